@@ -1,0 +1,71 @@
+#pragma once
+// Test fakes shared by every core test: a host that records what the program
+// would show and answers from a script, and the offscreen test main.
+
+#include <QGuiApplication>
+#include <QList>
+#include <QStringList>
+#include <QTest>
+#include <functional>
+
+#include "model/host.h"
+
+class TFakeHost : public THost {
+public:
+    QStringList Messages;        // every message and question text, in order
+    int Beeps = 0;
+    QList<TMsgResult> Answers;   // answers to questions, taken from the front; empty: No
+    QStringList FileNames;       // results of file and folder dialogs, from the front
+    QString Clipboard;
+    QStringList OpenedUrls;
+    // Dialog scripts: return false to cancel, or change the argument and return true.
+    std::function<bool(const QString&, QStringList&, bool)> TextListDialog;
+    std::function<bool(const QString&, QStringList&)> FontDialog;
+    std::function<bool(const QString&, QList<TWRadioGroupItem>&)> RadioItemsDialog;
+    std::function<bool(const QString&, QString&)> PictureDialog;
+    std::function<bool(QString&, int&)> LinkDialog;
+
+    void ShowMessage(const QString& text) override { Messages.append(text); }
+    TMsgResult Ask(const QString& text, TMsgButtons, TMsgKind) override
+    {
+        Messages.append(text);
+        return Answers.isEmpty() ? TMsgResult::No : Answers.takeFirst();
+    }
+    void Beep() override { ++Beeps; }
+    QString OpenFileName(const TFileDialogSpec&) override { return nextFile(); }
+    QString SaveFileName(const TFileDialogSpec&) override { return nextFile(); }
+    QString DirectoryName(const QString&, const QString&) override { return nextFile(); }
+    QString ClipboardText() override { return Clipboard; }
+    bool SetClipboardText(const QString& text) override { Clipboard = text; return true; }
+    bool OpenUrl(const QString& url) override { OpenedUrls.append(url); return true; }
+    bool EditTextList(const QString& c, QStringList& l, bool m) override { return TextListDialog && TextListDialog(c, l, m); }
+    bool EditFontList(const QString& c, QStringList& f) override { return FontDialog && FontDialog(c, f); }
+    bool EditRadioItems(const QString& c, QList<TWRadioGroupItem>& i) override { return RadioItemsDialog && RadioItemsDialog(c, i); }
+    bool EditPictureFile(const QString& c, QString& f) override { return PictureDialog && PictureDialog(c, f); }
+    bool EditLink(QString& u, int& t) override { return LinkDialog && LinkDialog(u, t); }
+    void EditListBoxItems(TWListBox*) override {}
+
+    void Reset() { *this = TFakeHost(); }
+
+private:
+    QString nextFile() { return FileNames.isEmpty() ? QString() : FileNames.takeFirst(); }
+};
+
+namespace qmtest {
+// Installs a fresh fake host (and whatever globals the core needs) for one test.
+TFakeHost& InstallFakeHost();
+int RunTest(QObject* test, int argc, char** argv);
+}  // namespace qmtest
+
+// A QtTest main with a QGuiApplication on the offscreen platform, so that fonts
+// are measured the same way as in the editor.
+#define QM_TEST_MAIN(TestClass)                                  \
+    int main(int argc, char** argv)                              \
+    {                                                            \
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))      \
+            qputenv("QT_QPA_PLATFORM", "offscreen");             \
+        QGuiApplication app(argc, argv);                         \
+        TestClass tc;                                            \
+        QTEST_SET_MAIN_SOURCE_PATH                               \
+        return qmtest::RunTest(&tc, argc, argv);                 \
+    }
