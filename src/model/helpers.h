@@ -1,0 +1,58 @@
+#pragma once
+// Small shared helpers: colours, units, fonts, names and the comma lists that
+// inspector rows use.
+
+#include <QString>
+#include <QStringList>
+
+#include "types.h"
+
+constexpr TColor MakeColor(int r, int g, int b) { return TColor(r | (g << 8) | (b << 16)); }
+constexpr TColor clBlack = MakeColor(0, 0, 0);
+constexpr TColor clWhite = MakeColor(0xFF, 0xFF, 0xFF);
+constexpr TColor clRed = MakeColor(0xFF, 0, 0);
+constexpr TColor clBlue = MakeColor(0, 0, 0xFF);
+constexpr TColor clSilver = MakeColor(0xC0, 0xC0, 0xC0);
+constexpr TColor clCream = MakeColor(0xFF, 0xFB, 0xF0);
+
+// Six upper-case hex digits red, green, blue (see the file formats for values
+// that do not fit in six digits).
+QString ColorToRGBHex(TColor color);
+// Reads the first six characters as red, green, blue; -1 when shorter or not hex.
+TColor RGBHexToColor(const QString& text);
+// Seven blanks (room for the swatch), the hex digits and, for a named colour,
+// one blank and its English name.
+QString ColorRowText(TColor color);
+// The colour a colour row holds: its trimmed text's first six characters.
+TColor ColorFromRowText(const QString& text);
+// The English name of one of the sixteen-plus-four named colours, else empty.
+QString NamedColor(TColor color);
+QString GermanColorName(TColor color);
+
+QString CSSUnitSuffix(TSizeUnit unit);
+// Whole points for the design-time font.
+int SizeToPoints(TSizeUnit unit, double size);
+// The screen font that shows the first entry of a font list.
+QString DesignFontName(const QStringList& fonts, const QString& current = QStringLiteral("Arial"));
+bool IsInstalledFont(const QString& family);
+
+bool IsValidWName(const QString& name);
+
+// Integer rows: a decimal integer, blanks around it allowed.
+bool TryParseInt(const QString& text, int& value);
+// Number rows in the user's number format (the default locale).
+bool TryParseUserFloat(const QString& text, double& value);
+// Shortest decimal text in the user's number format.
+QString UserFloatText(double value);
+
+// Comma lists quoted with apostrophes, as the font rows show them: an entry with
+// a blank, a comma or an apostrophe is quoted; blanks outside quotes separate
+// entries as commas do.
+QStringList DelimitedTextToList(const QString& text);
+QString ListToDelimitedText(const QStringList& list);
+// Plain comma lists (keywords, item lists): split at commas, entries trimmed,
+// empty entries dropped.
+QStringList CommaTextToList(const QString& text);
+
+QString BoolText(bool value);  // "Ja" / "Nein"
+bool IsYes(const QString& text);

@@ -1,0 +1,617 @@
+#include "textcomponents.h"
+
+#include <QFontMetrics>
+#include <QImageReader>
+
+#include "componenttexts.h"
+#include "helpers.h"
+#include "host.h"
+#include "jsonio.h"
+#include "pages/htmlwindow.h"
+#include "persist/prjinfo.h"
+#include "texts.h"
+#include "viscomp.h"
+
+using namespace jsonio;
+
+// ---------------------------------------------------------------- TLinkStyle
+
+void TLinkStyle::AddRows(TWObject& owner) const
+{
+    owner.AddColorRow(oiiLinkColor, ctexts::RowLinkColor, WLinkColor);
+    owner.AddColorRow(oiiVLinkColor, ctexts::RowVLinkColor, WVLinkColor);
+    owner.AddColorRow(oiiALinkColor, ctexts::RowALinkColor, WALinkColor);
+    owner.AddColorRow(oiiFLinkColor, ctexts::RowFLinkColor, WFLinkColor);
+    owner.AddColorRow(oiiHLinkColor, ctexts::RowHLinkColor, WHLinkColor);
+    owner.AddBoolRow(oiiLinkUnderline, ctexts::RowLinkUnderline, WLinkUnderline);
+}
+
+bool TLinkStyle::SetValue(const QString& sv, TObjectInspectorItem oi)
+{
+    TColor* field = nullptr;
+    switch (oi) {
+    case oiiLinkColor: field = &WLinkColor; break;
+    case oiiVLinkColor: field = &WVLinkColor; break;
+    case oiiALinkColor: field = &WALinkColor; break;
+    case oiiFLinkColor: field = &WFLinkColor; break;
+    case oiiHLinkColor: field = &WHLinkColor; break;
+    case oiiLinkUnderline: WLinkUnderline = IsYes(sv); return true;
+    default: return false;
+    }
+    const TColor c = ColorFromRowText(sv);
+    if (c >= 0)
+        *field = c;
+    return true;
+}
+
+namespace {
+void putLinkKeys(TJSON& js, const QString& contentType, const TLinkStyle& s)
+{
+    js.AddString(QStringLiteral("contentType"), contentType);
+    PutColor(js, QStringLiteral("linkColor"), s.WLinkColor);
+    PutColor(js, QStringLiteral("visitedLinkColor"), s.WVLinkColor);
+    PutColor(js, QStringLiteral("activeLinkColor"), s.WALinkColor);
+    PutColor(js, QStringLiteral("focusLinkColor"), s.WFLinkColor);
+    PutColor(js, QStringLiteral("hoverLinkColor"), s.WHLinkColor);
+    js.AddBoolean(QStringLiteral("linkUnderline"), s.WLinkUnderline);
+}
+
+void getLinkKeys(TJSON& js, QString& contentType, TLinkStyle& s)
+{
+    js.GetString(QStringLiteral("contentType"), contentType);
+    GetColor(js, QStringLiteral("linkColor"), s.WLinkColor);
+    GetColor(js, QStringLiteral("visitedLinkColor"), s.WVLinkColor);
+    GetColor(js, QStringLiteral("activeLinkColor"), s.WALinkColor);
+    GetColor(js, QStringLiteral("focusLinkColor"), s.WFLinkColor);
+    GetColor(js, QStringLiteral("hoverLinkColor"), s.WHLinkColor);
+    js.GetBoolean(QStringLiteral("linkUnderline"), s.WLinkUnderline);
+}
+
+// Copies of a rich-text area in dependent documents: the first area of the
+// same kind whose name, split at "_", starts with the template and ends with
+// the area's name.
+template <typename Area>
+void copyContentToCopies(const Area& area)
+{
+    TWHTMLWindow* tpl = area.WPage;
+    if (!tpl || !tpl->IsTemplate())
+        return;
+    auto visit = [&](TWHTMLWindow* doc) {
+        if (doc == tpl)
+            return;
+        for (TWPageObject* c : doc->PageComponents) {
+            auto* copy = dynamic_cast<Area*>(c);
+            if (!copy)
+                continue;
+            const QStringList parts = c->WName.split(QLatin1Char('_'));
+            if (parts.size() >= 2 && parts.first() == tpl->WName && parts.last() == area.WName) {
+                copy->RTFText = area.RTFText;
+                copy->SetVisComp();
+                break;
+            }
+        }
+    };
+    for (TWHTMLPage* p : Project().PageList)
+        visit(p);
+    for (TWHTMLTemplate* t : Project().TemplateList)
+        visit(t);
+}
+}  // namespace
+
+// ---------------------------------------------------------------- TWLabel
+
+TWLabel::TWLabel(TWHTMLWindow* pg, int h, int w, int y, int x) : TWPlaceableRectTextObject(pg, h, w, y, x)
+{
+    InitName(QStringLiteral("Textfeld"), wotLabel);
+}
+
+const QStringList& TWLabel::WVAlignList() { return texts::VAlignLabels; }
+
+void TWLabel::SetValueEditor()
+{
+    TWPlaceableRectTextObject::SetValueEditor();
+    AddPickRow(oiiVAlign, ctexts::RowVAlign, WVAlignList().value(WVAlign), &WVAlignList());
+    AddBoolRow(oiiWordWrap, ctexts::RowWordWrap, WWordWrap);
+    if (HasLinkRow())
+        AddRow(oiiLinkURL, ctexts::RowLinkURL, WLinkURL);
+}
+
+void TWLabel::SetValue(const QString& sv, TObjectInspectorItem oi)
+{
+    TWPlaceableRectTextObject::SetValue(sv, oi);
+    switch (oi) {
+    case oiiHeight:
+    case oiiWidth:
+        // A size typed by hand ends auto-size; the other dimension stays as stored.
+        if (WAutoSize) {
+            WAutoSize = false;
+            SetRow(oiiAutoSize, texts::No);
+        }
+        break;
+    case oiiVAlign: {
+        const int i = WVAlignList().indexOf(sv);
+        if (i >= 0)
+            WVAlign = TTextLayout(i);
+        break;
+    }
+    case oiiWordWrap:
+        WWordWrap = IsYes(sv);
+        if (WAutoSize)
+            ApplyAutoSize();
+        break;
+    case oiiLinkURL: WLinkURL = sv; break;
+    default: break;
+    }
+}
+
+QSize TWLabel::AutoSizeExtent() const
+{
+    const QFontMetrics fm(DesignFont());
+    if (WWordWrap) {
+        const QRect r = fm.boundingRect(QRect(0, 0, qMax(1, WWidth), 100000), Qt::TextWordWrap, WText);
+        return QSize(WWidth, qMax(fm.height(), r.height()));
+    }
+    const QRect r = fm.boundingRect(QRect(0, 0, 100000, 100000), Qt::TextExpandTabs, WText);
+    return QSize(qMax(1, r.width()), qMax(fm.height(), r.height()));
+}
+
+bool TWLabel::GetJSON(TJSON& js)
+{
+    TWPlaceableRectTextObject::GetJSON(js);
+    GetEnum(js, QStringLiteral("vAlign"), WVAlign, 3);
+    js.GetBoolean(QStringLiteral("wordWrap"), WWordWrap);
+    js.GetString(QStringLiteral("linkURL"), WLinkURL);
+    js.GetInteger(QStringLiteral("borderWidthLeft"), WBorderWidthLeft);
+    js.GetInteger(QStringLiteral("borderWidthRight"), WBorderWidthRight);
+    js.GetInteger(QStringLiteral("borderWidthTop"), WBorderWidthTop);
+    js.GetInteger(QStringLiteral("borderWidthBottom"), WBorderWidthBottom);
+    GetEnum(js, QStringLiteral("borderUnit"), WBorderUnit, 7);
+    return true;
+}
+
+void TWLabel::PutJSON(TJSON& js, bool forClipboard) const
+{
+    auto borders = [&] {
+        js.AddInteger(QStringLiteral("borderWidthLeft"), WBorderWidthLeft);
+        js.AddInteger(QStringLiteral("borderWidthRight"), WBorderWidthRight);
+        js.AddInteger(QStringLiteral("borderWidthTop"), WBorderWidthTop);
+        js.AddInteger(QStringLiteral("borderWidthBottom"), WBorderWidthBottom);
+        PutEnum(js, QStringLiteral("borderUnit"), WBorderUnit);
+    };
+    if (!forClipboard) {
+        PutColor(js, QStringLiteral("backgroundColor"), WBackgroundColor);
+        js.AddInteger(QStringLiteral("top"), WTop);
+        js.AddInteger(QStringLiteral("left"), WLeft);
+        js.AddInteger(QStringLiteral("width"), WWidth);
+        js.AddInteger(QStringLiteral("height"), WHeight);
+        PutText(js);
+        PutEnum(js, QStringLiteral("vAlign"), WVAlign);
+        js.AddBoolean(QStringLiteral("wordWrap"), WWordWrap);
+        js.AddString(QStringLiteral("linkURL"), WLinkURL);
+        borders();
+        return;
+    }
+    js.AddInteger(QStringLiteral("top"), WTop);
+    js.AddInteger(QStringLiteral("left"), WLeft);
+    js.AddInteger(QStringLiteral("width"), WWidth);
+    js.AddInteger(QStringLiteral("height"), WHeight);
+    js.AddString(QStringLiteral("text"), WText);
+    PutStringArray(js, QStringLiteral("fonts"), WFontList);
+    js.AddBoolean(QStringLiteral("autoSize"), WAutoSize);
+    js.AddString(QStringLiteral("linkURL"), WLinkURL);
+    PutColor(js, QStringLiteral("backgroundColor"), WBackgroundColor);
+    PutEnum(js, QStringLiteral("hAlign"), WHAlign);
+    PutEnum(js, QStringLiteral("vAlign"), WVAlign);
+    js.AddBoolean(QStringLiteral("wordWrap"), WWordWrap);
+    borders();
+    PutColor(js, QStringLiteral("textColor"), WTextColor);
+    js.AddFloat(QStringLiteral("fontSize"), WFontSize);
+    PutEnum(js, QStringLiteral("fontSizeUnit"), WFontUnit);
+    js.AddBoolean(QStringLiteral("bold"), WBold);
+    js.AddBoolean(QStringLiteral("cursive"), WCursive);
+    js.AddBoolean(QStringLiteral("underline"), WUnderline);
+    js.AddBoolean(QStringLiteral("strikeThrough"), WStrikeThrough);
+    js.AddBoolean(QStringLiteral("maskHTML"), WMaskHTML);
+}
+
+// ---------------------------------------------------------------- TWImage
+
+TWImage::TWImage(TWHTMLWindow* pg, int h, int w, int y, int x) : TWPlaceableRectObject(pg, h, w, y, x)
+{
+    InitName(QStringLiteral("Bild"), wotImage);
+}
+
+QString TWImage::ImagePath() const { return WFileName.isEmpty() ? QString() : Project().AbsolutePath(WFileName); }
+
+bool TWImage::LoadPicture()
+{
+    if (WFileName.isEmpty())
+        return false;
+    QImageReader reader(ImagePath());
+    const QSize size = reader.size();
+    if (!size.isValid())
+        return false;
+    WImageWidth = size.width();
+    WImageHeight = size.height();
+    return true;
+}
+
+void TWImage::SetValueEditor()
+{
+    TWPlaceableRectObject::SetValueEditor();
+    AddEllipsisRow(oiiFileName, ctexts::RowFileName, WFileName, [this] { FilenameDlg(); });
+    const bool empty = WFileName.isEmpty();
+    AddPickRow(oiiStretch, ctexts::RowStretch, BoolText(empty || WStretch), &WBooleanList());
+    AddPickRow(oiiAutoSize, texts::RowAutoSize, BoolText(!empty && WAutoSize), &WBooleanList());
+    AddPickRow(oiiProportional, ctexts::RowProportional, BoolText(!empty && WProportional), &WBooleanList());
+    AddRow(oiiImageWidth, ctexts::RowImageWidth, QString::number(WImageWidth))->ReadOnly = true;
+    AddRow(oiiImageHeight, ctexts::RowImageHeight, QString::number(WImageHeight))->ReadOnly = true;
+}
+
+void TWImage::SetValue(const QString& sv, TObjectInspectorItem oi)
+{
+    TWPlaceableRectObject::SetValue(sv, oi);
+    switch (oi) {
+    case oiiFileName:
+        WFileName = sv;
+        LoadPicture();
+        if (WAutoSize && WImageWidth > 0) {
+            WWidth = WImageWidth;
+            WHeight = WImageHeight;
+            SyncGeometry();
+        }
+        if (!IsFromTemplate && IsShownInInspector())
+            SetValueEditor();
+        break;
+    case oiiAutoSize:
+        if (IsYes(sv)) {
+            WAutoSize = true;
+            if (WImageWidth > 0 && WImageHeight > 0) {
+                WWidth = WImageWidth;
+                WHeight = WImageHeight;
+            }
+            WStretch = false;
+            WProportional = true;
+            SetRow(oiiWidth, QString::number(WWidth));
+            SetRow(oiiHeight, QString::number(WHeight));
+            SetRow(oiiProportional, texts::Yes);
+            SetRow(oiiStretch, texts::No);
+            SyncGeometry();
+        } else {
+            WAutoSize = false;
+        }
+        break;
+    case oiiStretch:
+        if (WAutoSize) {
+            WStretch = false;
+            SetRow(oiiStretch, texts::No);
+        } else {
+            WStretch = IsYes(sv);
+        }
+        break;
+    case oiiProportional:
+        if (WAutoSize) {
+            WProportional = true;
+            SetRow(oiiProportional, texts::Yes);
+        } else {
+            WProportional = IsYes(sv);
+        }
+        break;
+    default: break;
+    }
+}
+
+void TWImage::FilenameDlg()
+{
+    QString path = ImagePath();
+    if (!Host().EditPictureFile(ctexts::ImageDialogCaption, path) || path.isEmpty())
+        return;
+    const QString dir = Project().FileDir;
+    QString stored = path;
+    if (!dir.isEmpty() && path.startsWith(dir + QLatin1Char('/')))
+        stored = path.mid(dir.size() + 1);
+    TInspectorView& in = Inspector();
+    const int row = in.FindRow(oiiFileName);
+    in.EditValueAt(row, stored);
+    in.SetCurrentRow(row);
+    GetValueEditorItem();
+}
+
+bool TWImage::GetJSON(TJSON& js)
+{
+    TWPlaceableRectObject::GetJSON(js);
+    js.GetString(QStringLiteral("fileName"), WFileName);
+    js.GetBoolean(QStringLiteral("stretch"), WStretch);
+    js.GetBoolean(QStringLiteral("autoSize"), WAutoSize);
+    js.GetBoolean(QStringLiteral("proportional"), WProportional);
+    js.GetInteger(QStringLiteral("imageWidth"), WImageWidth);
+    js.GetInteger(QStringLiteral("imageHeight"), WImageHeight);
+    return true;
+}
+
+void TWImage::PutJSON(TJSON& js, bool) const
+{
+    PutBox(js);
+    js.AddString(QStringLiteral("fileName"), WFileName);
+    js.AddBoolean(QStringLiteral("stretch"), WStretch);
+    js.AddBoolean(QStringLiteral("autoSize"), WAutoSize);
+    js.AddBoolean(QStringLiteral("proportional"), WProportional);
+    js.AddInteger(QStringLiteral("imageWidth"), WImageWidth);
+    js.AddInteger(QStringLiteral("imageHeight"), WImageHeight);
+}
+
+// ---------------------------------------------------------------- TWTable
+
+TWTable::TWTable(TWHTMLWindow* pg, int h, int w, int y, int x) : TWPlaceableRectTextObject(pg, h, w, y, x)
+{
+    InitName(QStringLiteral("Tabelle"), wotTable);
+    ResizeContent();
+}
+
+const QStringList& TWTable::WCaptionAlignList() { return ctexts::CaptionAlignLabels; }
+const QStringList& TWTable::WBorderRulesList() { return ctexts::BorderRulesLabels; }
+const QStringList& TWTable::WGridLineRulesList() { return ctexts::GridLineRulesLabels; }
+
+void TWTable::ResizeContent()
+{
+    WContent.resize(qMax(0, WRowCount));
+    for (QStringList& row : WContent) {
+        while (row.size() < WColCount)
+            row.append(QString());
+        while (row.size() > qMax(0, WColCount))
+            row.removeLast();
+    }
+}
+
+void TWTable::SetCell(int row, int col, const QString& text)
+{
+    if (row < 0 || row >= WContent.size() || col < 0 || col >= WContent[row].size())
+        return;
+    if (WContent[row][col] == text)
+        return;
+    WContent[row][col] = text;
+    if (!IsFromTemplate)
+        Project().SetModified(WPage, true);
+}
+
+void TWTable::StringGridExit() const
+{
+    if (VisComp)
+        VisComp->CommitEdits();
+}
+
+void TWTable::SetValueEditor()
+{
+    TWPlaceableRectTextObject::SetValueEditor();
+    AddPickRow(oiiVAlign, ctexts::RowVAlign, TWLabel::WVAlignList().value(WVAlign), &TWLabel::WVAlignList());
+    AddBoolRow(oiiWordWrap, ctexts::RowWordWrap, WWordWrap);
+    AddRow(oiiCaption, ctexts::RowCaption, WCaption);
+    AddPickRow(oiiCaptionAlign, ctexts::RowCaptionAlign, WCaptionAlignList().value(WCaptionAlign == tlTop ? 0 : 1),
+               &WCaptionAlignList());
+    if (HasSizeRows()) {
+        AddRow(oiiRowCount, ctexts::RowRowCount, QString::number(WRowCount));
+        AddRow(oiiColCount, ctexts::RowColCount, QString::number(WColCount));
+    }
+    AddRow(oiiCellPadding, ctexts::RowCellPadding, QString::number(WCellPadding));
+    AddRow(oiiCellSpacing, ctexts::RowCellSpacing, QString::number(WCellSpacing));
+    AddRow(oiiBorderWidth, ctexts::RowBorderWidth, QString::number(WBorder));
+    AddPickRow(oiiBorderRules, ctexts::RowBorderRules, WBorderRulesList().value(int(WBorderRules)),
+               &WBorderRulesList());
+    AddPickRow(oiiGridLineRules, ctexts::RowGridLineRules, WGridLineRulesList().value(int(WGridLineRules)),
+               &WGridLineRulesList());
+}
+
+void TWTable::SetValue(const QString& sv, TObjectInspectorItem oi)
+{
+    TWPlaceableRectTextObject::SetValue(sv, oi);
+    auto setInt = [&](int& field, int minimum) {
+        int value = 0;
+        if (!TryParseInt(sv, value) || value < minimum) {
+            RefuseValue(oi, QString::number(field));
+            return false;
+        }
+        field = value;
+        return true;
+    };
+    switch (oi) {
+    case oiiVAlign: {
+        const int i = TWLabel::WVAlignList().indexOf(sv);
+        if (i >= 0)
+            WVAlign = TTextLayout(i);
+        break;
+    }
+    case oiiWordWrap: WWordWrap = IsYes(sv); break;
+    case oiiCaption: WCaption = sv; break;
+    case oiiCaptionAlign: WCaptionAlign = sv == WCaptionAlignList().first() ? tlTop : tlBottom; break;
+    case oiiRowCount:
+        if (setInt(WRowCount, 0))
+            ResizeContent();
+        break;
+    case oiiColCount:
+        if (setInt(WColCount, 0))
+            ResizeContent();
+        break;
+    case oiiCellPadding: setInt(WCellPadding, 0); break;
+    case oiiCellSpacing: setInt(WCellSpacing, 0); break;
+    case oiiBorderWidth: setInt(WBorder, 0); break;
+    case oiiBorderRules: {
+        const int i = WBorderRulesList().indexOf(sv);
+        if (i >= 0)
+            WBorderRules = TBorderRules(i);
+        break;
+    }
+    case oiiGridLineRules: {
+        const int i = WGridLineRulesList().indexOf(sv);
+        if (i >= 0)
+            WGridLineRules = TGridLineRules(i);
+        break;
+    }
+    default: break;
+    }
+}
+
+bool TWTable::GetJSON(TJSON& js)
+{
+    TWPlaceableRectTextObject::GetJSON(js);
+    GetEnum(js, QStringLiteral("vAlign"), WVAlign, 3);
+    js.GetBoolean(QStringLiteral("wordWrap"), WWordWrap);
+    js.GetString(QStringLiteral("caption"), WCaption);
+    int captionAlign = 0;
+    if (js.GetInteger(QStringLiteral("captionAlign"), captionAlign))
+        WCaptionAlign = captionAlign == tlBottom ? tlBottom : tlTop;
+    int count = 0;
+    if (js.GetInteger(QStringLiteral("rowCount"), count) && count >= 0)
+        WRowCount = count;
+    if (js.GetInteger(QStringLiteral("colCount"), count) && count >= 0)
+        WColCount = count;
+    js.GetInteger(QStringLiteral("cellPadding"), WCellPadding);
+    js.GetInteger(QStringLiteral("cellSpacing"), WCellSpacing);
+    js.GetInteger(QStringLiteral("border"), WBorder);
+    GetEnum(js, QStringLiteral("borderRules"), WBorderRules, 8);
+    GetEnum(js, QStringLiteral("gridLineRules"), WGridLineRules, 5);
+    WContent = QVector<QStringList>();
+    ResizeContent();
+    ForEachObject(js, QStringLiteral("rows"), [&](int r) {
+        if (r >= WRowCount)
+            return;
+        QStringList cells;
+        js.GetStringList(QStringLiteral("cells"), cells);
+        for (int c = 0; c < qMin(int(cells.size()), WColCount); ++c)
+            WContent[r][c] = cells[c];
+    });
+    return true;
+}
+
+void TWTable::PutJSON(TJSON& js, bool forClipboard) const
+{
+    StringGridExit();
+    PutBox(js);
+    js.AddBoolean(QStringLiteral("autoSize"), WAutoSize);
+    if (!forClipboard)
+        PutEnum(js, QStringLiteral("hAlign"), WHAlign);
+    PutColor(js, QStringLiteral("textColor"), WTextColor);
+    PutStringArray(js, QStringLiteral("fonts"), WFontList);
+    js.AddFloat(QStringLiteral("fontSize"), WFontSize);
+    PutEnum(js, QStringLiteral("fontSizeUnit"), WFontUnit);
+    js.AddBoolean(QStringLiteral("bold"), WBold);
+    js.AddBoolean(QStringLiteral("cursive"), WCursive);
+    js.AddBoolean(QStringLiteral("underline"), WUnderline);
+    js.AddBoolean(QStringLiteral("strikeThrough"), WStrikeThrough);
+    js.AddBoolean(QStringLiteral("maskHTML"), WMaskHTML);
+    if (forClipboard)
+        PutEnum(js, QStringLiteral("hAlign"), WHAlign);
+    PutEnum(js, QStringLiteral("vAlign"), WVAlign);
+    js.AddBoolean(QStringLiteral("wordWrap"), WWordWrap);
+    js.AddString(QStringLiteral("caption"), WCaption);
+    PutEnum(js, QStringLiteral("captionAlign"), WCaptionAlign);
+    js.AddInteger(QStringLiteral("rowCount"), WRowCount);
+    js.AddInteger(QStringLiteral("colCount"), WColCount);
+    js.AddInteger(QStringLiteral("cellPadding"), WCellPadding);
+    js.AddInteger(QStringLiteral("cellSpacing"), WCellSpacing);
+    js.AddInteger(QStringLiteral("border"), WBorder);
+    PutEnum(js, QStringLiteral("borderRules"), WBorderRules);
+    PutEnum(js, QStringLiteral("gridLineRules"), WGridLineRules);
+    js.AddObjectArray(QStringLiteral("rows"));
+    for (int r = 0; r < WRowCount; ++r) {
+        js.AddObject(QString());
+        PutStringArray(js, QStringLiteral("cells"), WContent.value(r));
+        js.SetPrevContainer();
+    }
+    js.SetPrevContainer();
+}
+
+// ---------------------------------------------------------------- TWText
+
+TWText::TWText(TWHTMLWindow* pg, int h, int w, int y, int x)
+    : TWPlaceableRectObject(pg, h, w, y, x),
+      TLinkStyle{clRed, MakeColor(0x80, 0, 0), MakeColor(0x80, 0, 0x80), MakeColor(0x80, 0, 0),
+                 MakeColor(0x80, 0, 0), true}
+{
+    InitName(QStringLiteral("Textbereich"), wotText);
+}
+
+void TWText::SetValueEditor()
+{
+    TWPlaceableRectObject::SetValueEditor();
+    TLinkStyle::AddRows(*this);
+}
+
+void TWText::SetValue(const QString& sv, TObjectInspectorItem oi)
+{
+    TWPlaceableRectObject::SetValue(sv, oi);
+    TLinkStyle::SetValue(sv, oi);
+}
+
+void TWText::GetValueEditorItem()
+{
+    if (!WDirectModified || IsFromTemplate) {
+        TWPlaceableRectObject::GetValueEditorItem();
+        return;
+    }
+    WDirectModified = false;
+    copyContentToCopies(*this);
+    // Changes no field here, but marks the page modified.
+    GetValueEditorItem2(RTFText, oiiText);
+}
+
+bool TWText::GetJSON(TJSON& js)
+{
+    TWPlaceableRectObject::GetJSON(js);
+    getLinkKeys(js, ContentType, *this);
+    return true;
+}
+
+void TWText::PutJSON(TJSON& js, bool) const
+{
+    PutBox(js);
+    putLinkKeys(js, ContentType, *this);
+}
+
+// ---------------------------------------------------------------- TWText2
+
+TWText2::TWText2(TWHTMLWindow* pg, int h, int w, int y, int x)
+    : TWPlaceableRectTextObject(pg, h, w, y, x),
+      TLinkStyle{clBlue, MakeColor(0x66, 0x00, 0x66), MakeColor(0x99, 0x99, 0x99), MakeColor(0, 0xFF, 0),
+                 MakeColor(0xFF, 0x99, 0), false}
+{
+    WBackgroundColor = clWhite;
+    InitName(QStringLiteral("Textbereich"), wotText2);
+}
+
+void TWText2::SetValueEditor()
+{
+    TWPlaceableRectTextObject::SetValueEditor();
+    TLinkStyle::AddRows(*this);
+}
+
+void TWText2::SetValue(const QString& sv, TObjectInspectorItem oi)
+{
+    TWPlaceableRectTextObject::SetValue(sv, oi);
+    TLinkStyle::SetValue(sv, oi);
+}
+
+void TWText2::GetValueEditorItem()
+{
+    if (!WDirectModified || IsFromTemplate) {
+        TWPlaceableRectTextObject::GetValueEditorItem();
+        return;
+    }
+    WDirectModified = false;
+    copyContentToCopies(*this);
+    if (!IsFromTemplate)
+        Project().SetModified(WPage, true);
+}
+
+bool TWText2::GetJSON(TJSON& js)
+{
+    TWPlaceableRectTextObject::GetJSON(js);
+    getLinkKeys(js, ContentType, *this);
+    return true;
+}
+
+void TWText2::PutJSON(TJSON& js, bool) const
+{
+    PutBox(js);
+    PutText(js);
+    putLinkKeys(js, ContentType, *this);
+}

@@ -1,0 +1,234 @@
+#pragma once
+// The root of everything a user edits: pages, templates and components, and the
+// property-item protocol through which the inspector shows and changes them.
+
+#include <QFont>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "inspector.h"
+#include "types.h"
+
+class TJSON;
+class TVisComp;
+class TWHTMLWindow;
+struct TWDataView;
+
+class TWObject {
+public:
+    TWObject() = default;
+    virtual ~TWObject();
+    TWObject(const TWObject&) = delete;
+    TWObject& operator=(const TWObject&) = delete;
+
+    TVisComp* VisComp = nullptr;  // owned by components, none for documents
+    TWebObjectType WOType = wotPage;
+    QString WName;
+    QString DefaultName;
+    bool IsContainer = false;
+    bool IsFromTemplate = false;
+    TWObject* Parent = nullptr;
+
+    static const QStringList& WBooleanList();
+
+    virtual void SetName(const QString& name) { WName = name; }
+    // Commits the inspector's current row to this object.
+    virtual void GetValueEditorItem();
+    // Fills the inspector with this object's rows.
+    virtual void SetValueEditor();
+    // Applies one row's text; every class handles its own identifiers after its base.
+    virtual void SetValue(const QString& sv, TObjectInspectorItem oi);
+
+    void GetValueEditorItem2(const QString& sv, TObjectInspectorItem oi);
+    // Applies the value and passes it on to the copies in dependent documents.
+    void SetAllValues(const QString& sv, TObjectInspectorItem oi);
+    void AddEditProc() {}
+
+    // The page or template the object belongs to (for documents: themselves).
+    virtual TWHTMLWindow* OwnerDocument() const = 0;
+    bool IsDocument() const { return WOType == wotPage || WOType == wotTemplate; }
+    // The object is the one the inspector shows right now.
+    bool IsShownInInspector() const;
+
+    // Row helpers: each adds one sorted row and returns it for further settings.
+    TWObjectinspectorItem* AddRow(TObjectInspectorItem id, const QString& label, const QString& value);
+    TWObjectinspectorItem* AddBoolRow(TObjectInspectorItem id, const QString& label, bool value);
+    TWObjectinspectorItem* AddPickRow(TObjectInspectorItem id, const QString& label,
+                                      const QString& value, const QStringList* list,
+                                      bool readOnly = true);
+    TWObjectinspectorItem* AddColorRow(TObjectInspectorItem id, const QString& label, TColor value);
+    TWObjectinspectorItem* AddEllipsisRow(TObjectInspectorItem id, const QString& label,
+                                          const QString& value, std::function<void()> proc);
+    // Writes a row of this object while it is the one shown.
+    void SetRow(TObjectInspectorItem id, const QString& value) const;
+    void SetRowByLabel(const QString& label, const QString& value) const;
+    // A refused value: the row shows the current value again and the system beeps.
+    // Copies in dependent documents refuse silently (the original already beeped).
+    void RefuseValue(TObjectInspectorItem id, const QString& currentValue) const;
+};
+
+class TWPageObject : public TWObject {
+public:
+    explicit TWPageObject(TWHTMLWindow* pg);
+    ~TWPageObject() override;
+
+    TWHTMLWindow* WPage;
+    QString FromTemplateName;
+
+    TWHTMLWindow* OwnerDocument() const override { return WPage; }
+
+    // Creates the on-screen control as a child of parent (does nothing here).
+    virtual void Show(TVisComp* parent);
+    // Reads the stored properties from the current object of js.
+    virtual bool GetJSON(TJSON& js);
+    // Writes the record keys after "name" and "type" (the file and clipboard forms).
+    virtual void PutJSON(TJSON& js, bool forClipboard) const;
+
+    QString GetFreeWName() const;
+
+    // Whether a value of this row names another component (a copy in a
+    // dependent document then refers to the copy of that component).
+    virtual bool ValueNamesComponent(TObjectInspectorItem) const { return false; }
+    // Lets a copy take over what a row change does not carry (item lists).
+    virtual void TakeOverFrom(const TWPageObject*, TObjectInspectorItem) {}
+    // A data view that is bound to a data source (data menu items choose pages by it).
+    virtual bool IsBoundToDataSource() const { return false; }
+    // Takes over every stored property of another component of the same kind
+    // (a new copy in a dependent document mirrors its original).
+    void CopyPropertiesFrom(const TWPageObject* from);
+
+protected:
+    // Every most-derived constructor ends with this: default name, kind and a free name.
+    void InitName(const QString& defaultName, TWebObjectType kind);
+};
+
+class TWPosPageObject : public TWPageObject {
+public:
+    TWPosPageObject(TWHTMLWindow* pg, int y, int x);
+    ~TWPosPageObject() override;
+
+    int WTop;
+    int WLeft;
+    bool WDirectModified = false;
+    TColor WBackgroundColor;
+    TWDataView* WDataView = nullptr;
+
+    void Show(TVisComp* parent) override;
+    bool GetJSON(TJSON& js) override;
+    void SetValueEditor() override;
+    void SetValue(const QString& sv, TObjectInspectorItem oi) override;
+
+    virtual void ClearNext() { Clear(); }
+    virtual void ClearFromPrev(TWPosPageObject*) {}
+    virtual void ClearSelf() {}
+    virtual void Clear();
+
+    // Copies the fields into the control (and repaints the grip frame around it).
+    void SetVisComp() const;
+    void SyncGeometry() const;
+    virtual QRect Bounds() const;
+};
+
+class TWRectObject : public TWPosPageObject {
+public:
+    TWRectObject(TWHTMLWindow* pg, int h, int w, int y, int x);
+
+    int WHeight;
+    int WWidth;
+    bool WVisible = true;
+
+    bool GetJSON(TJSON& js) override;
+    void SetValueEditor() override;
+    void SetValue(const QString& sv, TObjectInspectorItem oi) override;
+    QRect Bounds() const override;
+
+protected:
+    // "top", "left", "width", "height", "backgroundColor".
+    void PutBox(TJSON& js) const;
+};
+
+class TWPlaceableRectObject : public TWRectObject {
+public:
+    using TWRectObject::TWRectObject;
+
+    void SetValueEditor() override;
+    void SetValue(const QString& sv, TObjectInspectorItem oi) override;
+
+protected:
+    // The rich-text area of the newer kind paints its own background and text.
+    virtual bool PaintsOwnColors() const { return false; }
+};
+
+class TWPlaceableRectTextObject : public TWPlaceableRectObject {
+public:
+    TWPlaceableRectTextObject(TWHTMLWindow* pg, int h, int w, int y, int x);
+
+    QString WText = QStringLiteral("Text");
+    bool WAutoSize = false;
+    TColor WTextColor = 0;
+    QStringList WFontList{QStringLiteral("Arial")};
+    double WFontSize = 12.0;
+    TSizeUnit WFontUnit = TSizeUnit::px;
+    bool WBold = false;
+    bool WCursive = false;
+    bool WUnderline = false;
+    bool WStrikeThrough = false;
+    TAlignment WHAlign = taLeftJustify;
+    bool WMaskHTML = true;
+
+    static const QStringList& WFontUnitList();
+    static const QStringList& WHAlignList();
+
+    bool GetJSON(TJSON& js) override;
+    void SetValueEditor() override;
+    void SetValue(const QString& sv, TObjectInspectorItem oi) override;
+
+    // The CSS font shorthand: "italic bold 12px Arial, 'Times New Roman'".
+    QString GetWebFontShortNotation() const;
+    // The screen font the design surface draws with.
+    QFont DesignFont() const;
+    // The font list as the "Schrift" row shows it.
+    QString FontListText() const;
+    void FontValueDlg();
+
+    // Text typed into the control itself; committed as the "Text" row.
+    QString FControlText;
+    void ControlEdited(const QString& text)
+    {
+        FControlText = text;
+        WDirectModified = true;
+    }
+
+    // Auto-size: the size the control takes for its content; applied to WWidth
+    // and WHeight (and the rows) while WAutoSize is on.
+    virtual QSize AutoSizeExtent() const;
+    void ApplyAutoSize();
+
+protected:
+    // Which of the shared text rows a class offers and handles.
+    virtual bool HasTextRow() const { return true; }
+    virtual bool StoresTextRow() const { return true; }
+    virtual bool HasHAlignRow() const { return true; }
+    virtual bool HasMaskHTMLRow() const { return true; }
+    virtual bool HandlesAutoSizeRow() const { return true; }
+    // Writes "Höhe" and "Breite" into the rows after a size change.
+    void ShowSizeRows() const;
+    // The text block of a record, from "text" to "maskHTML".
+    void PutText(TJSON& js) const;
+    // Tables keep their cells instead of a text.
+    virtual bool StoresTextKey() const { return true; }
+};
+
+class TWContainerRectObject : public TWPlaceableRectObject {
+public:
+    TWContainerRectObject(TWHTMLWindow* pg, int h, int w, int y, int x);
+    ~TWContainerRectObject() override;
+
+    QList<TWPageObject*> IncludedComponents;  // not owning on removal; freed with the container
+};
+
+// The components a container (a document or a form) holds directly.
+QList<TWPageObject*>* IncludedComponentsOf(TWObject* container);

@@ -1,0 +1,18 @@
+#pragma once
+// Makes the component class of a kind, and maps kinds to the type names of
+// page files.
+
+#include <QString>
+
+#include "model/types.h"
+
+class TWHTMLWindow;
+class TWPageObject;
+
+// Constructs the component of the given kind on doc (not yet in any list);
+// nullptr for kinds that have no component class.
+TWPageObject* NewComponent(TWebObjectType kind, TWHTMLWindow* doc, int h, int w, int top, int left);
+// "label", "textField" …; empty for kinds without a file form.
+QString TypeNameOf(TWebObjectType kind);
+// The kind of a file type name; false when the name is unknown.
+bool KindOfTypeName(const QString& typeName, TWebObjectType& kind);

@@ -1,0 +1,182 @@
+#pragma once
+// Pages and templates: their header properties and rows, their components, the
+// template chain with its pass modes, and the document-level operations on
+// components.
+
+#include <QDateTime>
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+#include "model/wobject.h"
+
+class TDocumentView;
+class TVisComp;
+class TWHTMLTemplate;
+
+class TWHTMLWindow : public TWObject {
+public:
+    TWHTMLWindow();
+    ~TWHTMLWindow() override;
+
+    bool WDesignModeVisible = false;
+    QString WFileName;
+    QString WTemplateName;
+    QStringList WTemplateNameList;
+    QString WSavedName;
+    bool Modified = true;
+    QString WTitle = QStringLiteral("Meine Homepage");
+    TTextPropertyPassMode WTitlePrevPassMode = TTextPropertyPassMode::before_text;
+    QString WTitlePrevRealText;
+    QString WDocType;
+    quint32 WExpireSeconds = 86400;
+    QString WRefreshURL;
+    quint32 WRefreshSeconds = 0;
+    QString WAuthor;
+    TTextPropertyPassMode WAuthorPrevPassMode = TTextPropertyPassMode::before_text;
+    QString WAuthorPrevRealText;
+    QString WDescription;
+    TTextPropertyPassMode WDescriptionPrevPassMode = TTextPropertyPassMode::before_text;
+    QString WDescriptionPrevRealtext;
+    QStringList WKeywords;
+    TTextPropertyPassMode WKeywordsPrevPassMode = TTextPropertyPassMode::before_text;
+    QStringList WKeywordsPrevRealList;
+    double WDate = 0;
+    bool WRobotsFollow = true;
+    bool WRobotsIndex = true;
+    QString WContentType;
+    QString WHRef;
+    QString WTarget;
+    TColor WBGColor;
+    TColor WTextColor;
+    int ID = 0;
+    QList<TWPageObject*> WMenuStructureList;
+    TWPageObject* WDataMenuItem = nullptr;
+    QString WDataMenuItemTempName;
+    // Entry 0 is the empty entry; the others are the page's data menu items.
+    QList<TWPageObject*> WDataMenuItemList{nullptr};
+    QList<TWPageObject*> WDatabaseList;
+    QList<TWPageObject*> WDataSourceList;
+    QList<TWPageObject*> WPrevDataObjectList;
+    int PasteCount = 0;
+
+    // Every component, nested ones and template copies included.
+    QList<TWPageObject*> PageComponents;
+    // The top-level components (template copies included).
+    QList<TWPageObject*> IncludedComponents;
+
+    // Design-surface state.
+    TWObject* ActPageComponent = nullptr;
+    TWObject* ActContainerComponent = nullptr;
+    TMouseMode MouseMode = mmNone;
+    TResizeDirection ResizeDirection = rdTop;
+    QPoint StartPoint;
+    QPoint MovePoint;
+    TDocumentView* View = nullptr;  // the editor tab, while the document is shown
+
+    static const QStringList& WRobots();
+
+    TWHTMLWindow* OwnerDocument() const override { return const_cast<TWHTMLWindow*>(this); }
+    bool IsTemplate() const { return WOType == wotTemplate; }
+
+    bool IsFreeWName(const QString& testname) const;
+    TWPageObject* GetPageComponent(const QString& objName) const;
+
+    void SetValueEditor() override;
+    void SetValue(const QString& sv, TObjectInspectorItem oi) override { SetValue(sv, oi, this); }
+    virtual void SetValue(const QString& sv, TObjectInspectorItem oi, TWHTMLWindow* ParentPage);
+
+    void KeywordsValueDlg();
+
+    // The template names from UpTo down to the document's own template, joined by "_".
+    QString GetPrevPath(const QString& UpTo = QString()) const;
+    // The chain of templates above this document: entry 0 its own template.
+    QStringList TemplateChain() const;
+
+    // Creates a component of the given kind in container (the document or a
+    // form), and its copies in every open dependent document when this is a
+    // template. select: make it the selected object (the active document).
+    TWPageObject* CreateComponent(TWebObjectType kind, TWObject* container, int left, int top,
+                                  int width, int height, bool select);
+    // Adds an already constructed component: lists, parent and control.
+    void InsertComponent(TWPageObject* comp, TWObject* container, int pageIndex = -1);
+    // Adds a copy taken over from template fromTemplate after the copies of that template.
+    void InsertTemplateCopy(TWPageObject* copy, TWObject* container, const QString& fromTemplate);
+    // The control new children of container go into (the surface, or a form's panel).
+    TVisComp* ContainerControl(TWObject* container) const;
+    void DeleteComponent(TWPageObject* delObj);
+    void DeleteActComponent();
+    // Drops the selection as a click on the empty surface does.
+    void SelectDocument();
+
+    // Header texts: own text combined with the passed-down text by its mode.
+    QString CombinedTitle() const;
+    QString CombinedDescription() const;
+    QString CombinedAuthor() const;
+    QStringList CombinedKeywords() const;
+
+    // Creates the controls of the components (the editor tab comes from the view).
+    void ShowComponents(bool onlyTemplates);
+    void RemoveVisCompsFromEditor(bool onlyFromTemplates);
+    void WOClaspPaint() const;
+    // Removes all template copies (ChangeTemplate and the loader rebuild them).
+    void RemoveTemplateCopies();
+    // Drops the copies of the old template chain and takes over those of the new one.
+    void ChangeTemplate(const QString& newTemplateName);
+
+    // The cache-time text ("1 Tage", "90 Sekunden").
+    static QString ExpireText(quint32 seconds);
+    QString RobotsText() const;
+
+    // True while the document frees its components: nothing is marked modified then.
+    bool Destroying() const { return FDestroying; }
+
+protected:
+    void AddDocumentRows();
+    // Takes over the pass mode and passed-down text of one header text from its template.
+    void TakePassedText(TObjectInspectorItem oi, const TWHTMLWindow* tpl);
+
+private:
+    bool FDestroying = false;
+};
+
+class TWHTMLPage : public TWHTMLWindow {
+public:
+    TWHTMLPage();
+    void SetValueEditor() override;
+
+private:
+    QStringList FDataMenuItemNames;  // pick list of the "Datenmenü" row
+};
+
+class TWHTMLTemplate : public TWHTMLWindow {
+public:
+    TWHTMLTemplate();
+
+    TTextPropertyPassMode WTitlePassMode = TTextPropertyPassMode::before_text;
+    TTextPropertyPassMode WDescriptionPassMode = TTextPropertyPassMode::before_text;
+    TTextPropertyPassMode WAuthorPassMode = TTextPropertyPassMode::before_text;
+    TTextPropertyPassMode WKeywordsPassMode = TTextPropertyPassMode::before_text;
+    static const QStringList& WPassModeList();
+
+    void SetValueEditor() override;
+
+    // The texts this template passes to its dependents.
+    QString PassedTitle() const;
+    QString PassedDescription() const;
+    QString PassedAuthor() const;
+    QStringList PassedKeywords() const;
+    TTextPropertyPassMode PassModeFor(TObjectInspectorItem oi) const;
+
+    // All templates depending on this one, breadth first (by the template information list).
+    QStringList GetSuccessorTemplates() const;
+    // The open dependent templates (breadth first) and then the open pages of all of them.
+    QList<TWHTMLWindow*> GetOpenDependentTemplatesAndPages() const;
+    // True when any page or template of the project names this template.
+    bool IsUsed() const;
+};
+
+QString CombinePassedText(const QString& own, const QString& passed, TTextPropertyPassMode mode);
+QStringList CombinePassedList(const QStringList& own, const QStringList& passed,
+                              TTextPropertyPassMode mode);

@@ -1,0 +1,3 @@
+#include "persist/documentfile.h"
+
+bool LoadDocument(TWHTMLWindow*, bool, bool) { return false; }

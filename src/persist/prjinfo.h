@@ -1,0 +1,110 @@
+#pragma once
+// The one project of the running program: which pages and templates belong to
+// it and where their files are, which are open, which is active, the file
+// format, version stamps and whether anything needs saving.
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "persist/tjson.h"
+
+class TWHTMLWindow;
+class TWHTMLPage;
+class TWHTMLTemplate;
+
+struct TPageInfo {
+    QString Name;
+    QString FileName;
+    QString TemplateName;
+    QString DataMenuItemName;
+    QDateTime LastSave;  // null: never saved
+};
+
+// A list of name=value lines with an owned TPageInfo attached to each line.
+class TInfoList {
+public:
+    struct Line {
+        QString Name;
+        QString Value;
+        std::unique_ptr<TPageInfo> Info;
+    };
+
+    int Count() const { return int(FLines.size()); }
+    bool IsEmpty() const { return FLines.empty(); }
+    const Line& operator[](int i) const { return FLines[size_t(i)]; }
+    Line& operator[](int i) { return FLines[size_t(i)]; }
+    int IndexOfName(const QString& name) const;
+    int IndexOfValue(const QString& value) const;
+    TPageInfo* InfoOf(const QString& name) const;
+    // Appends a line and returns its info.
+    TPageInfo* Add(const QString& name, const QString& value, std::unique_ptr<TPageInfo> info);
+    void Remove(int index);
+    void Clear() { FLines.clear(); }
+    std::vector<Line>::const_iterator begin() const { return FLines.begin(); }
+    std::vector<Line>::const_iterator end() const { return FLines.end(); }
+
+private:
+    std::vector<Line> FLines;
+};
+
+// The page list window: the names of the project's templates and pages.
+class TPageListView {
+public:
+    virtual ~TPageListView() = default;
+    virtual void AddName(bool isTemplate, const QString& name) = 0;
+    virtual void RemoveName(bool isTemplate, const QString& name) = 0;
+    virtual void RenameName(bool isTemplate, const QString& oldName, const QString& newName) = 0;
+    virtual void SelectName(bool isTemplate, const QString& name) = 0;
+    virtual void ClearNames() = 0;
+};
+
+class TPrjInfo {
+public:
+    TPrjInfo();
+    ~TPrjInfo();
+    TPrjInfo(const TPrjInfo&) = delete;
+    TPrjInfo& operator=(const TPrjInfo&) = delete;
+
+    TWHTMLWindow* ActPageObject = nullptr;
+    QList<TWHTMLTemplate*> TemplateList;  // open templates (not owned here: freed by Clear2/close)
+    QList<TWHTMLPage*> PageList;          // open pages
+    TInfoList PageInfoList;
+    TInfoList TemplateInfoList;
+    QString FileDir;   // project folder, no trailing separator
+    QString FileName;  // project file name without folder
+    bool Modified = false;
+    int LastPageID = 0;
+    TJSONFileFormat FileFormat = jffJSON;
+    bool JavascriptAsAssociativeArray = true;
+    bool JavascriptAsObject = true;
+    QString DataStandard;
+    QString DataVersion;
+    QString ProgName;
+    QString ProgVersion;
+    bool Beta = false;
+    QString LastSave;
+    QDateTime LastWebsiteUpdate;  // null stands for 0
+    TPageListView* ListView = nullptr;  // the page list window, when there is one
+
+    // Frees every open document and every entry; the format settings stay.
+    void Clear2();
+    bool IsFreePageWName(const QString& testname) const { return PageInfoList.IndexOfName(testname) < 0; }
+    bool IsFreeTemplateWName(const QString& testname) const { return TemplateInfoList.IndexOfName(testname) < 0; }
+    QString GetFreePageWName() const;
+    QString GetFreeTemplateWName() const;
+    void SetModified(TWHTMLWindow* page, bool newModified);
+
+    TWHTMLPage* OpenPage(const QString& name) const;
+    TWHTMLTemplate* OpenTemplate(const QString& name) const;
+    // True when some open page or template is modified.
+    bool AnyDocumentModified() const;
+    // The folder a relative document or data file name is taken from.
+    QString AbsolutePath(const QString& fileName) const;
+    // Removes a document from the open lists (and as the active one); does not free it.
+    void Unregister(TWHTMLWindow* doc);
+};
+
+TPrjInfo& Project();
