@@ -106,7 +106,7 @@ void TWTypingField::GetValueEditorItem()
     }
     WDirectModified = false;
     GetValueEditorItem2(FControlText, oiiText);
-    SetRow(oiiText, WText);
+    SetRow(oiiText, TextRowValue());
 }
 
 // ---------------------------------------------------------------- TWEdit

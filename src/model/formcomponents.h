@@ -24,6 +24,8 @@ class TWTypingField : public TWPlaceableRectTextObject {
 public:
     using TWPlaceableRectTextObject::TWPlaceableRectTextObject;
     void GetValueEditorItem() override;
+    // What the "Text" row shows.
+    virtual QString TextRowValue() const { return WText; }
 };
 
 class TWEdit : public TWTypingField {
@@ -60,7 +62,7 @@ public:
 
     void TextEditDlg();
     // The "Text" row: the first ten characters, line breaks as "..", then "...".
-    QString TextRowValue() const;
+    QString TextRowValue() const override;
 
 protected:
     bool HasTextRow() const override { return false; }

@@ -1,5 +1,9 @@
 #include "testsupport.h"
 
+#include "model/inspector.h"
+#include "pages/htmlwindow.h"
+#include "persist/prjinfo.h"
+
 namespace qmtest {
 
 TFakeHost& InstallFakeHost()
@@ -8,6 +12,61 @@ TFakeHost& InstallFakeHost()
     host.Reset();
     SetHost(&host);
     return host;
+}
+
+void ResetProject()
+{
+    Project().Clear2();
+    Inspector().Clear();
+}
+
+namespace {
+template <typename Doc>
+Doc* addDocument(const QString& name, const QString& templateName, TInfoList& infos, QList<Doc*>& open)
+{
+    auto* doc = new Doc;
+    doc->WName = name;
+    doc->WTemplateName = templateName;
+    auto info = std::make_unique<TPageInfo>();
+    info->Name = name;
+    info->TemplateName = templateName;
+    infos.Add(name, QString(), std::move(info));
+    open.append(doc);
+    return doc;
+}
+}  // namespace
+
+TWHTMLTemplate* AddTemplate(const QString& name, const QString& templateName)
+{
+    TPrjInfo& prj = Project();
+    return addDocument(name, templateName, prj.TemplateInfoList, prj.TemplateList);
+}
+
+TWHTMLPage* AddPage(const QString& name, const QString& templateName)
+{
+    TPrjInfo& prj = Project();
+    return addDocument(name, templateName, prj.PageInfoList, prj.PageList);
+}
+
+void CommitRow(TWObject* obj, int id, const QString& value)
+{
+    TInspectorView& in = Inspector();
+    if (in.ShownObject() != obj)
+        obj->SetValueEditor();
+    const int row = in.FindRow(TObjectInspectorItem(id));
+    QVERIFY2(row >= 0, "row not shown");
+    in.SetCurrentRow(row);
+    in.EditValueAt(row, value);
+    obj->GetValueEditorItem();
+}
+
+QStringList InspectorRows()
+{
+    QStringList rows;
+    const TInspectorView& in = Inspector();
+    for (int i = 0; i < in.RowCount(); ++i)
+        rows.append(in.ItemAt(i)->Name + QLatin1Char('=') + in.ValueAt(i));
+    return rows;
 }
 
 int RunTest(QObject* test, int argc, char** argv)

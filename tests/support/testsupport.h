@@ -51,9 +51,23 @@ private:
     QString nextFile() { return FileNames.isEmpty() ? QString() : FileNames.takeFirst(); }
 };
 
+class TWHTMLPage;
+class TWHTMLTemplate;
+class TWHTMLWindow;
+class TWObject;
+
 namespace qmtest {
 // Installs a fresh fake host (and whatever globals the core needs) for one test.
 TFakeHost& InstallFakeHost();
+// Empties the project (closing every document) and the inspector.
+void ResetProject();
+// A new open template or page registered in the project, based on templateName.
+TWHTMLTemplate* AddTemplate(const QString& name, const QString& templateName = QString());
+TWHTMLPage* AddPage(const QString& name, const QString& templateName = QString());
+// Shows obj's rows, types value into the row of id and leaves the row (commit).
+void CommitRow(TWObject* obj, int id, const QString& value);
+// The rows the inspector shows, as "label=value" lines in order.
+QStringList InspectorRows();
 int RunTest(QObject* test, int argc, char** argv);
 }  // namespace qmtest
 
