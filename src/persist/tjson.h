@@ -7,6 +7,10 @@
 // The document is built and queried through a cursor, the active container:
 // Add... appends to it, Get... looks into it, AddObject and friends open a new
 // container and SetPrevContainer closes it again.
+//
+// Items are owned by their document, which makes and frees them in blocks: a page
+// file holds a few hundred thousand of them, and freeing them needs no descent
+// through the tree (so even absurdly deep nesting from a foreign text is harmless).
 
 #include <QList>
 #include <QString>
@@ -51,7 +55,6 @@ class TJSONItem {
 public:
     TJSONItem(TJSONTokenKind kind, TJSONContainer* prev, const QString& key)
         : Kind(kind), Prev(prev), Key(key) {}
-    virtual ~TJSONItem() = default;
     TJSONItem(const TJSONItem&) = delete;
     TJSONItem& operator=(const TJSONItem&) = delete;
 
@@ -81,17 +84,16 @@ public:
 class TJSONContainer : public TJSONItem {
 public:
     using TJSONItem::TJSONItem;
-    ~TJSONContainer() override;
 
-    // Discards every item, nested containers included.
-    void Clear();
     int Count() const { return int(Data.size()); }
-    const TJSONItem* Item(int index) const { return Data[size_t(index)].get(); }
+    const TJSONItem* Item(int index) const { return Data[size_t(index)]; }
     // The first item with exactly this key, or null.
     TJSONItem* Find(QStringView key) const;
 
-    std::vector<std::unique_ptr<TJSONItem>> Data;  // members or elements, in document order
+    std::vector<TJSONItem*> Data;  // members or elements, in document order
 };
+
+struct TJSONStore;
 
 class TJSON {
 public:
@@ -156,12 +158,14 @@ public:
     bool FromClipboard();
 
 private:
-    template <typename Item>
-    Item* Append(TJSONTokenKind kind, const QString& k);
+    TJSONStandardItem* AddScalar(TJSONTokenKind kind, const QString& k);
     void Open(TJSONTokenKind kind, const QString& k);
-    const TJSONItem* FindItem(const QString& k, TJSONTokenKind kind) const;
+    TJSONItem* FindItem(const QString& k, TJSONTokenKind kind) const;
+    // Discards every item; the root stays and becomes the active container.
+    void Clear();
     bool Read(QStringView text, bool normalizeBreaks);
 
     TJSONContainer FContent;
     TJSONContainer* FActContainer;
+    std::unique_ptr<TJSONStore> FStore;  // every item below the root
 };
