@@ -117,6 +117,8 @@ public:
     }
     void Put(QStringView s)
     {
+        if (s.isEmpty())
+            return;
         Reserve(s.size());
         std::memcpy(FData + FSize, s.utf16(), size_t(s.size()) * sizeof(char16_t));
         FSize += s.size();

@@ -8,9 +8,12 @@
 // Add... appends to it, Get... looks into it, AddObject and friends open a new
 // container and SetPrevContainer closes it again.
 //
-// Items are owned by their document, which makes and frees them in blocks: a page
-// file holds a few hundred thousand of them, and freeing them needs no descent
-// through the tree (so even absurdly deep nesting from a foreign text is harmless).
+// Items are owned by their document, which makes and frees them in blocks: a big
+// page holds tens of thousands of them, and freeing them needs no descent through
+// the tree (so even absurdly deep nesting from a foreign text is harmless).
+//
+// Strings are kept as they are and escaped while writing, so a document read from
+// a text writes the same text again.
 
 #include <QList>
 #include <QString>
@@ -112,8 +115,9 @@ public:
     // Number of items in the active container.
     int ActCount() const { return FActContainer->Count(); }
 
-    // Building: each Add appends to the active container; array elements get an empty key.
+    // The JavaScript statement start written before the JSON in that form.
     void SetKey(const QString& k);
+    // Building: each Add appends to the active container; array elements get an empty key.
     void AddObject(const QString& k);
     void AddObjectArray(const QString& k);
     void AddStringArray(const QString& k);

@@ -20,6 +20,7 @@ void BuildPage(TJSON& doc)
 {
     doc.AddString("name", "Startseite");
     doc.AddInteger("id", 3);
+    doc.AddString("templateName", "");
     doc.AddStringArray("keywords");
     doc.AddString("", "Haus");
     doc.AddString("", "Garten");
