@@ -98,6 +98,16 @@ const TJSONStandardItem& Scalar(const TJSONItem& item)
     return static_cast<const TJSONStandardItem&>(item);
 }
 
+// Copies one field of a scalar's value when there is an item.
+template <typename T>
+bool ReadScalar(const TJSONItem* item, T TJSONValue::*field, T& value)
+{
+    if (!item)
+        return false;
+    value = Scalar(*item).Data.*field;
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // Writer
 
@@ -1079,36 +1089,26 @@ TJSONItem* TJSON::FindItem(const QString& k, TJSONTokenKind kind) const
 
 bool TJSON::GetString(const QString& k, QString& value) const
 {
-    const TJSONItem* item = FindItem(k, jsString);
-    if (item)
-        value = Scalar(*item).Data.String;
-    return item;
+    return ReadScalar(FindItem(k, jsString), &TJSONValue::String, value);
 }
 
 bool TJSON::GetInteger(const QString& k, int& value) const
 {
-    const TJSONItem* item = FindItem(k, jsInteger);
-    if (item)
-        value = Scalar(*item).Data.Integer;
-    return item;
+    return ReadScalar(FindItem(k, jsInteger), &TJSONValue::Integer, value);
 }
 
 bool TJSON::GetFloat(const QString& k, double& value) const
 {
-    const TJSONItem* item = FActContainer->Find(k);
-    if (!item || (item->Kind != jsFloat && item->Kind != jsInteger))
-        return false;
-    const TJSONValue& data = Scalar(*item).Data;
-    value = item->Kind == jsFloat ? data.Float : data.Integer;
+    int integer = 0;
+    if (!ReadScalar(FindItem(k, jsInteger), &TJSONValue::Integer, integer))
+        return ReadScalar(FindItem(k, jsFloat), &TJSONValue::Float, value);
+    value = integer;
     return true;
 }
 
 bool TJSON::GetBoolean(const QString& k, bool& value) const
 {
-    const TJSONItem* item = FindItem(k, jsBoolean);
-    if (item)
-        value = Scalar(*item).Data.Boolean;
-    return item;
+    return ReadScalar(FindItem(k, jsBoolean), &TJSONValue::Boolean, value);
 }
 
 bool TJSON::GetStringList(const QString& k, QStringList& sl) const
