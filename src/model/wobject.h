@@ -230,5 +230,13 @@ public:
     QList<TWPageObject*> IncludedComponents;  // not owning on removal; freed with the container
 };
 
+// Visits every open document that inherits from template w, directly or through
+// other templates, breadth first: doc, the template it inherits from directly
+// (tpl) and the prefix the names of its copies of w's components carry.
+using TDependentVisitor = std::function<void(TWHTMLWindow* doc, TWHTMLWindow* tpl, const QString& copyPrefix)>;
+void ForEachDependentDocument(TWHTMLWindow* w, const TDependentVisitor& visit);
+// Visits the copies of a template component in every open dependent document.
+void ForEachTemplateCopy(TWPageObject* original, const std::function<void(TWPageObject*)>& visit);
+
 // The components a container (a document or a form) holds directly.
 QList<TWPageObject*>* IncludedComponentsOf(TWObject* container);

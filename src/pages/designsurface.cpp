@@ -5,6 +5,7 @@
 #include "model/texts.h"
 #include "model/wobject.h"
 #include "pages/htmlwindow.h"
+#include "pages/undo.h"
 #include "persist/prjinfo.h"
 
 namespace {
@@ -26,6 +27,8 @@ TPaletteState& Palette()
 }
 
 TDesignSurface::TDesignSurface(TWHTMLWindow* doc) : Doc(doc) {}
+
+TDesignSurface::~TDesignSurface() = default;
 
 void TDesignSurface::Notify(void (TDesignSurfaceListener::*what)())
 {
@@ -304,6 +307,7 @@ void TDesignSurface::ClaspMouseDown(bool rightButton, QPoint p)
         mode = mmMove;
     Doc->MouseMode = mode;
     Doc->ResizeDirection = dir;
+    FDragStep = std::make_unique<TChangeScope>(sel);
     if (Listener)
         Listener->DragStarted(sel);
 }
@@ -388,8 +392,10 @@ void TDesignSurface::ClaspMouseUp(bool rightButton)
     auto* sel = dynamic_cast<TWPosPageObject*>(SelectedComponent());
     const TMouseMode mode = Doc->MouseMode;
     Doc->MouseMode = mmNone;
-    if (!sel || (mode != mmMove && mode != mmResize))
+    if (!sel || (mode != mmMove && mode != mmResize)) {
+        FDragStep.reset();
         return;
+    }
     PlaceAtFrame();
     // Through the property protocol, so that copies in dependent documents follow.
     if (mode == mmResize) {
@@ -402,6 +408,7 @@ void TDesignSurface::ClaspMouseUp(bool rightButton)
     sel->SetAllValues(QString::number(sel->WLeft), oiiLeft);
     ClaspPaint();
     sel->SetVisComp();
+    FDragStep.reset();
     if (Listener)
         Listener->DragFinished(sel);
 }

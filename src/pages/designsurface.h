@@ -8,12 +8,14 @@
 #include <QList>
 #include <QPoint>
 #include <QRect>
+#include <memory>
 
 #include "model/types.h"
 
 class TWHTMLWindow;
 class TWObject;
 class TWPageObject;
+class TChangeScope;
 
 // The component palette: which kind a drag creates, and whether it creates at all.
 struct TPaletteState {
@@ -39,6 +41,7 @@ public:
     enum TFrameKind { fkTight, fkWide, fkKeep };
 
     explicit TDesignSurface(TWHTMLWindow* doc);
+    ~TDesignSurface();
 
     TWHTMLWindow* Doc;
     TDesignSurfaceListener* Listener = nullptr;
@@ -89,4 +92,6 @@ private:
     // Places the selected component at the frame (tight: same bounds, wide: inset by 6).
     void PlaceAtFrame();
     void Notify(void (TDesignSurfaceListener::*what)());
+    // One undo step per drag of the grip frame.
+    std::unique_ptr<TChangeScope> FDragStep;
 };

@@ -9,6 +9,7 @@
 #include "pages/componentfactory.h"
 #include "pages/docview.h"
 #include "pages/pagetexts.h"
+#include "pages/undo.h"
 #include "persist/documentfile.h"
 #include "persist/prjinfo.h"
 
@@ -57,6 +58,7 @@ TWHTMLWindow::~TWHTMLWindow()
     if (View && docViewFactory)
         docViewFactory->DestroyDocumentView(this, View);
     View = nullptr;
+    ForgetUndoStack(this);
 }
 
 const QStringList& TWHTMLWindow::WRobots() { return pagetexts::RobotsLabels; }

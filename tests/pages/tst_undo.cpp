@@ -1,0 +1,104 @@
+#include "testsupport.h"
+
+#include <QUndoStack>
+
+#include "model/helpers.h"
+#include "model/inspector.h"
+#include "model/textcomponents.h"
+#include "pages/designsurface.h"
+#include "pages/htmlwindow.h"
+#include "pages/undo.h"
+#include "persist/prjinfo.h"
+
+class TestUndo : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        qmtest::InstallFakeHost();
+        qmtest::ResetProject();
+    }
+
+    void propertyChangesUndoWithTheirSideEffects()
+    {
+        TWHTMLPage* page = qmtest::AddPage("Seite1");
+        auto* label = static_cast<TWLabel*>(page->CreateComponent(wotLabel, page, 10, 10, 200, 40, true));
+        QUndoStack* stack = UndoStackOf(page);
+        qmtest::CommitRow(label, oiiText, "Hallo");
+        qmtest::CommitRow(label, oiiAutoSize, "Ja");
+        QCOMPARE(stack->count(), 2);
+        QVERIFY(label->WWidth != 200);
+        stack->undo();
+        QVERIFY(!label->WAutoSize);
+        QCOMPARE(label->WWidth, 200);  // auto-size's own change goes back too
+        QCOMPARE(Inspector().ValueOf(oiiWidth), QStringLiteral("200"));
+        stack->undo();
+        QCOMPARE(label->WText, QStringLiteral("Text"));
+        stack->redo();
+        QCOMPARE(label->WText, QStringLiteral("Hallo"));
+        // A row left unchanged makes no step.
+        qmtest::CommitRow(label, oiiText, "Hallo");
+        QCOMPARE(stack->index(), 1);
+    }
+
+    void renameUndoes()
+    {
+        TWHTMLPage* page = qmtest::AddPage("Seite1");
+        auto* label = page->CreateComponent(wotLabel, page, 10, 10, 200, 40, true);
+        qmtest::CommitRow(label, oiiName, "Gruss");
+        UndoStackOf(page)->undo();
+        QCOMPARE(label->WName, QStringLiteral("Textfeld1"));
+        UndoStackOf(page)->redo();
+        QCOMPARE(label->WName, QStringLiteral("Gruss"));
+    }
+
+    void documentRowsUndo()
+    {
+        TWHTMLPage* page = qmtest::AddPage("Seite1");
+        qmtest::CommitRow(page, oiiTitel, "Neu");
+        qmtest::CommitRow(page, oiiExpireSeconds, "2 Stunden");
+        UndoStackOf(page)->undo();
+        QCOMPARE(page->WExpireSeconds, 86400u);
+        UndoStackOf(page)->undo();
+        QCOMPARE(page->WTitle, QStringLiteral("Meine Homepage"));
+    }
+
+    void oneStepPerDragAndCopiesFollow()
+    {
+        TWHTMLTemplate* tpl = qmtest::AddTemplate("Vorlage1");
+        TWHTMLPage* page = qmtest::AddPage("Seite1", "Vorlage1");
+        Project().ActPageObject = tpl;
+        tpl->ActPageComponent = tpl;
+        TDesignSurface s(tpl);
+        Palette().Kind = wotLabel;
+        Palette().Armed = true;
+        s.ContainerMouseDown({100, 100});
+        s.ContainerMouseUp({180, 120});
+        auto* label = static_cast<TWLabel*>(tpl->GetPageComponent("Textfeld1"));
+        auto* copy = static_cast<TWLabel*>(page->GetPageComponent("Vorlage1_Textfeld1"));
+        const int steps = UndoStackOf(tpl)->count();
+        s.ClaspMouseDown(false, {40, 10});
+        for (int i = 1; i <= 5; ++i)
+            s.ClaspMouseMove({40 + 2, 10 + 1});
+        s.ClaspMouseUp(false);
+        QCOMPARE(label->WLeft, 110);
+        QCOMPARE(copy->WLeft, 110);
+        QCOMPARE(UndoStackOf(tpl)->count(), steps + 1);
+        UndoStackOf(tpl)->undo();
+        QCOMPARE(label->Bounds(), QRect(100, 100, 80, 20));
+        QCOMPARE(copy->Bounds(), QRect(100, 100, 80, 20));
+    }
+
+    void tableCellEditsUndo()
+    {
+        TWHTMLPage* page = qmtest::AddPage("Seite1");
+        auto* table = static_cast<TWTable*>(page->CreateComponent(wotTable, page, 0, 0, 200, 100, false));
+        table->SetCell(1, 2, "x");
+        UndoStackOf(page)->undo();
+        QCOMPARE(table->WContent[1][2], QString());
+    }
+};
+
+QM_TEST_MAIN(TestUndo)
+#include "tst_undo.moc"
