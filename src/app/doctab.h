@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QUndoStack>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include "app/views.h"
@@ -90,7 +91,6 @@ Q_SIGNALS:
 
 private:
     QPointer<QRubberBand> FRubberBand;
-    QString FDragBefore;  // the dragged component's record when the drag started
 };
 
 TDocTab* TabOf(TWHTMLWindow* doc);
