@@ -1,5 +1,7 @@
 #include "persist/records.h"
 
+#include <algorithm>
+
 #include "model/helpers.h"
 #include "model/wobject.h"
 #include "pages/componentfactory.h"
@@ -28,9 +30,17 @@ void WriteComponentRecord(TJSON& js, const TWPageObject* comp, bool forClipboard
 void WriteComponentList(TJSON& js, const QString& key, const QList<TWPageObject*>& comps, bool forClipboard,
                         bool skipTemplateCopies)
 {
+    const auto written = [&](const TWPageObject* comp) { return !(skipTemplateCopies && comp->IsFromTemplate); };
+    if (std::none_of(comps.begin(), comps.end(), written)) {
+        // An empty list is the one line "components": [] (what the reader
+        // takes as an array of unknown kind).
+        js.AddStringArray(key);
+        js.SetPrevContainer();
+        return;
+    }
     js.AddObjectArray(key);
     for (const TWPageObject* comp : comps) {
-        if (skipTemplateCopies && comp->IsFromTemplate)
+        if (!written(comp))
             continue;
         js.AddObject(QString());
         WriteComponentRecord(js, comp, forClipboard);
