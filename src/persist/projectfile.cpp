@@ -1,6 +1,7 @@
 #include "persist/projectfile.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -122,10 +123,16 @@ bool WriteIniSections(const QString& path, const QList<QPair<QString, TNameFileL
 namespace {
 void writeEntries(TJSON& js, const QString& key, const TInfoList& infos)
 {
+    // Documents that were never saved have no file to point to yet.
+    const auto saved = [](const TInfoList::Line& line) { return line.Info->LastSave.isValid(); };
+    if (std::none_of(infos.begin(), infos.end(), saved)) {
+        js.AddStringArray(key);  // the one line "key": []
+        js.SetPrevContainer();
+        return;
+    }
     js.AddObjectArray(key);
     for (const auto& line : infos) {
-        // Documents that were never saved have no file to point to yet.
-        if (!line.Info->LastSave.isValid())
+        if (!saved(line))
             continue;
         js.AddObject(QString());
         js.AddString(QStringLiteral("name"), line.Name);
