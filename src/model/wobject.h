@@ -96,6 +96,11 @@ public:
     virtual void TakeOverFrom(const TWPageObject*, TObjectInspectorItem) {}
     // A data view that is bound to a data source (data menu items choose pages by it).
     virtual bool IsBoundToDataSource() const { return false; }
+    // A copy read from a template file refers to the copies of the components
+    // its original refers to (menu structure, data source, previous data view).
+    virtual void PrefixReferenceNames(const QString&) {}
+    // Links the references read by name once every component of the document exists.
+    virtual void ResolveReferences() {}
     // Takes over every stored property of another component of the same kind
     // (a new copy in a dependent document mirrors its original).
     void CopyPropertiesFrom(const TWPageObject* from);
