@@ -91,7 +91,7 @@ inline void Build()
     photo->WImageHeight = 200;
     photo->WStretch = false;
     photo->WProportional = true;
-    auto* table = place<TWTable>(start, wotTable, 450, 50, 240, 90);
+    auto* table = place<TWTable>(start, wotTable, 450, 50, 240, 120);
     table->WRowCount = 2;
     table->WColCount = 3;
     table->ResizeContent();
@@ -155,7 +155,7 @@ inline void Build()
     kontakt->WTitle = "Kontakt";
     kontakt->WRobotsIndex = false;
     kontakt->WExpireSeconds = 3600;
-    auto* mail = place<TWLabel>(kontakt, wotLabel, 20, 20, 200, 20);
+    auto* mail = place<TWLabel>(kontakt, wotLabel, 20, 20, 200, 30);
     mail->WText = "Schreiben Sie uns";
     mail->WLinkURL = "mailto:info@example.org";
     mail->WVAlign = tlBottom;
