@@ -1,0 +1,96 @@
+#pragma once
+// The web-site generator: one builder holds the line lists of the page being
+// generated, visits its components and writes the page's three files under
+// the project folder's "website" folder.
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <memory>
+#include <vector>
+
+class TWHTMLWindow;
+class TWObject;
+class TWPageObject;
+
+// A file copied after the page is written (table files, the query library).
+struct TCopyEntry {
+    QString Source;
+    QString Destination;
+};
+
+// A node of a data-menu tree: an inner node's lines are key values, each with
+// the child node of that value; a leaf holds pairs of lines, menu text and
+// parameter value.
+struct TMenuDataNode {
+    QStringList Lines;
+    std::vector<std::unique_ptr<TMenuDataNode>> Children;
+};
+
+class TWebsiteBuilder {
+public:
+    // fileDir: the project folder the "website" folder is made in.
+    explicit TWebsiteBuilder(const QString& fileDir);
+
+    // The lists of the page being generated, emptied at the start of every page.
+    QStringList HTMLLines;
+    QStringList PageStyleLines;
+    QStringList ComponentStyleLines;
+    QStringList VarLines;
+    QStringList FunctionLines;
+    QStringList HeadScriptLines;
+    QList<TCopyEntry> CopyList;
+    QList<QStringList> SourceCallbackBlocks;
+    QStringList SourceQueryCalls;
+    QStringList LastCallbackLines;
+    QStringList LastCallbackTailLines;
+    // Where the head script lines go in, and the body start tag.
+    int HeadInsertIndex = 0;
+    int BodyLineIndex = 0;
+
+    // Built once per build, before the pages: page name "=" first data field → tree.
+    std::map<QString, std::unique_ptr<TMenuDataNode>> MenuDataTable;
+
+    const QString& FileDir() const { return FFileDir; }
+    // FileDir + "/website".
+    QString SiteDir() const;
+
+    // Shared declarations and functions go into a page once: true the first
+    // time a flag is asked for on the current page.
+    bool FirstOnPage(const QString& flag);
+
+    // Fills the line lists for one page.
+    void GeneratePage(TWHTMLWindow& page);
+    // Writes the page's three files and performs the copy list. On a folder or
+    // file that cannot be made the message is shown and false returned.
+    bool WritePageFiles(const TWHTMLWindow& page);
+    // The components a page or a form holds directly, in list order.
+    void EmitChildren(TWObject& owner);
+    void EmitComponent(TWPageObject& comp);
+
+    // Generates and writes every page of the list; stops at the first failure.
+    bool BuildPages(const QList<TWHTMLWindow*>& pages);
+
+private:
+    void ResetPage();
+    void AppendHead(const TWHTMLWindow& page);
+    // Chains the data sources' queries through their callbacks.
+    void AssembleDataChain();
+
+    QString FFileDir;
+    QSet<QString> FPageFlags;
+};
+
+// Behind "Website erstellen" (commitInspector true: an edit still open in the
+// inspector is applied first) and "Website aktualisieren". Changes nothing in
+// the project. False when nothing or not everything was written.
+bool BuildWebsite(bool commitInspector);
+// The headless build of the open project; sitePath receives the site folder.
+bool BuildProjectWebsite(QString* sitePath = nullptr);
+// Opens the built page of the active document, or the project's start page,
+// with the desktop's browser.
+void PreviewInBrowser();
+// The page PreviewInBrowser opens; empty when the project has no page.
+QString PreviewPageName();

@@ -1,0 +1,46 @@
+#pragma once
+// The rules every emitter shares: escaping, the text-to-HTML form, colours,
+// numbers, font lists, units and alignment words, and the style lines that
+// place a component and give its text its look.
+
+#include <QString>
+#include <QStringList>
+
+#include "model/types.h"
+
+class TWRectObject;
+class TWPlaceableRectTextObject;
+
+// "&", "<" and ">" as entities; quotes stay as they are.
+QString EscapeHTML(const QString& text);
+// Optionally escaped, runs of two blanks kept visible, CR LF as "<br>".
+QString TextToHTML(const QString& text, bool mask);
+// "#" and the six digits red, green, blue.
+QString CSSColor(TColor color);
+// Integers as they are, reals in the general form with "." (10.5, 12).
+QString CSSNumber(double value);
+// The fonts joined by ", ", a name with a blank in apostrophes.
+QString FontFamilyList(const QStringList& fonts);
+// The size directly followed by its unit ("10.5pt").
+QString FontSizeText(double size, TSizeUnit unit);
+QString HAlignWord(TAlignment align);
+QString VAlignWord(TTextLayout layout);
+
+// Which of the box lines a block takes: tables that size themselves leave out
+// width and height, some data views leave out the height.
+enum class TBoxLines { All, NoHeight, NoSize };
+
+// "position:absolute;" and the box in pixels.
+void AppendPositionLines(QStringList& out, const TWRectObject& c, TBoxLines which = TBoxLines::All);
+// Font family, font size, background and alignment.
+void AppendFontLines(QStringList& out, const TWPlaceableRectTextObject& c);
+// Colour, weight, style and decoration.
+void AppendTextLookLines(QStringList& out, const TWPlaceableRectTextObject& c);
+QString BackgroundLine(TColor color);
+QString WrapLine(bool wordWrap);
+// A block opener: "#" + name + suffix + " {" (suffix such as " span", " td").
+QString BlockStart(const QString& name, const QString& suffix = QString());
+// "}" and the empty line that ends every block.
+void CloseBlock(QStringList& out);
+// The file name part of a stored name (after the last "/" or "\").
+QString BareFileName(const QString& fileName);

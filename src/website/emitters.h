@@ -1,0 +1,42 @@
+#pragma once
+// One emitter per component kind, found by the kind. Each generator part
+// registers its emitters in the table; kinds without one write nothing.
+
+#include <array>
+
+#include "model/types.h"
+
+class TWebsiteBuilder;
+class TWHTMLWindow;
+class TWPageObject;
+
+using TEmitter = void (*)(TWebsiteBuilder&, TWPageObject&);
+using TEmitterTable = std::array<TEmitter, WebObjectTypeCount>;
+
+// Page-level steps that belong to later generator parts: the data-menu trees
+// built before the pages, and the parameter function of a page with a data
+// menu item. Unset hooks do nothing.
+using TPageHook = void (*)(TWebsiteBuilder&, TWHTMLWindow&);
+struct TPageHooks {
+    TPageHook BuildMenuData = nullptr;
+    TPageHook EditParameters = nullptr;
+};
+
+// The emitter of a kind, or nullptr.
+TEmitter EmitterFor(TWebObjectType kind);
+// Replaces the emitter of a kind and returns the one it had.
+TEmitter SetEmitter(TWebObjectType kind, TEmitter emitter);
+TPageHooks& PageHooks();
+
+// Registration, one function per generator part.
+void RegisterStaticEmitters(TEmitterTable& table);
+void RegisterFormEmitters(TEmitterTable& table);
+
+// Adapts a typed emitter to the table's signature; a component whose class
+// does not fit its kind writes nothing instead of being misread.
+template <class T, void (*Emit)(TWebsiteBuilder&, T&)>
+void TypedEmitter(TWebsiteBuilder& b, TWPageObject& c)
+{
+    if (auto* t = dynamic_cast<T*>(&c))
+        Emit(b, *t);
+}

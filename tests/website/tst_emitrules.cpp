@@ -1,0 +1,119 @@
+#include "testsupport.h"
+
+#include <QLocale>
+
+#include "model/helpers.h"
+#include "model/textcomponents.h"
+#include "pages/htmlwindow.h"
+#include "website/emitrules.h"
+
+Q_DECLARE_METATYPE(TSizeUnit)
+
+class TestEmitRules : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void textToHTML_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("mask");
+        QTest::addColumn<QString>("html");
+        QTest::newRow("two blanks and a line break, unmasked")
+            << "eins  zwei\r\ndrei" << false << "eins &nbsp;zwei<br>drei";
+        QTest::newRow("three blanks") << "a   b" << false << "a &nbsp; b";
+        QTest::newRow("four blanks are two pairs") << "a    b" << false << "a &nbsp; &nbsp;b";
+        QTest::newRow("markup masked") << "<b>&</b>" << true << "&lt;b&gt;&amp;&lt;/b&gt;";
+        QTest::newRow("markup unmasked") << "<b>&</b>" << false << "<b>&</b>";
+        QTest::newRow("entity of a masked text is not masked twice") << "a>b" << true << "a&gt;b";
+        QTest::newRow("quotes stay") << "\"x\" 'y'" << true << "\"x\" 'y'";
+        QTest::newRow("a lone line feed is no line break") << "a\nb" << false << "a\nb";
+        QTest::newRow("two line breaks") << "a\r\n\r\nb" << true << "a<br><br>b";
+    }
+    void textToHTML()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, mask);
+        QFETCH(QString, html);
+        QCOMPARE(TextToHTML(text, mask), html);
+    }
+
+    void colours()
+    {
+        QCOMPARE(CSSColor(MakeColor(0x12, 0x34, 0x56)), QStringLiteral("#123456"));
+        QCOMPARE(CSSColor(MakeColor(0, 0, 0x0A)), QStringLiteral("#00000A"));
+        QCOMPARE(CSSColor(clCream), QStringLiteral("#FFFBF0"));
+    }
+
+    void fontSizes_data()
+    {
+        QTest::addColumn<double>("size");
+        QTest::addColumn<TSizeUnit>("unit");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("half point") << 10.5 << TSizeUnit::pt << "10.5pt";
+        QTest::newRow("integral pixels") << 12.0 << TSizeUnit::px << "12px";
+        QTest::newRow("percent") << 80.0 << TSizeUnit::percent << "80%";
+        QTest::newRow("inch") << 0.25 << TSizeUnit::inch << "0.25in";
+        QTest::newRow("em") << 1.2 << TSizeUnit::em << "1.2em";
+    }
+    void fontSizes()
+    {
+        QFETCH(double, size);
+        QFETCH(TSizeUnit, unit);
+        QFETCH(QString, text);
+        // The user's decimal comma must not reach the style sheet.
+        const QLocale old;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const QString got = FontSizeText(size, unit);
+        QLocale::setDefault(old);
+        QCOMPARE(got, text);
+    }
+
+    void fontFamilies()
+    {
+        QCOMPARE(FontFamilyList({"Arial", "Times New Roman", "serif"}), QStringLiteral("Arial, 'Times New Roman', serif"));
+        QCOMPARE(FontFamilyList({}), QString());
+    }
+
+    void alignmentWords()
+    {
+        QCOMPARE(QStringList({HAlignWord(taLeftJustify), HAlignWord(taRightJustify), HAlignWord(taCenter)}),
+                 QStringList({"left", "right", "center"}));
+        QCOMPARE(QStringList({VAlignWord(tlTop), VAlignWord(tlCenter), VAlignWord(tlBottom)}),
+                 QStringList({"top", "middle", "bottom"}));
+    }
+
+    void textStyleLines_data()
+    {
+        QTest::addColumn<bool>("underline");
+        QTest::addColumn<bool>("strike");
+        QTest::addColumn<QString>("decoration");
+        QTest::newRow("none") << false << false << "text-decoration:none;";
+        QTest::newRow("underline") << true << false << "text-decoration:underline;";
+        QTest::newRow("strike") << false << true << "text-decoration:line-through;";
+        QTest::newRow("both") << true << true << "text-decoration:underline line-through;";
+    }
+    void textStyleLines()
+    {
+        QFETCH(bool, underline);
+        QFETCH(bool, strike);
+        QFETCH(QString, decoration);
+        qmtest::ResetProject();
+        TWHTMLPage* page = qmtest::AddPage("Startseite");
+        TWLabel label(page, 20, 100, 5, 7);
+        label.WUnderline = underline;
+        label.WStrikeThrough = strike;
+        label.WBold = true;
+        label.WFontList = {"Arial", "Times New Roman"};
+        QStringList lines;
+        AppendPositionLines(lines, label);
+        AppendFontLines(lines, label);
+        AppendTextLookLines(lines, label);
+        QCOMPARE(lines, QStringList({"position:absolute;", "top:5px;", "left:7px;", "width:100px;", "height:20px;",
+                                     "font-family:Arial, 'Times New Roman';", "font-size:12px;",
+                                     "background-color:#FFFBF0;", "text-align:left;", "color:#000000;",
+                                     "font-weight:bold;", "font-style:normal;", decoration}));
+    }
+};
+
+QM_TEST_MAIN(TestEmitRules)
+#include "tst_emitrules.moc"

@@ -1,0 +1,443 @@
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include "model/formcomponents.h"
+#include "model/helpers.h"
+#include "model/textcomponents.h"
+#include "pages/htmlwindow.h"
+#include "persist/prjinfo.h"
+#include "sitetest.h"
+#include "website/builder.h"
+
+Q_DECLARE_METATYPE(TEditMode)
+Q_DECLARE_METATYPE(TWrapMode)
+
+namespace {
+
+struct Output {
+    QStringList html;
+    QStringList css;
+};
+
+// What one component writes, without the page around it.
+Output emitOne(TWPageObject* c)
+{
+    TWebsiteBuilder b(Project().FileDir);
+    b.EmitComponent(*c);
+    return {b.HTMLLines, b.ComponentStyleLines};
+}
+
+template <class T>
+T* add(TWHTMLWindow* page, TWebObjectType kind, int left = 10, int top = 20, int w = 100, int h = 50,
+       TWObject* container = nullptr)
+{
+    return static_cast<T*>(page->CreateComponent(kind, container ? container : page, left, top, w, h, false));
+}
+
+const QStringList fieldStyle(const QString& name, int left, int top, int w, int h)
+{
+    return {"#" + name + " {", "position:absolute;", "top:" + QString::number(top) + "px;",
+            "left:" + QString::number(left) + "px;", "width:" + QString::number(w) + "px;",
+            "height:" + QString::number(h) + "px;", "font-family:Arial;", "font-size:12px;",
+            "background-color:#FFFBF0;", "text-align:left;", "color:#000000;", "font-weight:normal;",
+            "font-style:normal;", "text-decoration:none;", "}", ""};
+}
+
+void writeImage(const QString& path, int w, int h)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    QVERIFY(img.save(path, "PNG"));
+}
+
+}  // namespace
+
+class TestEmitters : public QObject {
+    Q_OBJECT
+
+    TWHTMLPage* page = nullptr;
+
+private Q_SLOTS:
+    void init()
+    {
+        qmtest::InstallFakeHost();
+        qmtest::ResetProject();
+        page = qmtest::AddPage("Startseite");
+    }
+
+    void label()
+    {
+        auto* c = add<TWLabel>(page, wotLabel);
+        c->WText = "a<b>  c";
+        c->WVAlign = tlBottom;
+        c->WWordWrap = true;
+        c->WHAlign = taCenter;
+        const Output out = emitOne(c);
+        QCOMPARE(out.html, QStringList({"<div id=\"Textfeld1\">", "<span>a&lt;b&gt; &nbsp;c</span>", "</div>", ""}));
+        QCOMPARE(out.css, QStringList({"#Textfeld1 {", "position:absolute;", "top:20px;", "left:10px;", "width:100px;",
+                                       "height:50px;", "font-family:Arial;", "font-size:12px;",
+                                       "background-color:#FFFBF0;", "text-align:center;", "display: table;",
+                                       "white-space:normal;", "color:#000000;", "font-weight:normal;",
+                                       "font-style:normal;", "text-decoration:none;", "}", "",
+                                       "#Textfeld1 span {", "display: table-cell;", "vertical-align: bottom;", "}", ""}));
+        c->WMaskHTML = false;
+        QCOMPARE(emitOne(c).html[1], QStringLiteral("<span>a<b> &nbsp;c</span>"));
+    }
+
+    void labelLink_data()
+    {
+        QTest::addColumn<bool>("underline");
+        QTest::addColumn<int>("blocks");
+        QTest::newRow("not underlined: link decoration removed") << false << 3;
+        QTest::newRow("underlined") << true << 2;
+    }
+    void labelLink()
+    {
+        QFETCH(bool, underline);
+        QFETCH(int, blocks);
+        auto* c = add<TWLabel>(page, wotLabel);
+        c->WLinkURL = "kontakt.htm?a=1&b=2";
+        c->WUnderline = underline;
+        const Output out = emitOne(c);
+        QCOMPARE(out.html[1], QStringLiteral("<span><a href=\"kontakt.htm?a=1&b=2\">Text</a></span>"));
+        QCOMPARE(out.css.count("}"), blocks);
+        if (!underline)
+            QCOMPARE(out.css.mid(out.css.size() - 4),
+                     QStringList({"#Textfeld1 span a{", "text-decoration:none;", "}", ""}));
+    }
+
+    void imageSize_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<bool>("stretch");
+        QTest::addColumn<bool>("autoSize");
+        QTest::addColumn<bool>("proportional");
+        QTest::addColumn<QStringList>("imgLines");
+        const QSize pic(400, 200);
+        QTest::newRow("proportional into a smaller box")
+            << pic << QSize(100, 100) << false << false << true << QStringList{"width:100px;", "height:50px;"};
+        QTest::newRow("fits, not stretched: own size")
+            << pic << QSize(500, 500) << false << false << true << QStringList{"width:400px;", "height:200px;"};
+        QTest::newRow("fits, stretched keeping the ratio")
+            << pic << QSize(500, 500) << true << false << true << QStringList{"width:500px;", "height:250px;"};
+        QTest::newRow("taller ratio fits by height")
+            << QSize(100, 300) << QSize(200, 150) << true << false << true << QStringList{"width:50px;", "height:150px;"};
+        QTest::newRow("division truncates")
+            << QSize(3, 2) << QSize(100, 100) << true << false << true << QStringList{"width:100px;", "height:66px;"};
+        QTest::newRow("stretched to the box")
+            << pic << QSize(80, 90) << true << false << false << QStringList{"width:80px;", "height:90px;"};
+        QTest::newRow("auto size takes the box")
+            << pic << QSize(400, 200) << false << true << true << QStringList{"width:400px;", "height:200px;"};
+        QTest::newRow("no sizing: clipped to the box")
+            << pic << QSize(80, 90) << false << false << false
+            << QStringList{"clip:rect(0px,80px,90px, 0px);", "position:absolute;"};
+        QTest::newRow("unreadable picture keeps the box")
+            << QSize(0, 0) << QSize(80, 90) << true << false << true << QStringList{"width:80px;", "height:90px;"};
+    }
+    void imageSize()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QSize, box);
+        QFETCH(bool, stretch);
+        QFETCH(bool, autoSize);
+        QFETCH(bool, proportional);
+        QFETCH(QStringList, imgLines);
+        sitetest::TSavedProject prj;
+        auto* c = add<TWImage>(page, wotImage, 3, 4, box.width(), box.height());
+        c->WFileName = "foto.png";
+        c->WImageWidth = picture.width();
+        c->WImageHeight = picture.height();
+        c->WStretch = stretch;
+        c->WAutoSize = autoSize;
+        c->WProportional = proportional;
+        const Output out = emitOne(c);
+        const QString w = QString::number(box.width()), h = QString::number(box.height());
+        const QStringList css = QStringList{"#Bild1 {", "position:absolute;", "top:4px;", "left:3px;",
+                                            "width:" + w + "px;", "height:" + h + "px;", "border:1px solid #000;",
+                                            "}", "", "#Bild1 img {"}
+                                + imgLines + QStringList{"}", ""};
+        QCOMPARE(out.css, css);
+    }
+
+    void imageIsCopiedByItsBareName_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("absolute");
+        QTest::newRow("relative with backslashes") << "bilder\\urlaub\\foto.png" << false;
+        QTest::newRow("relative with slashes") << "bilder/foto.png" << false;
+        QTest::newRow("absolute") << "foto.png" << true;
+    }
+    void imageIsCopiedByItsBareName()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, absolute);
+        sitetest::TSavedProject prj;
+        QTemporaryDir elsewhere;
+        const QString source = absolute ? elsewhere.path() + "/" + stored
+                                        : prj.Dir.path() + "/" + QString(stored).replace('\\', '/');
+        writeImage(source, 4, 3);
+        auto* c = add<TWImage>(page, wotImage);
+        c->WFileName = absolute ? source : stored;
+        const Output out = emitOne(c);
+        QCOMPARE(out.html, QStringList({"<div id=\"Bild1\">", "<img src=\"images/foto.png\">", "</div>", ""}));
+        QCOMPARE(QImage(prj.Site() + "/images/foto.png").size(), QSize(4, 3));
+        // A second build replaces the copy.
+        writeImage(source, 5, 5);
+        emitOne(c);
+        QCOMPARE(QImage(prj.Site() + "/images/foto.png").size(), QSize(5, 5));
+    }
+
+    void imageCopyFailuresAreSilent()
+    {
+        TFakeHost& host = qmtest::InstallFakeHost();
+        sitetest::TSavedProject prj;
+        auto* c = add<TWImage>(page, wotImage);
+        c->WFileName = "fehlt.png";
+        QCOMPARE(emitOne(c).html[1], QStringLiteral("<img src=\"images/fehlt.png\">"));
+        QVERIFY(QDir(prj.Site() + "/images").exists());
+        QVERIFY(!QFile::exists(prj.Site() + "/images/fehlt.png"));
+        QVERIFY(host.Messages.isEmpty());
+
+        // A picture that already lies in the site's image folder is its own copy.
+        writeImage(prj.Site() + "/images/selbst.png", 2, 2);
+        c->WFileName = "website/images/selbst.png";
+        emitOne(c);
+        QCOMPARE(QImage(prj.Site() + "/images/selbst.png").size(), QSize(2, 2));
+    }
+
+    void table()
+    {
+        auto* c = add<TWTable>(page, wotTable);
+        c->WRowCount = 1;
+        c->WColCount = 2;
+        c->ResizeContent();
+        c->WContent[0] = QStringList{"a & b", "x\r\ny"};
+        c->WCaption = "<i>Liste</i>";
+        c->WGridLineRules = TGridLineRules::norules;
+        c->WBorderRules = TBorderRules::void_;
+        c->WCaptionAlign = tlBottom;
+        c->WVAlign = tlCenter;
+        c->WCellPadding = 2;
+        c->WBorder = 0;
+        const Output out = emitOne(c);
+        QCOMPARE(out.html, QStringList({"<table id=\"Tabelle1\" rules=\"none\" frame=\"void\">",
+                                        "<caption><i>Liste</i></caption>", "<tr>", "<td>a &amp; b</td>",
+                                        "<td>x<br>y</td>", "</tr>", "</table>", ""}));
+        QCOMPARE(out.css, QStringList({"#Tabelle1 {", "position:absolute;", "top:20px;", "left:10px;", "width:100px;",
+                                       "height:50px;", "font-family:Arial;", "font-size:12px;",
+                                       "background-color:#FFFBF0;", "text-align:left;", "white-space:nowrap;",
+                                       "color:#000000;", "font-weight:normal;", "font-style:normal;",
+                                       "text-decoration:none;", "border-width:0px;", "caption-side:bottom;", "}", "",
+                                       "#Tabelle1 td {", "vertical-align:middle;", "padding:2px;", "}", ""}));
+    }
+
+    void tableVariants()
+    {
+        auto* c = add<TWTable>(page, wotTable);
+        c->WAutoSize = true;
+        c->WCellSpacing = 3;
+        c->WRowCount = 0;
+        c->ResizeContent();
+        const Output out = emitOne(c);
+        QCOMPARE(out.html, QStringList({"<table id=\"Tabelle1\" rules=\"all\" frame=\"box\">", "</table>", ""}));
+        QCOMPARE(out.css.mid(1, 4), QStringList({"position:absolute;", "top:20px;", "left:10px;", "font-family:Arial;"}));
+        QCOMPARE(out.css.mid(out.css.indexOf("border-width:1px;"), 5),
+                 QStringList({"border-width:1px;", "caption-side:top;", "border-spacing:3px;",
+                              "border-collapse: separate;", "}"}));
+        // Unmasked cells keep their markup; their line breaks still become "<br>".
+        c->WRowCount = 1;
+        c->WColCount = 1;
+        c->ResizeContent();
+        c->WContent[0][0] = "<b>1</b>\r\n2";
+        c->WMaskHTML = false;
+        QCOMPARE(emitOne(c).html[2], QStringLiteral("<td><b>1</b><br>2</td>"));
+    }
+
+    void form()
+    {
+        auto* f = add<TWForm>(page, wotForm, 50, 60, 300, 200);
+        f->WReceiver = "mailto:a@b.de";
+        f->WMethod = TFormMethods::post;
+        f->WBackgroundColor = clSilver;
+        Output out = emitOne(f);
+        QCOMPARE(out.html, QStringList({"<div id=\"Formular1\">", "<form action=\"mailto:a@b.de\" method=\"post\">", "",
+                                        "</form>", "</div>", ""}));
+        QCOMPARE(out.css, QStringList({"#Formular1 {", "position:absolute;", "top:60px;", "left:50px;", "width:300px;",
+                                       "height:200px;", "background-color:#C0C0C0;", "}", ""}));
+
+        auto* e = add<TWEdit>(page, wotEdit, 5, 6, 80, 20, f);
+        out = emitOne(f);
+        QCOMPARE(out.html, QStringList({"<div id=\"Formular1\">", "<form action=\"mailto:a@b.de\" method=\"post\">", "",
+                                        "<div id=\"Eingabefeld1\">",
+                                        "<input name=\"Eingabefeld1\" type = \"text\" size=\"12\" maxlength=\"24\">",
+                                        "</div>", "", "</form>", "</div>", ""}));
+        // The field's box is relative to the form's.
+        QCOMPARE(out.css.mid(9), fieldStyle(e->WName, 5, 6, 80, 20));
+    }
+
+    void edit_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("mask");
+        QTest::addColumn<bool>("password");
+        QTest::addColumn<QString>("line");
+        const QString start = "<input name=\"Eingabefeld1\"";
+        const QString sizes = " size=\"12\" maxlength=\"24\"";
+        QTest::newRow("empty: no value") << "" << true << false << start + " type = \"text\"" + sizes + ">";
+        QTest::newRow("masked: only the ampersand")
+            << "a&<\"" << true << false << start + " type = \"text\"" + sizes + " value=\"a&amp;<\"\">";
+        QTest::newRow("unmasked") << "a&b" << false << false << start + " type = \"text\"" + sizes + " value=\"a&b\">";
+        QTest::newRow("password") << "geheim" << true << true
+                                  << start + " type = \"password\"" + sizes + " value=\"geheim\">";
+    }
+    void edit()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, mask);
+        QFETCH(bool, password);
+        QFETCH(QString, line);
+        auto* c = add<TWEdit>(page, wotEdit);
+        c->WText = text;
+        c->WMaskHTML = mask;
+        c->WPassword = password;
+        const Output out = emitOne(c);
+        QCOMPARE(out.html, QStringList({"<div id=\"Eingabefeld1\">", line, "</div>", ""}));
+        QCOMPARE(out.css, fieldStyle("Eingabefeld1", 10, 20, 100, 50));
+    }
+
+    void memo_data()
+    {
+        QTest::addColumn<TEditMode>("mode");
+        QTest::addColumn<TWrapMode>("wrap");
+        QTest::addColumn<QString>("tail");
+        QTest::newRow("enabled") << TEditMode::enabled << TWrapMode::soft << "wrap=\"soft\">";
+        QTest::newRow("read only") << TEditMode::readonly << TWrapMode::hard << "wrap=\"hard\" readonly>";
+        QTest::newRow("disabled") << TEditMode::disabled << TWrapMode::off << "wrap=\"off\" disabled>";
+    }
+    void memo()
+    {
+        QFETCH(TEditMode, mode);
+        QFETCH(TWrapMode, wrap);
+        QFETCH(QString, tail);
+        auto* c = add<TWMemo>(page, wotMemo);
+        c->WEditMode = mode;
+        c->WWrapMode = wrap;
+        c->WText = "Zeile1 & <b>\r\nZeile2";
+        const Output out = emitOne(c);
+        QCOMPARE(out.html, QStringList({"<textarea id=\"Eingabebereich1\" name=\"Eingabebereich1\" cols=\"80\" "
+                                        "rows=\"25\" maxlength=\"1000\" " + tail,
+                                        "Zeile1 &amp; <b>\r\nZeile2", "</textarea>", ""}));
+        QCOMPARE(out.css, fieldStyle("Eingabebereich1", 10, 20, 100, 50));
+    }
+
+    void checkBoxAndRadioButton_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QStringList>("html");
+        const QString cb = "<input type=\"checkbox\" name=\"Gruppe 1\" value=\"ja\" checked>";
+        const QString rb = "<input type=\"radio\" name=\"Gruppe 1\" value=\"ja\" checked>";
+        QTest::newRow("check box, text after") << int(wotCheckBox) << int(taRightJustify)
+                                               << QStringList{"<div id=\"X\">", cb, "A &amp; &nbsp;B", "</div>", ""};
+        QTest::newRow("check box, text before") << int(wotCheckBox) << int(taLeftJustify)
+                                                << QStringList{"<div id=\"X\">", "A &amp; &nbsp;B", cb, "</div>", ""};
+        QTest::newRow("radio button") << int(wotRadioButton) << int(taRightJustify)
+                                      << QStringList{"<div id=\"X\">", rb, "A &amp; &nbsp;B", "</div>", ""};
+    }
+    void checkBoxAndRadioButton()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, position);
+        QFETCH(QStringList, html);
+        auto* c = add<TWCheckBox>(page, TWebObjectType(kind));
+        c->WName = "X";
+        c->WText = "A &  B";
+        c->WValue = "ja";
+        c->WChecked = true;
+        c->WTextPosition = TLeftRight(position);
+        const Output out = emitOne(c);
+        QCOMPARE(out.html, html);
+        QCOMPARE(out.css, fieldStyle("X", 10, 20, 100, 50));
+        c->WChecked = false;
+        c->WDisabled = true;
+        QVERIFY(emitOne(c).html.filter("<input").value(0).endsWith("value=\"ja\" disabled>"));
+    }
+
+    void radioGroup()
+    {
+        auto* c = add<TWRadioGroup>(page, wotRadioGroup);
+        c->WGroup = "g";
+        c->SetItems({{"Eins", "1", false, false}, {"Zwei <2>", "2", true, true}});
+        c->WTextPosition = taLeftJustify;
+        const Output out = emitOne(c);
+        QCOMPARE(out.html, QStringList({"<table id=\"Optionsschaltergruppe1\">", "<tbody>",
+                                        "<tr><td>", "Eins", "<input type=\"radio\" name=\"g\" value=\"1\">", "</td></tr>",
+                                        "<tr><td>", "Zwei &lt;2&gt;",
+                                        "<input type=\"radio\" name=\"g\" value=\"2\" checked disabled>", "</td></tr>",
+                                        "</tbody>", "</table>", ""}));
+        QCOMPARE(out.css, fieldStyle("Optionsschaltergruppe1", 10, 20, 100, 50));
+    }
+
+    void listBox_data()
+    {
+        QTest::addColumn<QStringList>("items");  // text|value|selected|caption
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("plain, value only when it differs")
+            << QStringList{"Eins|Eins|0|0", "Zwei|2|1|0", "A  &|A  &|0|0"}
+            << QStringList{"<option>Eins</option>", "<option value=\"2\" selected>Zwei</option>",
+                           "<option>A &nbsp;&amp;</option>"};
+        QTest::newRow("groups, the last one closed")
+            << QStringList{"Obst|Obst|0|1", "Apfel|a|0|0", "Gemüse|Gemüse|0|1", "Kohl|Kohl|1|0"}
+            << QStringList{"<optgroup label=\"Obst\">", "<option value=\"a\">Apfel</option>", "</optgroup>",
+                           "<optgroup label=\"Gemüse\">", "<option selected>Kohl</option>", "</optgroup>"};
+        QTest::newRow("two headings in a row give an empty group")
+            << QStringList{"A|A|0|1", "B|B|0|1", "x|x|0|0"}
+            << QStringList{"<optgroup label=\"A\">", "</optgroup>", "<optgroup label=\"B\">", "<option>x</option>",
+                           "</optgroup>"};
+        QTest::newRow("no items") << QStringList{} << QStringList{};
+    }
+    void listBox()
+    {
+        QFETCH(QStringList, items);
+        QFETCH(QStringList, options);
+        auto* c = add<TWListBox>(page, wotListBox);
+        c->WSize = 4;
+        c->WMultiSelect = true;
+        for (const QString& spec : items) {
+            const QStringList f = spec.split('|');
+            TWListBoxItem* item = c->AddItem();
+            item->WText = f[0];
+            item->WValue = f[1];
+            item->WSelected = f[2] == "1";
+            item->WCaption = f[3] == "1";
+        }
+        const Output out = emitOne(c);
+        const QStringList html = QStringList{"<select id=\"Auswahlliste1\" name=\"Auswahlliste1\" size=\"4\" multiple>"}
+                                 + options + QStringList{"</select>", ""};
+        QCOMPARE(out.html, html);
+        QCOMPARE(out.css, fieldStyle("Auswahlliste1", 10, 20, 100, 50).mid(0, 16));
+    }
+
+    void button()
+    {
+        auto* c = add<TWButton>(page, wotButton);
+        c->WText = "Senden >>";
+        c->WValue = "s";
+        Output out = emitOne(c);
+        QCOMPARE(out.html, QStringList({"<button id=\"Schaltflaeche1\" name=\"Schaltflaeche1\" type=\"submit\" value=\"s\">",
+                                        "Senden &gt;&gt;", "</button>", ""}));
+        QCOMPARE(out.css, fieldStyle("Schaltflaeche1", 10, 20, 100, 50));
+        c->WButtonType = TSendButtonType::reset;
+        c->WDisabled = true;
+        QCOMPARE(emitOne(c).html[0],
+                 QStringLiteral("<button id=\"Schaltflaeche1\" name=\"Schaltflaeche1\" type=\"reset\" value=\"s\" disabled>"));
+    }
+};
+
+QM_TEST_MAIN(TestEmitters)
+#include "tst_emitters.moc"
