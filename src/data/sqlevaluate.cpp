@@ -312,8 +312,8 @@ void BuildResultSet(const TSQLInfo& info, TSQLEvaluation& ev, TDataSet& result, 
                 columns.append(TColumn{t, f, TableBaseName(entry.left(eq)) + QLatin1Char('=') + entry.mid(eq + 1)});
         }
     }
-    auto sourceDef = [&](const TColumn& c) { return ev.Tables.DataSets[c.Table]->Field(c.Field); };
-    auto tablePrefixed = [&](const TColumn& c) {
+    auto sourceDef = [&](const TColumn& c) -> TFieldDef { return ev.Tables.DataSets[c.Table]->Field(c.Field); };
+    auto tablePrefixed = [&](const TColumn& c) -> QString {
         return TableBaseName(ev.Tables.Names[c.Table]) + QLatin1Char('_') + sourceDef(c).Name;
     };
     // A field name that occurs twice names every such column by its table.
