@@ -8,6 +8,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QMap>
+#include <QRandomGenerator>
 #include <functional>
 
 #include "data/dataset.h"
@@ -182,6 +183,73 @@ inline QList<TCase> Cases()
              w.Where(); w.Condition("a.tqf", "d", coGreater, ctTimeString, "2024-01-05"); w.Or();
              w.Condition("a.tqf", "d", coLess, ctShortTime, "2023"); }},
     };
+}
+
+// Statements with random where clauses over a, b and c, as the builder writes them.
+inline TSQLStatementWriter RandomStatement(QRandomGenerator& rng)
+{
+    struct TCol { const char* Table; const char* Field; };
+    static const TCol cols[] = {{"a.tqf", "id"}, {"a.tqf", "name"}, {"a.tqf", "v"}, {"a.tqf", "flag"},
+                                {"b.tqf", "id"}, {"b.tqf", "y"}, {"b.tqf", "k"}, {"c.tqf", "m"}, {"c.tqf", "w"}};
+    static const char* const texts[] = {"alice", "x2", "5", "b", "", "2024-01-01"};
+    static const char* const numbers[] = {"1", "5", "12", "-3", "20.5"};
+    auto pick = [&](int n) { return int(rng.bounded(n)); };
+    TSQLStatementWriter w;
+    if (pick(4) == 0)
+        w.Distinct();
+    const int n = 1 + pick(3);
+    for (int i = 0; i < n; ++i) {
+        const TCol& c = cols[pick(9)];
+        w.AddSelectField(c.Table, c.Field);
+    }
+    w.AutoFrom();
+    w.Where();
+    const int conditions = 1 + pick(4);
+    int open = 0;
+    for (int i = 0; i < conditions; ++i) {
+        if (i > 0)
+            pick(2) ? w.And() : w.Or();
+        while (pick(3) == 0) {
+            if (pick(2) == 0)
+                w.Not();
+            w.OpenBracket();
+            ++open;
+        }
+        if (pick(4) == 0)
+            w.Not();
+        const TCol& c = cols[pick(9)];
+        switch (pick(4)) {
+        case 0: {
+            const TCol& d = cols[pick(9)];
+            w.Condition(c.Table, c.Field, TCompareOperator(pick(6)), ctField,
+                        TableBaseName(d.Table) + "." + d.Field);
+            break;
+        }
+        case 1: w.Condition(c.Table, c.Field, TCompareOperator(pick(6)), ctString, texts[pick(6)]); break;
+        case 2: w.Condition(c.Table, c.Field, TCompareOperator(pick(6)), ctNumber, numbers[pick(5)]); break;
+        default: w.Condition(c.Table, c.Field, coIs, ctBooleanString, pick(2) ? "true" : "false"); break;
+        }
+        while (open > 0 && pick(2) == 0) {
+            w.CloseBracket();
+            --open;
+        }
+    }
+    while (open-- > 0)
+        w.CloseBracket();
+    // the builder offers the select and condition tables for ordering
+    QList<TCol> orderable;
+    for (const TCol& c : cols)
+        if (w.Info.SelectTables.contains(c.Table) || w.Info.WhereTables.contains(c.Table))
+            orderable.append(c);
+    for (int i = pick(3); i > 0; --i) {
+        if (w.Info.OrderSections.isEmpty())
+            w.OrderBy();
+        const TCol& c = orderable[pick(orderable.size())];
+        w.OrderByField(c.Table, c.Field);
+        if (pick(2) == 0)
+            pick(2) ? w.Desc() : w.Asc();
+    }
+    return w;
 }
 
 // The result as the browser hands it over: row 0 the column names, then one

@@ -1,4 +1,3 @@
-#include <QRandomGenerator>
 #include <QtTest>
 
 #include "data/sqlevaluate.h"
@@ -12,7 +11,6 @@ class TestSqlEvaluate : public QObject {
 
     // "field,field|value,value|..." with "-" for no value
     static QString rowsText(TDataSet& ds);
-    TSQLStatementWriter randomStatement(QRandomGenerator& rng);
 
 private Q_SLOTS:
     void initTestCase();
@@ -115,63 +113,6 @@ void TestSqlEvaluate::plannedWalkMatchesNaive()
     QCOMPARE(rowsText(planned), rowsText(naive));
 }
 
-TSQLStatementWriter TestSqlEvaluate::randomStatement(QRandomGenerator& rng)
-{
-    struct TCol { const char* Table; const char* Field; };
-    static const TCol cols[] = {{"a.tqf", "id"}, {"a.tqf", "name"}, {"a.tqf", "v"}, {"a.tqf", "flag"},
-                                {"b.tqf", "id"}, {"b.tqf", "y"}, {"b.tqf", "k"}, {"c.tqf", "m"}, {"c.tqf", "w"}};
-    static const char* const texts[] = {"alice", "x2", "5", "b", "", "2024-01-01"};
-    static const char* const numbers[] = {"1", "5", "12", "-3", "20.5"};
-    auto pick = [&](int n) { return int(rng.bounded(n)); };
-    TSQLStatementWriter w;
-    if (pick(4) == 0)
-        w.Distinct();
-    const int n = 1 + pick(3);
-    for (int i = 0; i < n; ++i)
-        w.AddSelectField(cols[pick(9)].Table, cols[pick(9)].Field);
-    w.AutoFrom();
-    w.Where();
-    const int conditions = 1 + pick(4);
-    int open = 0;
-    for (int i = 0; i < conditions; ++i) {
-        if (i > 0)
-            pick(2) ? w.And() : w.Or();
-        while (pick(3) == 0) {
-            if (pick(2) == 0)
-                w.Not();
-            w.OpenBracket();
-            ++open;
-        }
-        if (pick(4) == 0)
-            w.Not();
-        const TCol& c = cols[pick(9)];
-        switch (pick(4)) {
-        case 0: {
-            const TCol& d = cols[pick(9)];
-            w.Condition(c.Table, c.Field, TCompareOperator(pick(6)), ctField,
-                        TableBaseName(d.Table) + "." + d.Field);
-            break;
-        }
-        case 1: w.Condition(c.Table, c.Field, TCompareOperator(pick(6)), ctString, texts[pick(6)]); break;
-        case 2: w.Condition(c.Table, c.Field, TCompareOperator(pick(6)), ctNumber, numbers[pick(5)]); break;
-        default: w.Condition(c.Table, c.Field, coIs, ctBooleanString, pick(2) ? "true" : "false"); break;
-        }
-        while (open > 0 && pick(2) == 0) {
-            w.CloseBracket();
-            --open;
-        }
-    }
-    while (open-- > 0)
-        w.CloseBracket();
-    if (pick(2) == 0) {
-        w.OrderBy();
-        w.OrderByField(cols[pick(4)].Table, cols[pick(4)].Field);
-        if (pick(2) == 0)
-            w.Desc();
-    }
-    return w;
-}
-
 // Random statements over the same tables: the planned walk must keep exactly
 // the rows and the order of the plain walk, whatever the where clause.
 void TestSqlEvaluate::randomStatementsMatchNaive()
@@ -179,7 +120,7 @@ void TestSqlEvaluate::randomStatementsMatchNaive()
     qmtest::InstallFakeHost();
     QRandomGenerator rng(20241212);
     for (int i = 0; i < 400; ++i) {
-        const TSQLStatementWriter w = randomStatement(rng);
+        const TSQLStatementWriter w = sqlcases::RandomStatement(rng);
         TDataSet planned, naive;
         EvaluateSQLText(w.Info, FDir.path(), planned, nullptr, TRowWalk::Planned);
         EvaluateSQLText(w.Info, FDir.path(), naive, nullptr, TRowWalk::Naive);
