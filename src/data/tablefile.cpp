@@ -54,24 +54,33 @@ bool ParseTableText(const QString& text, TTableText& table)
         } else if (afterQuote || (!token.isEmpty() && (c == QLatin1Char('"') || c == QLatin1Char('\'')))) {
             return false;
         } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            int j = i + 1;
-            for (; j < close && s[j] != c; ++j) {
+            int j = i + 1, run = j;
+            while (j < close && s[j] != c) {
                 if (s[j] == QLatin1Char('\\') && j + 1 < close) {
-                    ++j;
-                    if (s[j] == QLatin1Char('n'))
+                    token += QStringView(s + run, j - run);
+                    if (s[j + 1] == QLatin1Char('n'))
                         token += QLatin1String("\r\n");
                     else
-                        token += s[j];
+                        token += s[j + 1];
+                    j += 2;
+                    run = j;
                 } else {
-                    token += s[j];
+                    ++j;
                 }
             }
             if (j >= close)
                 return false;
+            token += QStringView(s + run, j - run);
             quoted = afterQuote = true;
             i = j;
         } else {
-            token += c;
+            // a run of plain characters in one piece
+            int j = i + 1;
+            while (j < close && s[j] != QLatin1Char(',') && s[j] != QLatin1Char('\\') && s[j] != QLatin1Char('"')
+                   && s[j] != QLatin1Char('\'') && !s[j].isSpace())
+                ++j;
+            token += QStringView(s + i, j - i);
+            i = j - 1;
         }
     }
     if (!finish())
