@@ -561,8 +561,8 @@ var tabloq = (function () {
     if (!m) return null;
     var rest = sql.substring(m[0].length);
     var star = /^\*\s+FROM\s/.test(rest);
-    var fromAt = star ? rest.indexOf("FROM") + 4 : rest.indexOf(" FROM ") + 6;
-    if (!star && fromAt < 6) return null;
+    var fromAt = star ? rest.indexOf("FROM") + 4 : (" " + rest).indexOf(" FROM ") + 5;
+    if (!star && fromAt < 5) return null;
     var tail = rest.substring(fromAt);
     var end = tail.length;
     var w = tail.indexOf(" WHERE"), o = tail.indexOf(" ORDER BY");
@@ -572,7 +572,7 @@ var tabloq = (function () {
       .filter(function (s) { return s !== ""; });
     return {
       distinct: !!m[1], star: star, tables: tables,
-      select: star ? "" : rest.substring(0, fromAt - 6), clauses: tail.substring(end)
+      select: star ? "" : rest.substring(0, Math.max(0, fromAt - 6)), clauses: tail.substring(end)
     };
   }
 
@@ -717,7 +717,30 @@ var tabloq = (function () {
   // ---------------------------------------------------------------------------
   // Evaluation, in the editor's order: tables, where tree, columns, rows, order, DISTINCT
 
+  // A data source in table mode asks for its assigned fields by their bare names:
+  // the table's rows in file order, the columns as named (a name may repeat). A
+  // name the table does not have leaves the table as it is, as in the editor.
+  function tableModeRows(head, tablesByName) {
+    var table = tablesByName[head.tables[0]] || { fields: [], rows: [] };
+    var names = head.select.split(",").map(function (s) { return s.trim(); })
+      .filter(function (s) { return s !== ""; });
+    var columns = names.map(function (n) { return fieldIndex(table, n); });
+    if (names.length === 0 || columns.indexOf(-1) >= 0)
+      columns = table.fields.map(function (f, i) { return i; });
+    names = columns.map(function (c) { return table.fields[c].name; });
+    return [names].concat(table.rows.map(function (r) {
+      return columns.map(function (c) { return r[c]; });
+    }));
+  }
+
+  function isTableMode(head, tablesByName) {
+    if (head.star || head.tables.length !== 1 || head.clauses.trim() !== "") return false;
+    var sc = new Scanner(head.select, head.tables, tablesByName);
+    return sc.column() === null;
+  }
+
   function evaluate(head, tablesByName) {
+    if (isTableMode(head, tablesByName)) return tableModeRows(head, tablesByName);
     var sc = new Scanner(head.select, head.tables, tablesByName);
     var selectFields = head.star ? [] : parseSelectList(sc);
     var clauses = parseClauses(new Scanner(head.clauses, head.tables, tablesByName));

@@ -122,10 +122,21 @@ void TestTabloq::initTestCase()
 
     for (const TSQLStatementWriter& w : qAsConst(writers))
         FStatements << w.Text;
+    // Table mode: the assigned fields by their bare names, as the generator asks.
+    const QList<QStringList> assigned{{"name", "v", "NAME"}, {"id", "nope"}};
+    for (const QStringList& fields : assigned)
+        FStatements << "SELECT " + fields.join(", ") + " FROM a";
     QVERIFY(writeSite());
     for (const TSQLStatementWriter& w : qAsConst(writers)) {
         TDataSet ds;
         EvaluateSQLText(w.Info, tableFolder(), ds);
+        FExpected << sqlcases::ResultRows(ds);
+    }
+    for (const QStringList& fields : assigned) {
+        TDataSet ds;
+        QVERIFY(LoadTableFile(QDir(tableFolder()).filePath("a.tqf"), ds));
+        ApplyAssignedFields(ds, fields);
+        ds.Open();
         FExpected << sqlcases::ResultRows(ds);
     }
     if (qEnvironmentVariableIsSet("QM_KEEP_SITE")) {  // for looking into a failure by hand
@@ -158,8 +169,8 @@ void TestTabloq::compareResults(const QString& output)
         }
     }
     // the large table really was read
-    QVERIFY(FExpected[FExpected.size() - 2].size() > 10);
-    QCOMPARE(FExpected.last().size(), 1 + 4);  // b.k holds 10, 20, 30 and 40
+    QVERIFY(FExpected[FExpected.size() - 4].size() > 10);
+    QCOMPARE(FExpected[FExpected.size() - 3].size(), 1 + 4);  // b.k holds 10, 20, 30 and 40
 }
 
 void TestTabloq::fromFilePage()
