@@ -16,8 +16,8 @@ PACKAGES=(
   nlohmann-json3-dev libsqlite3-dev
   # fuzzing (clang with its sanitizer runtimes)
   clang libclang-rt-14-dev
-  # generated pages are checked in a real browser
-  chromium
+  # generated pages are checked in a real browser (python3 serves them over http)
+  chromium python3
   # the editor under a virtual display, and screenshots of it
   xvfb xauth x11-apps imagemagick
   # the browser-side benchmark and tests use node
