@@ -107,13 +107,12 @@ bool runSave(const TToolOptions& o)
     bool ok = true;
     for (TWHTMLWindow* doc : openDocuments()) {
         // A document that could not be read is not written (its file stays as it is).
-        if (!doc->IncompleteFile.isEmpty() || doc->WFileName.trimmed().isEmpty()) {
-            ok = false;
-            continue;
-        }
-        ok = SaveDocument(doc) && ok;
+        const bool writable = doc->IncompleteFile.isEmpty() && !doc->WFileName.trimmed().isEmpty();
+        ok = ok && writable;
+        prj.SetModified(doc, writable);
     }
-    ok = prj.Save() && ok;
+    prj.SetModified(nullptr, true);
+    ok = SaveAll() && ok;
 
     if (hadDesktop) {
         QSaveFile restore(prj.DesktopFileName());

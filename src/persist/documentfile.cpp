@@ -415,7 +415,10 @@ bool LoadDocument(TWHTMLWindow* doc, bool templatesOnly, bool takeTemplateHeader
     return true;
 }
 
-bool SaveDocument(TWHTMLWindow* doc, bool toTemporaryCopy)
+namespace {
+// Writes the document and records it in its project entry; the project file
+// itself is the caller's (save all writes it once for all documents).
+bool writeDocument(TWHTMLWindow* doc, bool toTemporaryCopy)
 {
     TPrjInfo& prj = Project();
     const QString path = toTemporaryCopy ? TemporaryTemplatePath() : DocumentFilePath(doc);
@@ -446,10 +449,23 @@ bool SaveDocument(TWHTMLWindow* doc, bool toTemporaryCopy)
         infos[i].Info->FileName = doc->WFileName;
         infos[i].Info->LastSave = QDateTime::currentDateTime();
     }
-    if (SaveProjectCommand())
-        prj.SetModified(doc, false);
-    else
-        prj.SetModified(nullptr, true);
+    return true;
+}
+
+// A document is saved once the project file that records it is written too.
+void projectSaved(const QList<TWHTMLWindow*>& docs, bool saved)
+{
+    for (TWHTMLWindow* doc : docs)
+        Project().SetModified(saved ? doc : nullptr, !saved);
+}
+}  // namespace
+
+bool SaveDocument(TWHTMLWindow* doc, bool toTemporaryCopy)
+{
+    if (!writeDocument(doc, toTemporaryCopy))
+        return false;
+    if (!toTemporaryCopy)
+        projectSaved({doc}, SaveProjectCommand());
     return true;
 }
 
@@ -477,22 +493,28 @@ bool SaveAll()
         shown->GetValueEditorItem();
     TPrjInfo& prj = Project();
     bool ok = true;
+    // Documents written without a dialog are recorded by the one project save at the end.
+    QList<TWHTMLWindow*> written;
     auto saveModified = [&](TWHTMLWindow* doc) {
         if (!doc->Modified)
             return true;
         if (doc->WFileName.trimmed().isEmpty())
             return SaveDocumentAs(doc);  // a cancelled dialog ends the sequence
         // A document that could not be written keeps its changes: report it.
-        ok = SaveDocument(doc) && ok;
+        if (writeDocument(doc, false))
+            written.append(doc);
+        else
+            ok = false;
         return true;
     };
+    bool completed = true;
     for (TWHTMLWindow* page : QList<TWHTMLPage*>(prj.PageList))
-        if (!saveModified(page))
-            return false;
+        completed = completed && saveModified(page);
     for (TWHTMLWindow* tpl : QList<TWHTMLTemplate*>(prj.TemplateList))
-        if (!saveModified(tpl))
-            return false;
-    return SaveProjectCommand() && ok;
+        completed = completed && saveModified(tpl);
+    const bool saved = SaveProjectCommand();
+    projectSaved(written, saved);
+    return completed && saved && ok;
 }
 
 bool CloseDocument(TWHTMLWindow* doc)

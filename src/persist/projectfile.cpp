@@ -225,7 +225,8 @@ bool TPrjInfo::Save()
     if (!js.Save(FileDir + QLatin1Char('/') + FileName))
         return false;
     LastSave = saveTime;
-    SetModified(nullptr, false);
+    // Documents with unsaved changes still need saving.
+    SetModified(nullptr, AnyDocumentModified());
     return true;
 }
 

@@ -275,6 +275,40 @@ private Q_SLOTS:
         QVERIFY(!Project().PageInfoList.InfoOf("Seite1")->LastSave.isValid());
     }
 
+    void saveAllReportsADocumentItCouldNotWrite()
+    {
+        TWHTMLPage* good = qmtest::AddPage("Seite1");
+        good->WFileName = "Seite1.tpg";
+        TWHTMLPage* bad = qmtest::AddPage("Seite2");
+        bad->WFileName = "fehlt/Seite2.tpg";
+        Project().SetModified(good, true);
+        Project().SetModified(bad, true);
+        QVERIFY(!SaveAll());
+        QVERIFY(!good->Modified);
+        QVERIFY(bad->Modified);
+        QVERIFY(Project().Modified);
+        QVERIFY(QFile::exists(path("Seite1.tpg")));
+    }
+
+    void headerValuesFromTemplate()
+    {
+        addDocument(true, "A", "",
+                    docText("A", "", {}, "\"expireSeconds\": 90,\n\"backgroundColor\": \"102030\",\n"
+                                         "\"textColor\": \"FF0000\",\n\"robotsIndex\": false,\n"));
+        // A data menu item this program does not know yet keeps its name in the file.
+        addDocument(false, "P", "", docText("P", "", {}, "\"dataMenuItem\": \"Menue1\",\n"));
+        TWHTMLWindow* page = OpenProjectDocument(false, "P");
+        page->WTemplateName = "A";
+        QVERIFY(LoadDocument(page, true, true));
+        QCOMPARE(page->WExpireSeconds, 90u);
+        QCOMPARE(page->WBGColor, 0x302010);
+        QCOMPARE(page->WTextColor, 0x0000FF);
+        QCOMPARE(page->RobotsText(), QStringLiteral("Nur Folgeseiten"));
+        Project().SetModified(page, true);
+        QVERIFY(SaveDocument(page));
+        QVERIFY(QString::fromUtf8(qmtest::ReadBytes(path("P.tpg"))).contains("\"dataMenuItem\": \"Menue1\","));
+    }
+
     void statementStart_data()
     {
         QTest::addColumn<bool>("isTemplate");
