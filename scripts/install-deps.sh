@@ -11,7 +11,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
   libgl-dev
   # fonts the editor and the tests measure text with (metric twins of Arial and friends)
-  fonts-liberation2 fonts-dejavu-core fontconfig
+  fonts-liberation2 fonts-dejavu-core fonts-symbola fontconfig
   # benchmarks only
   nlohmann-json3-dev libsqlite3-dev
   # fuzzing (clang with its sanitizer runtimes)

@@ -1,5 +1,6 @@
 #include "app/apphost.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>

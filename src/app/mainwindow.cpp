@@ -88,8 +88,12 @@ const PaletteEntry paletteEntries[] = {
 QString pathText(const TPrjInfo& prj) { return QDir::toNativeSeparators(prj.FileDir + QLatin1Char('/') + prj.FileName); }
 }  // namespace
 
+// Resources of a static library are registered by hand.
+static void initResources() { Q_INIT_RESOURCE(app); }
+
 TfmMain::TfmMain()
 {
+    initResources();
     setObjectName(QStringLiteral("fmMain"));
     FHost = new TAppHost(this);
     SetHost(FHost);
@@ -124,7 +128,10 @@ TfmMain::TfmMain()
 
     connect(fmEditor, &TfmEditor::closeRequested, actClose, &QAction::trigger);
     connect(fmEditor, &TfmEditor::tabsChanged, this, &TfmMain::UpdateState);
-    connect(fmPageList, &TfmPageList::documentOpened, this, [this] { UpdateState(); });
+    connect(fmPageList, &TfmPageList::documentOpened, this, [this] {
+        fmEditor->ShowActiveRows();
+        UpdateState();
+    });
 
     const TProgInfo& pi = ProgInfo();
     dkEditor->setWindowTitle(pi.ProgName + (pi.Beta ? QStringLiteral(" (Beta)") : QString()) +
@@ -185,11 +192,13 @@ void TfmMain::CreateActions()
     actNewTemplate = make(QStringLiteral("Neue Vorlage"), QStringLiteral("Neue Vorlage"), [this] { NewDocument(true); });
     actLoadPage = make(QStringLiteral("Seite öffnen"), QStringLiteral("Öffnen"), [this] {
         if (OpenDocumentCommand(false))
-            UpdateState();
+            fmEditor->ShowActiveRows();
+        UpdateState();
     });
     actLoadTemplate = make(QStringLiteral("Vorlage öffnen"), QStringLiteral("Öffnen"), [this] {
         if (OpenDocumentCommand(true))
-            UpdateState();
+            fmEditor->ShowActiveRows();
+        UpdateState();
     });
     actSaveProject = make(QStringLiteral("Projekt speichern"), QStringLiteral("Projekt speichern"), [this] {
         CommitInspector();
@@ -268,8 +277,7 @@ void TfmMain::CreateActions()
 
     auto build = [this](bool commit) {
         CommitInspector();
-        TWebsiteBuilder builder;
-        builder.BuildWebsite(commit);
+        BuildWebsite(commit);
     };
     actUpdateWebsite = make(QStringLiteral("Website aktualisieren"), QStringLiteral("Website aktualisieren"),
                             [build] { build(false); });

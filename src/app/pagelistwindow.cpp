@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
+#include "pages/docview.h"
 #include "pages/htmlwindow.h"
 #include "persist/documentfile.h"
 

@@ -383,6 +383,8 @@ public:
     {
         horizontalHeader()->hide();
         verticalHeader()->hide();
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setItemDelegate(new TTableDelegate(comp, this));
         QObject::connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
             if (!FSyncing)
@@ -411,6 +413,7 @@ public:
                                              : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                                    QAbstractItemView::AnyKeyPressed);
         setShowGrid(Comp->WBorder > 0);
+        FitColumns();
         // Rows grow to the word-wrapped text they hold; they never shrink.
         const QFontMetrics fm(font());
         for (int r = 0; r < rowCount(); ++r) {
@@ -436,6 +439,21 @@ public:
     {
         CommitEdits();
         QTableWidget::focusOutEvent(e);
+    }
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QTableWidget::resizeEvent(e);
+        FitColumns();
+    }
+    // The columns share the table's width, as the cells of the page will.
+    void FitColumns()
+    {
+        const int n = columnCount();
+        if (n <= 0)
+            return;
+        const int w = viewport()->width();
+        for (int c = 0; c < n; ++c)
+            setColumnWidth(c, w / n + (c < w % n ? 1 : 0));
     }
 
 private:
