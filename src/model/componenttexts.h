@@ -16,6 +16,20 @@ inline const QString RowFLinkColor = QStringLiteral("Farbe Link mit Fokus");
 inline const QString RowHLinkColor = QStringLiteral("Farbe Link bei Mouseover");
 inline const QString RowLinkUnderline = QStringLiteral("Links unterstreichen");
 
+// Addresses the link dialog refuses.
+inline const QString LinkAddressMissing = QStringLiteral("Bitte eine Adresse eingeben!");
+inline QString LinkAddressTooLong(int max)
+{
+    return QStringLiteral("Die Adresse darf höchstens ") + QString::number(max) + QStringLiteral(" Zeichen lang sein!");
+}
+inline const QString LinkAddressInvalid = QStringLiteral("Die Adresse enthält ungültige Zeichen!");
+inline const QString LinkAddressScript = QStringLiteral("Adressen mit \"javascript:\" sind nicht erlaubt!");
+// A side file of the newer rich-text area that cannot be read.
+inline QString RichTextFileDamaged(const QString& file)
+{
+    return QStringLiteral("Datei ") + file + QStringLiteral(" ist beschädigt; ihr Inhalt wird als reiner Text gezeigt.");
+}
+
 inline const QString RowFileName = QStringLiteral("Dateiname");
 inline const QString RowStretch = QStringLiteral("Bildgröße anpassen");
 inline const QString RowProportional = QStringLiteral("Proportional");

@@ -10,6 +10,8 @@
 #include "pages/htmlwindow.h"
 #include "pages/undo.h"
 #include "persist/prjinfo.h"
+#include "richtext/richtextjson.h"
+#include "richtext/rtf.h"
 #include "texts.h"
 #include "viscomp.h"
 
@@ -86,8 +88,7 @@ void copyContentToCopies(const Area& area)
                 continue;
             const QStringList parts = c->WName.split(QLatin1Char('_'));
             if (parts.size() >= 2 && parts.first() == tpl->WName && parts.last() == area.WName) {
-                copy->RTFText = area.RTFText;
-                copy->SetVisComp();
+                copy->SetContent(area.Content);
                 break;
             }
         }
@@ -527,7 +528,8 @@ void TWTable::PutJSON(TJSON& js, bool forClipboard) const
 TWText::TWText(TWHTMLWindow* pg, int h, int w, int y, int x)
     : TWPlaceableRectObject(pg, h, w, y, x),
       TLinkStyle{clRed, MakeColor(0x80, 0, 0), MakeColor(0x80, 0, 0x80), MakeColor(0x80, 0, 0),
-                 MakeColor(0x80, 0, 0), true}
+                 MakeColor(0x80, 0, 0), true},
+      TRichArea(static_cast<TWPosPageObject&>(*this))
 {
     InitName(QStringLiteral("Textbereich"), wotText);
 }
@@ -546,6 +548,7 @@ void TWText::SetValue(const QString& sv, TObjectInspectorItem oi)
 
 void TWText::GetValueEditorItem()
 {
+    PullFromControl();
     if (!WDirectModified || IsFromTemplate) {
         TWPlaceableRectObject::GetValueEditorItem();
         return;
@@ -553,7 +556,7 @@ void TWText::GetValueEditorItem()
     WDirectModified = false;
     copyContentToCopies(*this);
     // Changes no field here, but marks the page modified.
-    GetValueEditorItem2(RTFText, oiiText);
+    GetValueEditorItem2(Content.Text(), oiiText);
 }
 
 bool TWText::GetJSON(TJSON& js)
@@ -569,12 +572,190 @@ void TWText::PutJSON(TJSON& js, bool) const
     putLinkKeys(js, ContentType, *this);
 }
 
+TCharFormat TWText::DefaultFormat() const
+{
+    TCharFormat f;
+    f.Font = QStringLiteral("Arial");
+    f.Size = 24;
+    f.Color = WPage ? WPage->WTextColor : 0;
+    return f;
+}
+
+QString TWText::ContentToFile() const
+{
+    PullFromControl();
+    return WriteRTF(Content, DefaultFormat());
+}
+
+bool TWText::ContentFromFile(const QString& text)
+{
+    SetContent(ReadRTF(text));
+    return true;
+}
+
+TLinkStatus TWText::GetLinkStatus(int& LinkInfoSize)
+{
+    PullFromControl();
+    const TRichText& t = Content;
+    const int S = SelStart;
+    const int L = SelLength;
+    const int length = t.Length();
+    auto isProtected = [](const TCharFormat& f) { return f.Protected; };
+    auto isHidden = [](const TCharFormat& f) { return f.Hidden; };
+    // Hidden characters cannot be selected alone, nor can a selection that
+    // holds nothing but hidden text.
+    auto canSelect = [&](int start, int count) {
+        return start >= 0 && count >= 0 && start + count <= length &&
+               (count == 0 || t.Uniform(start, count, isHidden) != TUniform::Yes);
+    };
+    auto selectable = [&](int pos) { return pos >= 0 && pos < length && !t.FormatAt(pos).Hidden; };
+    auto plain = [&](int start, int count) { return t.Uniform(start, count, isProtected) == TUniform::No; };
+
+    const TUniform protection = t.Uniform(S, L, isProtected);
+    if (protection == TUniform::Mixed) {
+        if (selectable(S))
+            return IsLinkAndNotLink;
+        // The selection starts with a link's information.
+        const QString selected = t.Mid(S, L);
+        const int key = int(selected.indexOf(QLatin1String("size=")));
+        const int n = key < 0 ? -1 : ReadLinkInfoSize(selected, key + 5);
+        if (n < 0 || !canSelect(S + n, L - n))
+            return IsLinkError;
+        return plain(S + n, L - n) ? IsNotLinkNearLink : IsLinkAndNotLink;
+    }
+    if (protection == TUniform::No) {
+        if (S > 0 && (!selectable(S - 1) || t.FormatAt(S - 1).Protected))
+            return IsNotLinkNearLink;
+        if (S + L < length && (!selectable(S + L) || !plain(S + L, 1)))
+            return IsNotLinkNearLink;
+        return IsNotLink;
+    }
+    if (S > 0 && !plain(S - 1, 1))
+        return IsLinkPart;
+    switch (t.Uniform(S, L, isHidden)) {
+    case TUniform::Yes: return IsLinkError;
+    case TUniform::No: {
+        if (selectable(S + L))
+            return IsLinkPart;
+        const int key = t.IndexOf(QStringLiteral("size="), S + L);
+        const int n = key < 0 ? -1 : ReadLinkInfoSize(t.Text(), key + 5);
+        if (n < 0 || !canSelect(S, L + n) || t.Uniform(S, L + n, isHidden) != TUniform::Mixed)
+            return IsLinkError;
+        LinkInfoSize = n;
+        SelLength = L + n;
+        return IsLink;
+    }
+    case TUniform::Mixed: break;
+    }
+    // Link text selected together with hidden information: the length stands
+    // before the line that follows the size.
+    const QString selected = t.Mid(S, L);
+    const int type = int(selected.lastIndexOf(QLatin1String("\rtype=")));
+    if (type < 3)
+        return IsLinkError;
+    QString digits = selected.mid(type - 3, 3);
+    if (digits.startsWith(QLatin1Char('=')))
+        digits.remove(0, 1);
+    bool ok = false;
+    const int n = digits.toInt(&ok);
+    const int infoStart = int(selected.lastIndexOf(QLatin1String("size="), type));
+    // The information must end where its length says; the selection then
+    // covers all of it (it may have stopped inside it).
+    const int infoEnd = S + infoStart + n;
+    if (!ok || infoStart < 0 || infoEnd < S + L || infoEnd > length ||
+        t.Uniform(S + infoStart, n, isHidden) != TUniform::Yes)
+        return IsLinkError;
+    LinkInfoSize = n;
+    SelLength = infoEnd - S;
+    return IsLink;
+}
+
+void TWText::SetLink()
+{
+    if (FUpdating)
+        return;
+    int n = 0;
+    const int start = SelStart;
+    const int length = SelLength;
+    switch (GetLinkStatus(n)) {
+    case IsLink: {
+        const int textLength = SelLength - n;
+        Content.Format(SelStart, SelLength, [](TCharFormat& f) {
+            f.Hidden = false;
+            f.Protected = false;
+        });
+        Content.Remove(SelStart + textLength, n);
+        SelLength = textLength;
+        const bool underline = WLinkUnderline;
+        Content.Format(SelStart, SelLength, [underline](TCharFormat& f) {
+            f.Color = -1;
+            if (underline)
+                f.Underline = false;
+        });
+        contentChanged();
+        return;
+    }
+    case IsNotLink: {
+        // A link needs text to show.
+        if (length == 0)
+            break;
+        QString url;
+        int target = 0;
+        if (!Host().EditLink(url, target))
+            return;
+        const QString error = LinkAddressError(url);
+        if (!error.isEmpty()) {
+            Host().ShowMessage(error);
+            return;
+        }
+        const TColor color = WLinkColor;
+        const bool underline = WLinkUnderline;
+        Content.Format(start, length, [&](TCharFormat& f) {
+            f.Color = color;
+            f.Underline = underline;
+        });
+        TCharFormat info = Content.FormatAt(start);
+        info.Protected = true;
+        info.Hidden = true;
+        Content.Insert(start + length, LinkInformation(url.trimmed(), target == 1), info);
+        Content.Format(start, length, [](TCharFormat& f) { f.Protected = true; });
+        SelStart = start;
+        SelLength = length;
+        contentChanged();
+        return;
+    }
+    default: break;
+    }
+    SelStart = start;
+    SelLength = length;
+    Host().Beep();
+}
+
+QString LinkAddressError(const QString& url)
+{
+    const QString trimmed = url.trimmed();
+    if (trimmed.isEmpty())
+        return ctexts::LinkAddressMissing;
+    if (trimmed.size() > MaxLinkAddressLength)
+        return ctexts::LinkAddressTooLong(MaxLinkAddressLength);
+    for (const QChar c : trimmed)
+        if (c.unicode() < 0x20)
+            return ctexts::LinkAddressInvalid;
+    // Browsers pass over blanks and control characters inside the scheme.
+    QString scheme = trimmed;
+    scheme.removeIf([](QChar c) { return c.isSpace() || c.unicode() < 0x20; });
+    if (scheme.startsWith(QLatin1String("javascript:"), Qt::CaseInsensitive))
+        return ctexts::LinkAddressScript;
+    return QString();
+}
+
 // ---------------------------------------------------------------- TWText2
 
 TWText2::TWText2(TWHTMLWindow* pg, int h, int w, int y, int x)
     : TWPlaceableRectTextObject(pg, h, w, y, x),
       TLinkStyle{clBlue, MakeColor(0x66, 0x00, 0x66), MakeColor(0x99, 0x99, 0x99), MakeColor(0, 0xFF, 0),
-                 MakeColor(0xFF, 0x99, 0), false}
+                 MakeColor(0xFF, 0x99, 0), false},
+      TRichArea(static_cast<TWPosPageObject&>(*this))
 {
     WBackgroundColor = clWhite;
     InitName(QStringLiteral("Textbereich"), wotText2);
@@ -590,10 +771,21 @@ void TWText2::SetValue(const QString& sv, TObjectInspectorItem oi)
 {
     TWPlaceableRectTextObject::SetValue(sv, oi);
     TLinkStyle::SetValue(sv, oi);
+    // These rows apply to the whole text.
+    const bool on = IsYes(sv);
+    switch (oi) {
+    case oiiTextColor: FormatAll([](TCharFormat& f) { f.Color = -1; }); break;
+    case oiiBold: FormatAll([on](TCharFormat& f) { f.Bold = on; }); break;
+    case oiiCursive: FormatAll([on](TCharFormat& f) { f.Italic = on; }); break;
+    case oiiUnderline: FormatAll([on](TCharFormat& f) { f.Underline = on; }); break;
+    case oiiStrikeThrough: FormatAll([on](TCharFormat& f) { f.Strike = on; }); break;
+    default: break;
+    }
 }
 
 void TWText2::GetValueEditorItem()
 {
+    PullFromControl();
     if (!WDirectModified || IsFromTemplate) {
         TWPlaceableRectTextObject::GetValueEditorItem();
         return;
@@ -616,4 +808,88 @@ void TWText2::PutJSON(TJSON& js, bool) const
     PutBox(js);
     PutText(js);
     putLinkKeys(js, ContentType, *this);
+}
+
+TCharFormat TWText2::DefaultFormat() const
+{
+    TCharFormat f;
+    f.Font = QStringLiteral("Arial");
+    f.Size = 24;
+    f.Color = WTextColor;
+    return f;
+}
+
+QString TWText2::ContentToFile() const
+{
+    PullFromControl();
+    return WriteRichTextJSON(Content);
+}
+
+bool TWText2::ContentFromFile(const QString& text)
+{
+    TRichText content;
+    const bool ok = text.trimmed().isEmpty() || ReadRichTextJSON(text, content);
+    // A damaged file is shown as its plain text, so that nothing of it is lost.
+    SetContent(ok ? content : TRichText::FromPlainText(text));
+    return ok;
+}
+
+void TWText2::SetLink()
+{
+    if (FUpdating)
+        return;
+    PullFromControl();
+    auto isLink = [](const TCharFormat& f) { return f.IsLink(); };
+    const bool inLink = SelLength > 0 ? Content.Uniform(SelStart, SelLength, isLink) != TUniform::No
+                                      : SelStart > 0 && Content.FormatAt(SelStart - 1).IsLink();
+    if (inLink) {
+        // The whole link: its characters around the selection with its address.
+        const QString url = Content.FormatAt(SelLength > 0 ? SelStart : SelStart - 1).LinkUrl;
+        int first = SelLength > 0 ? SelStart : SelStart - 1;
+        int last = SelStart + SelLength;
+        while (first > 0 && Content.FormatAt(first - 1).LinkUrl == url)
+            --first;
+        while (last < Content.Length() && Content.FormatAt(last).LinkUrl == url)
+            ++last;
+        Content.Format(first, last - first, [](TCharFormat& f) {
+            f.LinkUrl.clear();
+            f.LinkNewWindow = false;
+        });
+        contentChanged();
+        return;
+    }
+    if (SelLength == 0) {
+        Host().Beep();
+        return;
+    }
+    QString url;
+    int target = 0;
+    if (!Host().EditLink(url, target))
+        return;
+    const QString error = LinkAddressError(url);
+    if (!error.isEmpty()) {
+        Host().ShowMessage(error);
+        return;
+    }
+    url = url.trimmed();
+    Content.Format(SelStart, SelLength, [&](TCharFormat& f) {
+        f.LinkUrl = url;
+        f.LinkNewWindow = target == 1;
+    });
+    contentChanged();
+}
+
+void TWText2::InsertImage(const QByteArray& png, int width, int height)
+{
+    if (FUpdating || png.isEmpty())
+        return;
+    PullFromControl();
+    Content.Remove(SelStart, SelLength);
+    TCharFormat f = TypingFormat;
+    f.Image = int(Content.Images.size());
+    Content.Images.append({png, qMax(0, width), qMax(0, height)});
+    Content.Insert(SelStart, QString(ImageChar), f);
+    SelStart += 1;
+    SelLength = 0;
+    contentChanged();
 }

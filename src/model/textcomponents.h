@@ -3,6 +3,7 @@
 
 #include <QVector>
 
+#include "richarea.h"
 #include "wobject.h"
 
 // The link colours and underline of a rich-text area, with their rows.
@@ -103,13 +104,21 @@ protected:
     bool StoresTextKey() const override { return false; }
 };
 
-class TWText : public TWPlaceableRectObject, public TLinkStyle {
+// How a selection in the classic area relates to its links.
+enum TLinkStatus {
+    IsLink,             // one link's text, or that text with its information
+    IsNotLink,          // plain text with plain text on both sides
+    IsNotLinkNearLink,  // plain text next to a link
+    IsLinkAndNotLink,   // link and plain text mixed
+    IsLinkPart,         // part of a link's text
+    IsLinkError,        // damaged or unreadable link information
+};
+
+class TWText : public TWPlaceableRectObject, public TLinkStyle, public TRichArea {
 public:
     TWText(TWHTMLWindow* pg, int h, int w, int y, int x);
 
-    bool FUpdating = false;
     QString ContentType = QStringLiteral("RTF1");
-    QString RTFText;      // the content as RTF
     QString OldFileName;  // side file read or written last
 
     void SetValueEditor() override;
@@ -117,15 +126,31 @@ public:
     void GetValueEditorItem() override;
     bool GetJSON(TJSON& js) override;
     void PutJSON(TJSON& js, bool forClipboard) const override;
+
+    // Arial 12 points in the page's text colour.
+    TCharFormat DefaultFormat() const override;
+    // The side file holds the content as RTF.
+    QString ContentToFile() const override;
+    bool ContentFromFile(const QString& text) override;
+
+    // The link situation of the selection; for a link the length of its
+    // information. IsLink leaves the selection on the link's text and information.
+    TLinkStatus GetLinkStatus(int& LinkInfoSize);
+    // Removes the link the selection is, or makes the plain selection a link
+    // (asking for the address); beeps in every other situation.
+    void SetLink();
 };
 
-class TWText2 : public TWPlaceableRectTextObject, public TLinkStyle {
+// The text of a refused link address ("" when it may be used): empty, too
+// long for the stored information, or a script.
+QString LinkAddressError(const QString& url);
+constexpr int MaxLinkAddressLength = 262;
+
+class TWText2 : public TWPlaceableRectTextObject, public TLinkStyle, public TRichArea {
 public:
     TWText2(TWHTMLWindow* pg, int h, int w, int y, int x);
 
-    bool FUpdating = false;
     QString ContentType = QStringLiteral("RTF1");
-    QString RTFText;      // the content in the area's own side-file form
     QString OldFileName;
 
     void SetValueEditor() override;
@@ -133,6 +158,18 @@ public:
     void GetValueEditorItem() override;
     bool GetJSON(TJSON& js) override;
     void PutJSON(TJSON& js, bool forClipboard) const override;
+
+    // Arial 12 points in the area's text colour.
+    TCharFormat DefaultFormat() const override;
+    // The side file holds the content in the area's own JSON form.
+    QString ContentToFile() const override;
+    bool ContentFromFile(const QString& text) override;
+
+    // Makes the selection a link of the area (asking for the address), or
+    // removes the link the selection lies in.
+    void SetLink();
+    // Puts a picture (PNG) at the caret, in place of the selection.
+    void InsertImage(const QByteArray& png, int width, int height);
 
 protected:
     bool HasTextRow() const override { return false; }

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "model/componenttexts.h"
 #include "model/helpers.h"
 #include "model/host.h"
 #include "model/inspector.h"
@@ -43,7 +44,7 @@ bool samePath(const QString& a, const QString& b)
 
 // The content and bookkeeping of the two rich-text areas.
 struct TAreaContent {
-    QString* Text = nullptr;
+    TRichArea* Area = nullptr;
     QString* OldFileName = nullptr;
     QString Folder;
     QString Extension;
@@ -52,11 +53,11 @@ struct TAreaContent {
 bool areaContent(TWPageObject* comp, TAreaContent& c)
 {
     if (auto* t = dynamic_cast<TWText*>(comp)) {
-        c = {&t->RTFText, &t->OldFileName, QStringLiteral("rtf"), QStringLiteral(".rtf")};
+        c = {t, &t->OldFileName, QStringLiteral("rtf"), QStringLiteral(".rtf")};
         return true;
     }
     if (auto* t = dynamic_cast<TWText2*>(comp)) {
-        c = {&t->RTFText, &t->OldFileName, QStringLiteral("rte"), QStringLiteral(".rte")};
+        c = {t, &t->OldFileName, QStringLiteral("rte"), QStringLiteral(".rte")};
         return true;
     }
     return false;
@@ -80,7 +81,7 @@ bool writeSideFiles(const TWHTMLWindow* doc)
         if (comp->IsFromTemplate || !areaContent(comp, c))
             continue;
         const QString path = SideFilePath(doc, comp);
-        if (!QDir().mkpath(QFileInfo(path).path()) || !writeTextFile(path, *c.Text)) {
+        if (!QDir().mkpath(QFileInfo(path).path()) || !writeTextFile(path, c.Area->ContentToFile())) {
             Host().ShowMessage(ptexts::SideFileNotWritten(QDir::toNativeSeparators(path)));
             return false;
         }
@@ -307,8 +308,8 @@ void LoadSideFile(TWPageObject* area)
     if (!areaContent(area, c))
         return;
     const QString folder = Project().FileDir + QLatin1Char('/') + c.Folder;
-    c.Text->clear();
     if (!QFileInfo(folder).isDir()) {
+        c.Area->SetContent(TRichText());
         Host().ShowMessage(ptexts::FolderNotFound(QDir::toNativeSeparators(folder)));
         return;
     }
@@ -322,12 +323,15 @@ void LoadSideFile(TWPageObject* area)
         *c.OldFileName = path;
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        c.Area->SetContent(TRichText());
         return;
+    }
     QByteArray bytes = file.readAll();
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
-    *c.Text = QString::fromUtf8(bytes);
+    if (!c.Area->ContentFromFile(QString::fromUtf8(bytes)))
+        Host().ShowMessage(ctexts::RichTextFileDamaged(QDir::toNativeSeparators(path)));
 }
 
 // ---------------------------------------------------------------- load and save

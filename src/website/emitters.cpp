@@ -7,6 +7,7 @@ TEmitterTable& table()
         TEmitterTable init{};
         RegisterStaticEmitters(init);
         RegisterFormEmitters(init);
+        RegisterRichTextEmitters(init);
         return init;
     }();
     return t;

@@ -31,6 +31,7 @@ TPageHooks& PageHooks();
 // Registration, one function per generator part.
 void RegisterStaticEmitters(TEmitterTable& table);
 void RegisterFormEmitters(TEmitterTable& table);
+void RegisterRichTextEmitters(TEmitterTable& table);
 
 // Adapts a typed emitter to the table's signature; a component whose class
 // does not fit its kind writes nothing instead of being misread.

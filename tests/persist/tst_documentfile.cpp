@@ -337,12 +337,13 @@ private Q_SLOTS:
         TWHTMLWindow* tpl = OpenProjectDocument(true, "A");
         QCOMPARE(FHost->Messages, QStringList{});
         auto* area = static_cast<TWText*>(tpl->CreateComponent(wotText, tpl, 0, 0, 100, 50, false));
-        area->RTFText = "{\\rtf1\\ansi {\\b fett} {\\field{\\*\\fldinst HYPERLINK \"x.htm\"}{\\fldrslt x}}}";
+        area->Content = TRichText::FromPlainText("fett und mehr");
+        area->Content.Format(0, 4, [](TCharFormat& f) { f.Bold = true; });
         auto* area2 = static_cast<TWText2*>(tpl->CreateComponent(wotText2, tpl, 0, 60, 100, 50, false));
-        area2->RTFText = "{\"version\":1}";
+        area2->Content = TRichText::FromPlainText("neu");
         QVERIFY(SaveDocument(tpl));  // creates the side folders
-        QCOMPARE(QString::fromUtf8(qmtest::ReadBytes(path("rtf/A_Textbereich1.rtf"))), area->RTFText);
-        QCOMPARE(QString::fromUtf8(qmtest::ReadBytes(path("rte/A_Textbereich2.rte"))), area2->RTFText);
+        QCOMPARE(QString::fromUtf8(qmtest::ReadBytes(path("rtf/A_Textbereich1.rtf"))), area->ContentToFile());
+        QCOMPARE(QString::fromUtf8(qmtest::ReadBytes(path("rte/A_Textbereich2.rte"))), area2->ContentToFile());
 
         // A renamed area leaves no stale file behind.
         area->WName = "Fuss";
@@ -355,8 +356,9 @@ private Q_SLOTS:
         TWHTMLWindow* page = OpenProjectDocument(false, "P");
         auto* copy = dynamic_cast<TWText*>(page->GetPageComponent("A_Fuss"));
         QVERIFY(copy);
-        QCOMPARE(copy->RTFText, area->RTFText);
-        QCOMPARE(dynamic_cast<TWText2*>(page->GetPageComponent("A_Textbereich2"))->RTFText, area2->RTFText);
+        QCOMPARE(copy->Content.Text(), area->Content.Text());
+        QVERIFY(copy->Content.FormatAt(0).Bold);
+        QCOMPARE(dynamic_cast<TWText2*>(page->GetPageComponent("A_Textbereich2"))->Content, area2->Content);
         QVERIFY(!QFile::exists(path("rtf/P_A_Fuss.rtf")));  // copies are not the page's own
         Project().SetModified(page, true);
         QVERIFY(SaveDocument(page));

@@ -143,9 +143,11 @@ private Q_SLOTS:
         page->WTextColor = MakeColor(0x12, 0x34, 0x56);
         page->WBGColor = MakeColor(0xAB, 0xCD, 0xEF);
         // A kind without an emitter still gets its empty line.
+        const TEmitter old = SetEmitter(wotText, nullptr);
         page->CreateComponent(wotText, page, 0, 0, 50, 50, false);
         TWebsiteBuilder b(QDir::tempPath());
         b.GeneratePage(*page);
+        SetEmitter(wotText, old);
         QCOMPARE(b.HTMLLines.mid(b.BodyLineIndex), QStringList({"<body>", "", "", "", "</body>", "</html>"}));
         QCOMPARE(b.PageStyleLines, QStringList({"body {", "color:#123456;", "background-color:#ABCDEF;", "}", "", ""}));
     }
