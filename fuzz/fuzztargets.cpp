@@ -6,6 +6,9 @@
 
 #include "data/sqlevaluate.h"
 #include "data/tablefile.h"
+#include "richtext/richtextjson.h"
+#include "richtext/rtf.h"
+#include "website/rtftohtml.h"
 
 int FuzzTableFile(const uint8_t* data, size_t size)
 {
@@ -155,5 +158,30 @@ int FuzzWhere(const uint8_t* data, size_t size)
     }
     if (results[0] != results[1])
         std::abort();
+    return 0;
+}
+
+int FuzzRichText(const uint8_t* data, size_t size)
+{
+    if (size > 65536)
+        return 0;
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    (void)RTFToHTML(text, QStringLiteral("T"));
+
+    TCharFormat defaults;
+    defaults.Font = QStringLiteral("Arial");
+    defaults.Size = 24;
+    defaults.Color = 0;
+    const QString rtf = WriteRTF(ReadRTF(text), defaults);
+    if (WriteRTF(ReadRTF(rtf), defaults) != rtf)
+        std::abort();
+    (void)RTFToHTML(rtf, QStringLiteral("T"));
+
+    TRichText content;
+    if (ReadRichTextJSON(text, content)) {
+        TRichText back;
+        if (!ReadRichTextJSON(WriteRichTextJSON(content), back) || back != content)
+            std::abort();
+    }
     return 0;
 }

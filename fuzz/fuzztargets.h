@@ -11,3 +11,7 @@ int FuzzTableFile(const uint8_t* data, size_t size);
 // through the rewriting and compilation and evaluated with both row walks,
 // which must agree.
 int FuzzWhere(const uint8_t* data, size_t size);
+// Text as the classic area's RTF: converted by the generator, and read,
+// written and read again, which must give the same RTF. The same text as the
+// newer area's side file, which must read back as it was written.
+int FuzzRichText(const uint8_t* data, size_t size);

@@ -25,6 +25,7 @@
 #include "model/helpers.h"
 #include "model/host.h"
 #include "model/proginfo.h"
+#include "model/textcomponents.h"
 #include "persist/prjinfo.h"
 
 namespace {
@@ -407,6 +408,17 @@ TfmURLInput::TfmURLInput(QWidget* parent, const QString& url, int target) : QDia
     (target == 1 ? rbNew : rbSame)->setChecked(true);
     layout->addWidget(group);
     layout->addWidget(okCancel(this));
+}
+
+void TfmURLInput::accept()
+{
+    const QString error = LinkAddressError(Url());
+    if (!error.isEmpty()) {
+        Host().ShowMessage(error);
+        leURL->setFocus();
+        return;
+    }
+    QDialog::accept();
 }
 
 QString TfmURLInput::Url() const { return leURL->text().trimmed(); }

@@ -144,6 +144,8 @@ public:
     int Target() const;
     // Longer addresses would not fit into a link's stored information.
     static constexpr int MaxAddressLength = 262;
+    // An address that cannot be used is refused with its message.
+    void accept() override;
 
 private:
     QLineEdit* leURL;

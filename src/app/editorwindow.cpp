@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "app/doctab.h"
+#include "app/texttoolbars.h"
 #include "model/inspector.h"
 #include "model/wobject.h"
 #include "pages/htmlwindow.h"
@@ -64,6 +65,8 @@ TfmEditor::TfmEditor(QWidget* parent) : QWidget(parent)
     tbTextFormat2 = new QToolBar(QStringLiteral("Textformat (neu)"), this);
     tbTextFormat2->setObjectName(QStringLiteral("tbTextFormat2"));
     tbTextFormat2->hide();
+    TextTools = new TTextToolBar(tbTextFormat, false);
+    TextTools2 = new TTextToolBar(tbTextFormat2, true);
     layout->addWidget(tbTextFormat);
     layout->addWidget(tbTextFormat2);
 
@@ -236,10 +239,12 @@ void TfmEditor::ShowActiveRows()
 void TfmEditor::UpdateToolbars()
 {
     TDocTab* tab = ActiveTab();
-    const TWPageObject* sel = tab ? tab->Designer.SelectedComponent() : nullptr;
-    const bool own = sel && !sel->IsFromTemplate;
-    tbTextFormat->setVisible(own && sel->WOType == wotText && !tbTextFormat->actions().isEmpty());
-    tbTextFormat2->setVisible(own && sel->WOType == wotText2 && !tbTextFormat2->actions().isEmpty());
+    TWPageObject* sel = tab ? tab->Designer.SelectedComponent() : nullptr;
+    // Each toolbar takes only an area of its kind that is not a template copy.
+    TextTools->Bind(sel);
+    TextTools2->Bind(sel);
+    tbTextFormat->setVisible(TextTools->Bound() != nullptr);
+    tbTextFormat2->setVisible(TextTools2->Bound() != nullptr);
 }
 
 bool TfmEditor::SelectionTakesTyping() const

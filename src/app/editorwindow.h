@@ -16,6 +16,7 @@ class QToolBar;
 class QToolButton;
 class QUndoGroup;
 class TDocTab;
+class TTextToolBar;
 class TWHTMLWindow;
 
 class TDocTabBar : public QTabBar {
@@ -46,6 +47,9 @@ public:
     QToolButton* bbPageClose;
     QToolBar* tbTextFormat;
     QToolBar* tbTextFormat2;
+    // The tools on the two text toolbars.
+    TTextToolBar* TextTools;
+    TTextToolBar* TextTools2;
     QMenu* ComponentPopup;
     QUndoGroup* UndoGroup;
 

@@ -12,8 +12,8 @@
 #include <QRadioButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
-#include <QTextEdit>
 
+#include "app/richtextviews.h"
 #include "model/formcomponents.h"
 #include "model/helpers.h"
 #include "model/textcomponents.h"
@@ -460,26 +460,6 @@ private:
     bool FSyncing = false;
 };
 
-template <typename Area>
-class TRichAreaView : public TView<QTextEdit, Area> {
-public:
-    TRichAreaView(Area* comp, QWidget* parent) : TView<QTextEdit, Area>(comp, parent)
-    {
-        QObject::connect(this, &QTextEdit::textChanged, this, [this] {
-            if (!FSyncing)
-                this->Comp->WDirectModified = true;
-        });
-    }
-    void Sync() override
-    {
-        this->SyncCommon(false);
-        this->setReadOnly(this->Comp->IsFromTemplate);
-    }
-
-private:
-    bool FSyncing = false;
-};
-
 }  // namespace
 
 // ------------------------------------------------------------------ mouse routing
@@ -564,11 +544,8 @@ TVisComp* TAppViewFactory::CreateView(TWPageObject* component, TVisComp* parent)
     case wotListBox: view = new TListBoxView(static_cast<TWListBox*>(component), parentWidget); break;
     case wotButton: view = new TButtonView(static_cast<TWButton*>(component), parentWidget); break;
     case wotText:
-        view = new TRichAreaView<TWText>(static_cast<TWText*>(component), parentWidget);
-        typing = true;
-        break;
     case wotText2:
-        view = new TRichAreaView<TWText2>(static_cast<TWText2*>(component), parentWidget);
+        view = CreateRichAreaView(component, parentWidget);
         typing = true;
         break;
     default: return nullptr;

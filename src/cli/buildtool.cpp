@@ -10,6 +10,7 @@
 #include "persist/documentfile.h"
 #include "persist/prjinfo.h"
 #include "persist/projectfile.h"
+#include "website/builder.h"
 
 namespace {
 
@@ -25,6 +26,9 @@ const QString HelpText = QStringLiteral(
     "                     speichert Seiten, Vorlagen und Projektdatei neu.\n"
     "                     Fragen werden mit \"Nein\" beantwortet; eine Datei, die\n"
     "                     nicht geladen werden konnte, wird nicht überschrieben.\n"
+    "  --build            Öffnet das Projekt mit allen Seiten und Vorlagen, die\n"
+    "                     Textbereiche mit ihrem Inhalt, und erstellt die Website\n"
+    "                     im Ordner \"website\" neben der Projektdatei.\n"
     "\n"
     "Optionen:\n"
     "  --format json|javascript\n"
@@ -126,6 +130,15 @@ bool runSave(const TToolOptions& o)
     return ok;
 }
 
+// Opening shows every document as the editor's tabs do, which reads the
+// rich-text areas' side files, so the site holds their content.
+bool runBuild(const TToolOptions& o)
+{
+    if (!openEverything(o))
+        return false;
+    return BuildProjectWebsite();
+}
+
 struct TAction {
     const char* Option;
     bool (*Run)(const TToolOptions&);
@@ -134,6 +147,7 @@ struct TAction {
 const TAction Actions[] = {
     {"--check", runCheck},
     {"--save", runSave},
+    {"--build", runBuild},
 };
 
 int usageError(QTextStream& err, const QString& text)
@@ -183,7 +197,7 @@ int RunBuildTool(const QStringList& args, QTextStream& out, QTextStream& err)
         options.ProjectFile = a;
     }
     if (!action)
-        return usageError(err, QStringLiteral("Keine Aktion angegeben (--check oder --save)."));
+        return usageError(err, QStringLiteral("Keine Aktion angegeben (--check, --save oder --build)."));
     if (!options.Format.isEmpty() && action->Run != runSave)
         return usageError(err, QStringLiteral("--format gilt nur zusammen mit --save."));
     if (options.ProjectFile.isEmpty())

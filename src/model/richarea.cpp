@@ -46,11 +46,14 @@ void TRichArea::changeCharacters(const std::function<void(TCharFormat&)>& change
     if (FUpdating)
         return;
     PullFromControl();
-    if (SelLength > 0)
+    if (SelLength > 0) {
         Content.Format(SelStart, SelLength, change);
-    else
+        contentChanged();
+    } else {
+        // Only what typing gets changes: the text stays as it is.
         change(TypingFormat);
-    contentChanged();
+        FOwner.SetVisComp();
+    }
 }
 
 void TRichArea::FormatAll(const std::function<void(TCharFormat&)>& change)

@@ -44,7 +44,7 @@ TTextRun readRun(const QJsonObject& o, int imageCount)
     f.Font = o.value(QStringLiteral("font")).toString();
     const double size = o.value(QStringLiteral("size")).toDouble();
     if (size > 0)
-        f.Size = qBound(1, qRound(size * 2), 3276);
+        f.Size = qRound(qBound(1.0, size * 2, 3276.0));
     const QString color = o.value(QStringLiteral("color")).toString();
     if (!color.isEmpty())
         f.Color = RGBHexToColor(color);

@@ -12,8 +12,7 @@ class TRtfWriter {
 public:
     TRtfWriter(const TRichText& text, const TCharFormat& defaults) : FText(text), FDefaults(defaults)
     {
-        if (FDefaults.Font.isEmpty())
-            FDefaults.Font = QStringLiteral("Arial");
+        FDefaults.Font = fontName(FDefaults.Font);
         if (FDefaults.Size <= 0)
             FDefaults.Size = 24;
         if (FDefaults.Color < 0)
@@ -68,14 +67,18 @@ private:
         return h + QLatin1Char('}');
     }
 
-    int fontIndex(const QString& font)
+    // Characters that would end the font table's entry early are left out.
+    static QString fontName(const QString& font)
     {
-        // Characters that would end the table entry early are left out.
         QString name = font;
         name.removeIf([](QChar c) { return c == u';' || c == u'{' || c == u'}' || c == u'\\'; });
         name = name.trimmed();
-        if (name.isEmpty())
-            name = QStringLiteral("Arial");
+        return name.isEmpty() ? QStringLiteral("Arial") : name;
+    }
+
+    int fontIndex(const QString& font)
+    {
+        const QString name = fontName(font);
         int i = int(FFonts.indexOf(name));
         if (i < 0) {
             i = int(FFonts.size());
@@ -172,6 +175,7 @@ private:
     void writeRun(QString& out, const TTextRun& run)
     {
         TCharFormat f = run.Format.ResolvedBy(FDefaults);
+        f.Font = fontName(f.Font);
         // Links of the newer area and pictures have no form here.
         f.LinkUrl.clear();
         f.LinkNewWindow = false;

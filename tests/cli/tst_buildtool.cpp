@@ -134,6 +134,19 @@ private Q_SLOTS:
         QCOMPARE(run({"--check", FProject}).Status, 1);
     }
 
+    void buildContainsTheRichText()
+    {
+        const TRun r = run({"--build", FProject});
+        QCOMPARE(r.Err, QString());
+        QCOMPARE(r.Status, 0);
+        const QString page = QString::fromUtf8(qmtest::ReadBytes(path("website/Startseite.htm")));
+        // The page's own newer area and the classic area it takes over from its template.
+        QVERIFY2(page.contains("<B>Willkommen auf unserer Seite</B>"), qPrintable(page));
+        QVERIFY2(page.contains("<a href=\"kontakt.htm\">"), qPrintable(page));
+        QVERIFY(page.contains("Kontakt"));
+        QVERIFY(!page.contains("type=link"));
+    }
+
     void usage_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -145,7 +158,7 @@ private Q_SLOTS:
         QTest::newRow("no action") << QStringList{"x.tpr"} << 2 << "" << "Keine Aktion angegeben";
         QTest::newRow("two actions") << QStringList{"--check", "--save", "x.tpr"} << 2 << "" << "nur eine Aktion";
         QTest::newRow("no project") << QStringList{"--check"} << 2 << "" << "Keine Projektdatei angegeben.";
-        QTest::newRow("unknown option") << QStringList{"--build", "x.tpr"} << 2 << "" << "Unbekannte Option \"--build\"";
+        QTest::newRow("unknown option") << QStringList{"--bauen", "x.tpr"} << 2 << "" << "Unbekannte Option \"--bauen\"";
         QTest::newRow("bad format") << QStringList{"--save", "--format", "xml", "x.tpr"} << 2 << ""
                                     << "Unbekanntes Format \"xml\"";
         QTest::newRow("format without save") << QStringList{"--check", "--format", "json", "x.tpr"} << 2 << ""
