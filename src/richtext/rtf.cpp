@@ -18,6 +18,7 @@ public:
         if (FDefaults.Color < 0)
             FDefaults.Color = 0;
         FCurrent = FDefaults;
+        FLastPlain = FDefaults;
     }
 
     QString Write()
@@ -42,8 +43,9 @@ public:
                 writeRun(body, run);
             // The break never belongs to hidden or protected text: written
             // while hidden, it would read back as part of a link's
-            // information. After a link the text's own look returns.
-            writeFormat(body, FCurrent.Hidden || FCurrent.Protected ? FDefaults : FCurrent);
+            // information.
+            if (FCurrent.Hidden || FCurrent.Protected)
+                writeFormat(body, FLastPlain);
             word(body, QStringLiteral("par"));
             previous = &p.Format;
         }
@@ -180,7 +182,15 @@ private:
         f.LinkUrl.clear();
         f.LinkNewWindow = false;
         f.Image = -1;
+        const bool plain = !f.Hidden && !f.Protected;
+        // After a link the look of the text before it returns first, in a run
+        // of its own, so that the generator ends the link before the next
+        // text's formatting begins.
+        if (plain && (FCurrent.Hidden || FCurrent.Protected))
+            writeFormat(out, FLastPlain);
         writeFormat(out, f);
+        if (plain)
+            FLastPlain = f;
         for (const QChar c : run.Text) {
             if (c == ImageChar)
                 continue;
@@ -216,6 +226,7 @@ private:
     QStringList FFonts;
     QVector<TColor> FColors;
     TCharFormat FCurrent;
+    TCharFormat FLastPlain;  // the last text that is neither hidden nor protected
     bool FStarted = false;
     bool FWordOpen = false;
 };

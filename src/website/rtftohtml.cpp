@@ -406,6 +406,8 @@ private:
         if (differing)
             FSpans.append(differing);
         FOut += closing;
+        // A link that ended in this run ends after its spans, before new ones.
+        flushLinkEnd();
         if (!style.isEmpty()) {
             style.chop(1);
             FOut += QStringLiteral("<span style=\"") + style + QStringLiteral("\">");

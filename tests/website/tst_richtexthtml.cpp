@@ -9,6 +9,7 @@
 #include "pages/htmlwindow.h"
 #include "persist/prjinfo.h"
 #include "richtext/htmlexport.h"
+#include "richtext/rtf.h"
 #include "sitetest.h"
 #include "website/builder.h"
 #include "website/rtftohtml.h"
@@ -180,6 +181,25 @@ private Q_SLOTS:
                               .replace("\"T\"", "\"Textbereich1\""));
         QCOMPARE(css, QStringList({"#Textbereich1 {", "position:absolute;", "top:20px;", "left:10px;", "width:200px;",
                                    "height:80px;", "}", ""}));
+    }
+
+    void linkEndsBeforeTheNextTextsFormatting()
+    {
+        TCharFormat link;
+        link.Color = MakeColor(0xFF, 0, 0);
+        link.Underline = link.Protected = true;
+        TCharFormat info = link;
+        info.Hidden = true;
+        TCharFormat blueBold;
+        blueBold.Color = MakeColor(0, 0, 0xFF);
+        blueBold.Bold = true;
+        const TRichText t = TRichText::FromParagraphs(
+            {{{}, {{"a", TCharFormat()}, {"L", link}, {LinkInformation("x", false), info}, {"b", blueBold}}}});
+        TCharFormat defaults;
+        QCOMPARE(RTFToHTML(WriteRTF(t, defaults), "T"),
+                 div("font-family:Arial; font-size:12pt; color:#000000;",
+                     "a<a href=\"x\"><u><span style=\"color:#FF0000;\">L</u></span></a>"
+                     "<b><span style=\"color:#0000FF;\">b<br>"));
     }
 
     // ------------------------------------------------------------ newer area
