@@ -66,6 +66,12 @@ class TView : public W, public TWidgetView {
 public:
     TView(C* comp, QWidget* parent) : W(parent), Comp(comp) {}
     QWidget* Widget() override { return this; }
+    void BringToFront() override { this->raise(); }
+    void StackUnder(TVisComp* other) override
+    {
+        if (QWidget* w = TWidgetView::WidgetOf(other); w && w->parentWidget() == this->parentWidget())
+            this->stackUnder(w);
+    }
     void SyncGeometry() override
     {
         this->setGeometry(Comp->WLeft, Comp->WTop, qMax(0, Comp->WWidth), qMax(0, Comp->WHeight));
