@@ -189,7 +189,9 @@ public:
     using TView::TView;
     void Sync() override
     {
-        SyncCommon(false);
+        // The picture shows the page behind it, as on the web page.
+        SyncGeometry();
+        setVisible(true);
         const QString path = Comp->ImagePath();
         if (path != FPath) {
             FPath = path;
