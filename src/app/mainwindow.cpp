@@ -431,30 +431,9 @@ void TfmMain::CommitInspector()
 TWHTMLWindow* TfmMain::NewDocument(bool isTemplate)
 {
     CommitInspector();
-    TPrjInfo& prj = Project();
-    TWHTMLWindow* doc = nullptr;
-    auto info = std::make_unique<TPageInfo>();
-    if (isTemplate) {
-        auto* tpl = new TWHTMLTemplate;
-        prj.TemplateList.append(tpl);
-        doc = tpl;
-    } else {
-        auto* page = new TWHTMLPage;
-        prj.PageList.append(page);
-        doc = page;
-    }
-    doc->ID = ++prj.LastPageID;
-    info->Name = doc->WName;
-    (isTemplate ? prj.TemplateInfoList : prj.PageInfoList).Add(doc->WName, QString(), std::move(info));
-    if (prj.ListView) {
-        prj.ListView->AddName(isTemplate, doc->WName);
-        prj.ListView->SelectName(isTemplate, doc->WName);
-    }
-    doc->ActPageComponent = doc;
-    doc->Show(false);
+    TWHTMLWindow* doc = ::NewDocument(isTemplate);
     Inspector().SetGridVisible(true);
     doc->SetValueEditor();
-    prj.SetModified(doc, true);
     UpdateState();
     return doc;
 }
