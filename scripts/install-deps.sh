@@ -11,13 +11,13 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
   libgl-dev
   # fonts the editor and the tests measure text with (metric twins of Arial and friends)
-  fonts-liberation2 fonts-dejavu-core fontconfig
+  fonts-liberation2 fonts-dejavu-core fonts-symbola fontconfig
   # benchmarks only
   nlohmann-json3-dev libsqlite3-dev
   # fuzzing (clang with its sanitizer runtimes)
   clang libclang-rt-14-dev
-  # generated pages are checked in a real browser
-  chromium
+  # generated pages are checked in a real browser (python3 serves them over http)
+  chromium python3
   # the editor under a virtual display, and screenshots of it
   xvfb xauth x11-apps imagemagick
   # the browser-side benchmark and tests use node

@@ -8,6 +8,7 @@
 #include "host.h"
 #include "jsonio.h"
 #include "pages/htmlwindow.h"
+#include "pages/undo.h"
 #include "persist/prjinfo.h"
 #include "texts.h"
 #include "viscomp.h"
@@ -369,6 +370,7 @@ void TWTable::SetCell(int row, int col, const QString& text)
         return;
     if (WContent[row][col] == text)
         return;
+    TChangeScope undoStep(this);
     WContent[row][col] = text;
     if (!IsFromTemplate)
         Project().SetModified(WPage, true);

@@ -8,6 +8,7 @@
 #include "host.h"
 #include "numbers.h"
 #include "pages/htmlwindow.h"
+#include "pages/undo.h"
 #include "persist/prjinfo.h"
 #include "texts.h"
 #include "viscomp.h"
@@ -62,6 +63,7 @@ void TWObject::GetValueEditorItem()
 
 void TWObject::GetValueEditorItem2(const QString& sv, TObjectInspectorItem oi)
 {
+    TChangeScope undoStep(this, oi);
     SetAllValues(sv, oi);
     if (auto* pos = dynamic_cast<TWPosPageObject*>(this)) {
         if (!IsFromTemplate)
@@ -92,23 +94,11 @@ void TWObject::SetAllValues(const QString& sv, TObjectInspectorItem oi)
     // Pass the value on to the copies in documents that inherit it.
     if (oi == oiiName)
         return;
-    TWHTMLWindow* w = OwnerDocument();
-    if (!w || !w->IsTemplate())
-        return;
     const auto* component = dynamic_cast<const TWPageObject*>(this);
-    TPrjInfo& prj = Project();
-
-    struct Visit {
-        TWHTMLWindow* tpl;
-        QString prefix;
-    };
-    QList<Visit> queue{{w, QString()}};
-    QSet<TWHTMLWindow*> visited{w};
-    auto apply = [&](TWHTMLWindow* doc, const Visit& v) {
-        const QString copyPrefix = v.prefix + v.tpl->WName + QLatin1Char('_');
+    ForEachDependentDocument(OwnerDocument(), [&](TWHTMLWindow* doc, TWHTMLWindow* tpl, const QString& copyPrefix) {
         if (!component) {
             const QString value = oi == oiiDataMenuItem && !sv.isEmpty() ? copyPrefix + sv : sv;
-            doc->SetValue(value, oi, v.tpl);
+            doc->SetValue(value, oi, tpl);
             return;
         }
         TWPageObject* copy = doc->GetPageComponent(copyPrefix + WName);
@@ -117,22 +107,46 @@ void TWObject::SetAllValues(const QString& sv, TObjectInspectorItem oi)
         const QString value = component->ValueNamesComponent(oi) && !sv.isEmpty() ? copyPrefix + sv : sv;
         copy->TakeOverFrom(component, oi);
         applyToCopy(copy, value, oi);
+    });
+}
+
+void ForEachDependentDocument(TWHTMLWindow* w, const TDependentVisitor& visit)
+{
+    if (!w || !w->IsTemplate())
+        return;
+    TPrjInfo& prj = Project();
+    // Breadth first through the derivation tree; each visited template carries
+    // the prefix its copies' names start with.
+    struct Visit {
+        TWHTMLWindow* tpl;
+        QString prefix;
     };
+    QList<Visit> queue{{w, QString()}};
+    QSet<TWHTMLWindow*> visited{w};
     while (!queue.isEmpty()) {
         const Visit v = queue.takeFirst();
+        const QString copyPrefix = v.prefix + v.tpl->WName + QLatin1Char('_');
         for (TWHTMLPage* page : prj.PageList)
             if (page->WTemplateName == v.tpl->WName)
-                apply(page, v);
+                visit(page, v.tpl, copyPrefix);
         for (TWHTMLTemplate* tpl : prj.TemplateList) {
             if (tpl->WTemplateName != v.tpl->WName)
                 continue;
-            apply(tpl, v);
+            visit(tpl, v.tpl, copyPrefix);
             if (!visited.contains(tpl)) {  // a damaged chain must not loop
                 visited.insert(tpl);
-                queue.append({tpl, v.prefix + v.tpl->WName + QLatin1Char('_')});
+                queue.append({tpl, copyPrefix});
             }
         }
     }
+}
+
+void ForEachTemplateCopy(TWPageObject* original, const std::function<void(TWPageObject*)>& visit)
+{
+    ForEachDependentDocument(original->WPage, [&](TWHTMLWindow* doc, TWHTMLWindow*, const QString& prefix) {
+        if (TWPageObject* copy = doc->GetPageComponent(prefix + original->WName))
+            visit(copy);
+    });
 }
 
 void TWObject::SetValue(const QString& sv, TObjectInspectorItem oi)

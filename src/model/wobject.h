@@ -96,6 +96,11 @@ public:
     virtual void TakeOverFrom(const TWPageObject*, TObjectInspectorItem) {}
     // A data view that is bound to a data source (data menu items choose pages by it).
     virtual bool IsBoundToDataSource() const { return false; }
+    // A copy read from a template file refers to the copies of the components
+    // its original refers to (menu structure, data source, previous data view).
+    virtual void PrefixReferenceNames(const QString&) {}
+    // Links the references read by name once every component of the document exists.
+    virtual void ResolveReferences() {}
     // Takes over every stored property of another component of the same kind
     // (a new copy in a dependent document mirrors its original).
     void CopyPropertiesFrom(const TWPageObject* from);
@@ -229,6 +234,14 @@ public:
 
     QList<TWPageObject*> IncludedComponents;  // not owning on removal; freed with the container
 };
+
+// Visits every open document that inherits from template w, directly or through
+// other templates, breadth first: doc, the template it inherits from directly
+// (tpl) and the prefix the names of its copies of w's components carry.
+using TDependentVisitor = std::function<void(TWHTMLWindow* doc, TWHTMLWindow* tpl, const QString& copyPrefix)>;
+void ForEachDependentDocument(TWHTMLWindow* w, const TDependentVisitor& visit);
+// Visits the copies of a template component in every open dependent document.
+void ForEachTemplateCopy(TWPageObject* original, const std::function<void(TWPageObject*)>& visit);
 
 // The components a container (a document or a form) holds directly.
 QList<TWPageObject*>* IncludedComponentsOf(TWObject* container);

@@ -1,5 +1,7 @@
 #include "pages/componentfactory.h"
 
+#include <memory>
+
 #include "model/formcomponents.h"
 #include "model/textcomponents.h"
 
@@ -59,6 +61,12 @@ TWPageObject* NewComponent(TWebObjectType kind, TWHTMLWindow* doc, int h, int w,
     case wotButton: return new TWButton(doc, h, w, top, left);
     default: return nullptr;
     }
+}
+
+bool HasComponentClass(TWebObjectType kind)
+{
+    const std::unique_ptr<TWPageObject> probe(NewComponent(kind, nullptr, 0, 0, 0, 0));
+    return probe != nullptr;
 }
 
 QString TypeNameOf(TWebObjectType kind)

@@ -12,6 +12,8 @@ class TWPageObject;
 // Constructs the component of the given kind on doc (not yet in any list);
 // nullptr for kinds that have no component class.
 TWPageObject* NewComponent(TWebObjectType kind, TWHTMLWindow* doc, int h, int w, int top, int left);
+// True when this program can create components of the kind.
+bool HasComponentClass(TWebObjectType kind);
 // "label", "textField" …; empty for kinds without a file form.
 QString TypeNameOf(TWebObjectType kind);
 // The kind of a file type name; false when the name is unknown.

@@ -24,6 +24,8 @@ public:
     virtual void ClaspPaint() {}
     // The selection changed (text toolbars, grip frame parent).
     virtual void SelectionChanged() {}
+    // Makes the document's tab the active one.
+    virtual void Activate() {}
 };
 
 class TDocumentViewFactory {

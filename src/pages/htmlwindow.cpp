@@ -9,6 +9,7 @@
 #include "pages/componentfactory.h"
 #include "pages/docview.h"
 #include "pages/pagetexts.h"
+#include "pages/undo.h"
 #include "persist/documentfile.h"
 #include "persist/prjinfo.h"
 
@@ -57,6 +58,7 @@ TWHTMLWindow::~TWHTMLWindow()
     if (View && docViewFactory)
         docViewFactory->DestroyDocumentView(this, View);
     View = nullptr;
+    ForgetUndoStack(this);
 }
 
 const QStringList& TWHTMLWindow::WRobots() { return pagetexts::RobotsLabels; }
@@ -324,6 +326,7 @@ void TWHTMLWindow::SetValue(const QString& sv, TObjectInspectorItem oi, TWHTMLWi
     case oiiDataMenuItem: {
         if (sv.isEmpty()) {
             WDataMenuItem = nullptr;
+            WDataMenuItemTempName.clear();
             if (TPageInfo* info = prj.PageInfoList.InfoOf(WName))
                 info->DataMenuItemName.clear();
             return;
@@ -370,7 +373,9 @@ QStringList TWHTMLWindow::TemplateChain() const
     QStringList chain;
     const TInfoList& infos = Project().TemplateInfoList;
     QString name = WTemplateName;
-    while (!name.isEmpty() && !chain.contains(name)) {
+    // A damaged chain (a cycle) ends at the first template already in it,
+    // the template itself included.
+    while (!name.isEmpty() && !chain.contains(name) && !(IsTemplate() && name == WName)) {
         const TPageInfo* info = infos.InfoOf(name);
         if (!info)
             break;
@@ -536,6 +541,7 @@ void TWHTMLWindow::DeleteActComponent()
     auto* comp = dynamic_cast<TWPageObject*>(ActPageComponent);
     if (!comp || ActPageComponent == this)
         return;
+    RecordDeleting(comp);
     SelectDocument();
     DeleteComponent(comp);
 }
@@ -553,6 +559,52 @@ void TWHTMLWindow::WOClaspPaint() const
 {
     if (View)
         View->ClaspPaint();
+}
+
+void TWHTMLWindow::Show(bool onlyTemplates)
+{
+    TPrjInfo& prj = Project();
+    if (!onlyTemplates) {
+        PasteCount = 0;
+        if (!View)
+            if (TDocumentViewFactory* factory = DocumentViewFactory())
+                View = factory->CreateDocumentView(this);
+        WDesignModeVisible = true;
+        ActPageComponent = this;
+        if (!ActContainerComponent)
+            ActContainerComponent = this;
+        prj.ActPageObject = this;
+        if (View)
+            View->Activate();
+    }
+    int ownCount = 0;
+    for (TWPageObject* comp : PageComponents) {
+        if (onlyTemplates && !comp->IsFromTemplate) {
+            ++ownCount;
+            continue;
+        }
+        LoadSideFile(comp);
+    }
+    ShowComponents(onlyTemplates);
+    // The document's own components follow the copies in the list; they stay
+    // above the copies that were just shown.
+    if (onlyTemplates)
+        for (int i = PageComponents.size() - ownCount; i < PageComponents.size(); ++i)
+            if (TVisComp* vc = PageComponents[i]->VisComp)
+                vc->BringToFront();
+}
+
+void TWHTMLWindow::Hide()
+{
+    RemoveVisCompsFromEditor(false);
+    WDesignModeVisible = false;
+    if (View && docViewFactory)
+        docViewFactory->DestroyDocumentView(this, View);
+    View = nullptr;
+    TPrjInfo& prj = Project();
+    // The editor activates the neighbouring tab and shows its rows.
+    if (prj.ActPageObject == this)
+        prj.ActPageObject = nullptr;
 }
 
 void TWHTMLWindow::ShowComponents(bool onlyTemplates)
@@ -602,7 +654,7 @@ void TWHTMLWindow::ChangeTemplate(const QString& newTemplateName)
     }
     if (!newTemplateName.isEmpty()) {
         LoadDocument(this, true, false);
-        ShowComponents(true);
+        Show(true);
     } else {
         WTitlePrevRealText.clear();
         WDescriptionPrevRealtext.clear();

@@ -74,6 +74,9 @@ public:
     QPoint StartPoint;
     QPoint MovePoint;
     TDocumentView* View = nullptr;  // the editor tab, while the document is shown
+    // The file this document could not be read from completely (empty when it
+    // was): saving never writes over it, so the user's page is not replaced.
+    QString IncompleteFile;
 
     static const QStringList& WRobots();
 
@@ -116,6 +119,12 @@ public:
     QString CombinedAuthor() const;
     QStringList CombinedKeywords() const;
 
+    // Opens the document in the editor: its tab (through the view factory), the
+    // content of its rich-text areas and the controls of its components. With
+    // onlyTemplates, only the template copies are shown (after a template change).
+    void Show(bool onlyTemplates);
+    // Closes the editor tab; the document stays loaded.
+    void Hide();
     // Creates the controls of the components (the editor tab comes from the view).
     void ShowComponents(bool onlyTemplates);
     void RemoveVisCompsFromEditor(bool onlyFromTemplates);

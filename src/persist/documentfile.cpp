@@ -1,3 +1,702 @@
 #include "persist/documentfile.h"
 
-bool LoadDocument(TWHTMLWindow*, bool, bool) { return false; }
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "model/helpers.h"
+#include "model/host.h"
+#include "model/inspector.h"
+#include "model/jsonio.h"
+#include "model/textcomponents.h"
+#include "pages/htmlwindow.h"
+#include "persist/persisttexts.h"
+#include "persist/prjinfo.h"
+#include "persist/projectfile.h"
+#include "persist/records.h"
+#include "persist/tjson.h"
+
+namespace {
+
+TInfoList& infoListOf(bool isTemplate)
+{
+    return isTemplate ? Project().TemplateInfoList : Project().PageInfoList;
+}
+
+QString nativePath(const QString& fileName) { return QDir::toNativeSeparators(Project().AbsolutePath(fileName)); }
+
+// A path inside the project folder is stored relative to it.
+QString storedName(const QString& path)
+{
+    const QString dir = Project().FileDir + QLatin1Char('/');
+    const QString clean = QDir::cleanPath(QDir::fromNativeSeparators(path));
+    return !Project().FileDir.isEmpty() && clean.startsWith(dir) ? clean.mid(dir.size()) : clean;
+}
+
+bool samePath(const QString& a, const QString& b)
+{
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
+// ---------------------------------------------------------------- side files
+
+// The content and bookkeeping of the two rich-text areas.
+struct TAreaContent {
+    QString* Text = nullptr;
+    QString* OldFileName = nullptr;
+    QString Folder;
+    QString Extension;
+};
+
+bool areaContent(TWPageObject* comp, TAreaContent& c)
+{
+    if (auto* t = dynamic_cast<TWText*>(comp)) {
+        c = {&t->RTFText, &t->OldFileName, QStringLiteral("rtf"), QStringLiteral(".rtf")};
+        return true;
+    }
+    if (auto* t = dynamic_cast<TWText2*>(comp)) {
+        c = {&t->RTFText, &t->OldFileName, QStringLiteral("rte"), QStringLiteral(".rte")};
+        return true;
+    }
+    return false;
+}
+
+bool writeTextFile(const QString& path, const QString& text)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = text.toUtf8();
+    return file.write(bytes) == bytes.size() && file.commit();
+}
+
+// Writes the side files of the document's own rich-text areas. A renamed page
+// or area leaves no stale side file behind.
+bool writeSideFiles(const TWHTMLWindow* doc)
+{
+    for (TWPageObject* comp : doc->PageComponents) {
+        TAreaContent c;
+        if (comp->IsFromTemplate || !areaContent(comp, c))
+            continue;
+        const QString path = SideFilePath(doc, comp);
+        if (!QDir().mkpath(QFileInfo(path).path()) || !writeTextFile(path, *c.Text)) {
+            Host().ShowMessage(ptexts::SideFileNotWritten(QDir::toNativeSeparators(path)));
+            return false;
+        }
+        if (*c.OldFileName != path) {
+            if (!c.OldFileName->isEmpty() && QFile::exists(path))
+                QFile::remove(*c.OldFileName);
+            *c.OldFileName = path;
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- envelope
+
+void readHeader(const TJSON& js, TWHTMLWindow* doc)
+{
+    js.GetString(QStringLiteral("templateName"), doc->WTemplateName);
+    js.GetString(QStringLiteral("title"), doc->WTitle);
+    js.GetBoolean(QStringLiteral("designModeVisible"), doc->WDesignModeVisible);
+    js.GetString(QStringLiteral("author"), doc->WAuthor);
+    js.GetString(QStringLiteral("description"), doc->WDescription);
+    int seconds = 0;
+    if (js.GetInteger(QStringLiteral("expireSeconds"), seconds))
+        doc->WExpireSeconds = quint32(seconds);
+    jsonio::GetColor(js, QStringLiteral("textColor"), doc->WTextColor);
+    jsonio::GetColor(js, QStringLiteral("backgroundColor"), doc->WBGColor);
+    js.GetBoolean(QStringLiteral("robotsFollow"), doc->WRobotsFollow);
+    js.GetBoolean(QStringLiteral("robotsIndex"), doc->WRobotsIndex);
+    QStringList keywords;
+    if (js.GetStringList(QStringLiteral("keywords"), keywords))
+        doc->WKeywords = keywords;
+    if (auto* tpl = dynamic_cast<TWHTMLTemplate*>(doc)) {
+        jsonio::GetEnum(js, QStringLiteral("titlePassMode"), tpl->WTitlePassMode, 4);
+        jsonio::GetEnum(js, QStringLiteral("descriptionPassMode"), tpl->WDescriptionPassMode, 4);
+        jsonio::GetEnum(js, QStringLiteral("authorPassMode"), tpl->WAuthorPassMode, 4);
+        jsonio::GetEnum(js, QStringLiteral("keywordsPassMode"), tpl->WKeywordsPassMode, 4);
+    }
+    js.GetString(QStringLiteral("dataMenuItem"), doc->WDataMenuItemTempName);
+}
+
+// One header text handed down the template chain: the text accumulated so far
+// and the pass mode of the template it came from.
+template <typename T>
+struct TPassedText {
+    T Text{};
+    TTextPropertyPassMode Mode = TTextPropertyPassMode::before_text;
+
+    void Add(const T& t, TTextPropertyPassMode m, bool farthest)
+    {
+        if (farthest)
+            Text = t;
+        else
+            switch (Mode) {
+            case TTextPropertyPassMode::before_text: Text = Text + t; break;
+            case TTextPropertyPassMode::after_text: Text = t + Text; break;
+            case TTextPropertyPassMode::default_text:
+                if (!t.isEmpty())
+                    Text = t;
+                break;
+            case TTextPropertyPassMode::replace_text: break;
+            }
+        Mode = m;
+    }
+};
+
+TTextPropertyPassMode readPassMode(const TJSON& js, const QString& key)
+{
+    TTextPropertyPassMode mode = TTextPropertyPassMode::before_text;
+    jsonio::GetEnum(js, key, mode, 4);
+    return mode;
+}
+
+// Writes a modified open template so that its current state is what the
+// document takes over: saved, or written to the temporary copy. Returns the
+// file to read.
+QString prepareOpenTemplate(TWHTMLWindow* tpl)
+{
+    const bool hasFile = !tpl->WFileName.trimmed().isEmpty();
+    const QString question = hasFile ? ptexts::SaveTemplateChangesIn(tpl->WName, tpl->WFileName)
+                                     : ptexts::SaveTemplateChanges(tpl->WName);
+    if (Host().Ask(question, TMsgButtons::YesNo) == TMsgResult::Yes) {
+        if (hasFile ? SaveDocument(tpl) : SaveDocumentAs(tpl))
+            return DocumentFilePath(tpl);
+    }
+    // Not saved: the dependent still sees the template as it is on screen.
+    if (SaveDocument(tpl, true))
+        return TemporaryTemplatePath();
+    return DocumentFilePath(tpl);
+}
+
+void takeTemplateHeader(TWHTMLWindow* doc, const TJSON& js)
+{
+    jsonio::GetColor(js, QStringLiteral("backgroundColor"), doc->WBGColor);
+    jsonio::GetColor(js, QStringLiteral("textColor"), doc->WTextColor);
+    int seconds = 0;
+    if (js.GetInteger(QStringLiteral("expireSeconds"), seconds))
+        doc->WExpireSeconds = quint32(seconds);
+    js.GetBoolean(QStringLiteral("robotsFollow"), doc->WRobotsFollow);
+    js.GetBoolean(QStringLiteral("robotsIndex"), doc->WRobotsIndex);
+    doc->SetRow(oiiBGColor, ColorRowText(doc->WBGColor));
+    doc->SetRow(oiiTextColor, ColorRowText(doc->WTextColor));
+    doc->SetRow(oiiExpireSeconds, TWHTMLWindow::ExpireText(doc->WExpireSeconds));
+    doc->SetRow(oiiRobots, doc->RobotsText());
+}
+
+// Merges the copies of the document's template chain, farthest template first.
+void mergeTemplateChain(TWHTMLWindow* doc, TRecordReader& reader, bool takeHeader)
+{
+    TPrjInfo& prj = Project();
+    if (!prj.TemplateInfoList.InfoOf(doc->WTemplateName)) {
+        Host().ShowMessage(ptexts::TemplateNotLoaded(doc->WTemplateName, doc->WName));
+        doc->WTemplateName.clear();
+        return;
+    }
+    const QStringList chain = doc->TemplateChain();
+    QStringList failed;
+    TPassedText<QString> title, author, description;
+    TPassedText<QStringList> keywords;
+    bool farthest = true;
+    for (int k = int(chain.size()) - 1; k >= 0; --k) {
+        const QString& name = chain[k];
+        QString path;
+        TWHTMLTemplate* open = prj.OpenTemplate(name);
+        if (open && open != doc && open->Modified)
+            path = prepareOpenTemplate(open);
+        else if (open)
+            path = DocumentFilePath(open);
+        else
+            path = prj.AbsolutePath(prj.TemplateInfoList[prj.TemplateInfoList.IndexOfName(name)].Value);
+
+        TJSON js;
+        if (js.LoadEx(path) != jlrOk) {
+            failed.append(QDir::toNativeSeparators(path));
+            continue;
+        }
+        if (takeHeader && k == 0)
+            takeTemplateHeader(doc, js);
+        QString prefix;
+        for (int i = k; i >= 0; --i)
+            prefix += chain[i] + QLatin1Char('_');
+        reader.FromTemplate = name;
+        reader.Prefix = prefix;
+        reader.ReadList(js, doc);
+
+        QString t;
+        QStringList list;
+        js.GetString(QStringLiteral("title"), t);
+        title.Add(t, readPassMode(js, QStringLiteral("titlePassMode")), farthest);
+        t.clear();
+        js.GetString(QStringLiteral("author"), t);
+        author.Add(t, readPassMode(js, QStringLiteral("authorPassMode")), farthest);
+        t.clear();
+        js.GetString(QStringLiteral("description"), t);
+        description.Add(t, readPassMode(js, QStringLiteral("descriptionPassMode")), farthest);
+        js.GetStringList(QStringLiteral("keywords"), list);
+        keywords.Add(list, readPassMode(js, QStringLiteral("keywordsPassMode")), farthest);
+        farthest = false;
+    }
+    reader.FromTemplate.clear();
+    reader.Prefix.clear();
+    doc->WTitlePrevRealText = title.Text;
+    doc->WTitlePrevPassMode = title.Mode;
+    doc->WAuthorPrevRealText = author.Text;
+    doc->WAuthorPrevPassMode = author.Mode;
+    doc->WDescriptionPrevRealtext = description.Text;
+    doc->WDescriptionPrevPassMode = description.Mode;
+    doc->WKeywordsPrevRealList = keywords.Text;
+    doc->WKeywordsPrevPassMode = keywords.Mode;
+
+    if (failed.size() == 1)
+        Host().ShowMessage(ptexts::TemplateNotLoaded(failed[0], doc->WName));
+    else if (failed.size() > 1)
+        Host().ShowMessage(ptexts::TemplatesNotLoaded(doc->WName) + QStringLiteral("\r\n") +
+                           failed.join(QStringLiteral("\r\n")));
+}
+
+void resolveReferences(TWHTMLWindow* doc)
+{
+    if (!doc->WDataMenuItemTempName.isEmpty()) {
+        for (TWPageObject* comp : doc->PageComponents) {
+            if (comp->WOType != wotDataMenuItem || comp->WName != doc->WDataMenuItemTempName)
+                continue;
+            doc->WDataMenuItem = comp;
+            TInfoList& infos = infoListOf(doc->IsTemplate());
+            if (TPageInfo* info = infos.InfoOf(doc->WName))
+                info->DataMenuItemName = comp->WName;
+            break;
+        }
+    }
+    for (TWPageObject* comp : doc->PageComponents)
+        comp->ResolveReferences();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- paths
+
+QString DocumentFilePath(const TWHTMLWindow* doc) { return Project().AbsolutePath(doc->WFileName); }
+
+QString TemporaryTemplatePath() { return Project().FileDir + QStringLiteral("/template.tmp"); }
+
+QString DocumentStatementStart(const TWHTMLWindow* doc, bool associative, bool asObject)
+{
+    const QString array = doc->IsTemplate() ? QStringLiteral("tsrTemplates") : QStringLiteral("tsrPages");
+    QString s = array + QLatin1Char('[');
+    s += associative ? QString(QLatin1Char('\'') + doc->WName + QStringLiteral("'] = "))
+                     : QString(array + QStringLiteral(".length] = "));
+    s += asObject ? QStringLiteral("JSON.parse(`") : QStringLiteral("`");
+    return s;
+}
+
+QString SideFilePath(const TWHTMLWindow* doc, const TWPageObject* area)
+{
+    TAreaContent c;
+    if (!areaContent(const_cast<TWPageObject*>(area), c))
+        return QString();
+    return Project().FileDir + QLatin1Char('/') + c.Folder + QLatin1Char('/') + doc->WName + QLatin1Char('_') +
+           area->WName + c.Extension;
+}
+
+void LoadSideFile(TWPageObject* area)
+{
+    TAreaContent c;
+    if (!areaContent(area, c))
+        return;
+    const QString folder = Project().FileDir + QLatin1Char('/') + c.Folder;
+    c.Text->clear();
+    if (!QFileInfo(folder).isDir()) {
+        Host().ShowMessage(ptexts::FolderNotFound(QDir::toNativeSeparators(folder)));
+        return;
+    }
+    QString path;
+    if (area->IsFromTemplate) {
+        // The original's file: its template's name and its own name (the part after the prefix).
+        const QString own = area->WName.section(QLatin1Char('_'), -1);
+        path = folder + QLatin1Char('/') + area->FromTemplateName + QLatin1Char('_') + own + c.Extension;
+    } else {
+        path = SideFilePath(area->WPage, area);
+        *c.OldFileName = path;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QByteArray bytes = file.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    *c.Text = QString::fromUtf8(bytes);
+}
+
+// ---------------------------------------------------------------- load and save
+
+void WriteDocument(TJSON& js, const TWHTMLWindow* doc)
+{
+    js.AddString(QStringLiteral("name"), doc->WName);
+    js.AddInteger(QStringLiteral("id"), doc->ID);
+    js.AddString(QStringLiteral("templateName"), doc->WTemplateName);
+    js.AddString(QStringLiteral("title"), doc->WTitle);
+    js.AddBoolean(QStringLiteral("designModeVisible"), doc->WDesignModeVisible);
+    js.AddString(QStringLiteral("author"), doc->WAuthor);
+    js.AddString(QStringLiteral("description"), doc->WDescription);
+    js.AddInteger(QStringLiteral("expireSeconds"), int(doc->WExpireSeconds));
+    jsonio::PutColor(js, QStringLiteral("textColor"), doc->WTextColor);
+    jsonio::PutColor(js, QStringLiteral("backgroundColor"), doc->WBGColor);
+    js.AddBoolean(QStringLiteral("robotsFollow"), doc->WRobotsFollow);
+    js.AddBoolean(QStringLiteral("robotsIndex"), doc->WRobotsIndex);
+    jsonio::PutStringArray(js, QStringLiteral("keywords"), doc->WKeywords);
+    if (const auto* tpl = dynamic_cast<const TWHTMLTemplate*>(doc)) {
+        jsonio::PutEnum(js, QStringLiteral("titlePassMode"), tpl->WTitlePassMode);
+        jsonio::PutEnum(js, QStringLiteral("descriptionPassMode"), tpl->WDescriptionPassMode);
+        jsonio::PutEnum(js, QStringLiteral("authorPassMode"), tpl->WAuthorPassMode);
+        jsonio::PutEnum(js, QStringLiteral("keywordsPassMode"), tpl->WKeywordsPassMode);
+    }
+    // A data menu item named in the file but not (yet) found keeps its name.
+    js.AddString(QStringLiteral("dataMenuItem"),
+                 doc->WDataMenuItem ? doc->WDataMenuItem->WName : doc->WDataMenuItemTempName);
+    WriteComponentList(js, QStringLiteral("components"), doc->IncludedComponents, false, true);
+}
+
+bool LoadDocument(TWHTMLWindow* doc, bool templatesOnly, bool takeTemplateHeader)
+{
+    TPrjInfo& prj = Project();
+    TRecordReader reader(doc);
+    TJSON own;
+    const QString path = DocumentFilePath(doc);
+    if (!templatesOnly) {
+        doc->IncompleteFile.clear();
+        const QString shownPath = nativePath(doc->WFileName);
+        if (own.LoadEx(path) != jlrOk) {
+            Host().ShowMessage(ptexts::LoadError(shownPath));
+            doc->IncompleteFile = path;
+            return false;
+        }
+        QString name;
+        own.GetString(QStringLiteral("name"), name);
+        if (name.isEmpty() || !IsValidWName(name)) {
+            Host().ShowMessage(name.isEmpty() ? ptexts::FileWithoutName(doc->WFileName)
+                                              : ptexts::InvalidName(name, shownPath));
+            doc->IncompleteFile = path;
+            return false;
+        }
+        doc->WName = name;
+        doc->WSavedName = name;
+        int id = 0;
+        own.GetInteger(QStringLiteral("id"), id);
+        if (id != 0) {
+            doc->ID = id;
+            prj.LastPageID = qMax(prj.LastPageID, id);
+        } else {
+            doc->ID = ++prj.LastPageID;
+        }
+        readHeader(own, doc);
+        if (!doc->WTemplateName.isEmpty() && !IsValidWName(doc->WTemplateName)) {
+            Host().ShowMessage(ptexts::InvalidName(doc->WTemplateName, shownPath));
+            doc->IncompleteFile = path;
+            doc->WTemplateName.clear();
+        }
+    }
+    if (!doc->WTemplateName.isEmpty())
+        mergeTemplateChain(doc, reader, takeTemplateHeader);
+
+    if (!templatesOnly) {
+        reader.Refused = 0;
+        reader.OnInvalidName = [&](const QString& name) {
+            Host().ShowMessage(ptexts::InvalidName(name, nativePath(doc->WFileName)));
+        };
+        reader.ReadList(own, doc);
+        // Records this program could not take over would be lost by saving.
+        if (reader.Refused > 0)
+            doc->IncompleteFile = path;
+    }
+    resolveReferences(doc);
+    return true;
+}
+
+namespace {
+// Writes the document and records it in its project entry; the project file
+// itself is the caller's (save all writes it once for all documents).
+bool writeDocument(TWHTMLWindow* doc, bool toTemporaryCopy)
+{
+    TPrjInfo& prj = Project();
+    const QString path = toTemporaryCopy ? TemporaryTemplatePath() : DocumentFilePath(doc);
+    if (!toTemporaryCopy && !doc->IncompleteFile.isEmpty() && samePath(path, doc->IncompleteFile)) {
+        Host().ShowMessage(ptexts::NotOverwritten(doc->WName, QDir::toNativeSeparators(path)));
+        prj.SetModified(nullptr, true);
+        return false;
+    }
+    TJSON js;
+    js.FileFormat = prj.FileFormat;
+    js.JavascriptAsAssociativeArray = prj.JavascriptAsAssociativeArray;
+    js.JavascriptAsObject = prj.JavascriptAsObject;
+    if (prj.FileFormat == jffJavascript)
+        js.SetKey(DocumentStatementStart(doc, prj.JavascriptAsAssociativeArray, prj.JavascriptAsObject));
+    WriteDocument(js, doc);
+    if ((!toTemporaryCopy && !writeSideFiles(doc)) || !js.Save(path)) {
+        prj.SetModified(nullptr, true);
+        return false;
+    }
+    if (toTemporaryCopy)
+        return true;
+
+    doc->WSavedName = doc->WName;
+    TInfoList& infos = infoListOf(doc->IsTemplate());
+    const int i = infos.IndexOfName(doc->WName);
+    if (i >= 0) {
+        infos[i].Value = doc->WFileName;
+        infos[i].Info->FileName = doc->WFileName;
+        infos[i].Info->LastSave = QDateTime::currentDateTime();
+    }
+    return true;
+}
+
+// A document is saved once the project file that records it is written too.
+void projectSaved(const QList<TWHTMLWindow*>& docs, bool saved)
+{
+    for (TWHTMLWindow* doc : docs)
+        Project().SetModified(saved ? doc : nullptr, !saved);
+}
+}  // namespace
+
+bool SaveDocument(TWHTMLWindow* doc, bool toTemporaryCopy)
+{
+    if (!writeDocument(doc, toTemporaryCopy))
+        return false;
+    if (!toTemporaryCopy)
+        projectSaved({doc}, SaveProjectCommand());
+    return true;
+}
+
+bool SaveDocumentAs(TWHTMLWindow* doc)
+{
+    TPrjInfo& prj = Project();
+    if ((prj.FileName.isEmpty() || prj.FileDir.isEmpty()) && !SaveProjectAs())
+        return false;
+    TFileDialogSpec spec;
+    spec.Title = ptexts::SaveAsTitle(doc->WName);
+    spec.Filter = doc->IsTemplate() ? ptexts::TemplateFilter : ptexts::PageSaveFilter;
+    spec.DefaultExt = doc->IsTemplate() ? QStringLiteral("ttp") : QStringLiteral("tpg");
+    const QString stored = doc->WFileName.trimmed();
+    spec.InitialPath = stored.isEmpty() ? doc->WName.trimmed() : DocumentFilePath(doc);
+    const QString chosen = Host().SaveFileName(spec);
+    if (chosen.isEmpty())
+        return false;
+    doc->WFileName = storedName(chosen);
+    return SaveDocument(doc);
+}
+
+bool SaveAll()
+{
+    if (TWObject* shown = Inspector().ShownObject())
+        shown->GetValueEditorItem();
+    TPrjInfo& prj = Project();
+    bool ok = true;
+    // Documents written without a dialog are recorded by the one project save at the end.
+    QList<TWHTMLWindow*> written;
+    auto saveModified = [&](TWHTMLWindow* doc) {
+        if (!doc->Modified)
+            return true;
+        if (doc->WFileName.trimmed().isEmpty())
+            return SaveDocumentAs(doc);  // a cancelled dialog ends the sequence
+        // A document that could not be written keeps its changes: report it.
+        if (writeDocument(doc, false))
+            written.append(doc);
+        else
+            ok = false;
+        return true;
+    };
+    bool completed = true;
+    for (TWHTMLWindow* page : QList<TWHTMLPage*>(prj.PageList))
+        completed = completed && saveModified(page);
+    for (TWHTMLWindow* tpl : QList<TWHTMLTemplate*>(prj.TemplateList))
+        completed = completed && saveModified(tpl);
+    const bool saved = SaveProjectCommand();
+    projectSaved(written, saved);
+    return completed && saved && ok;
+}
+
+bool CloseDocument(TWHTMLWindow* doc)
+{
+    TPrjInfo& prj = Project();
+    const bool isTemplate = doc->IsTemplate();
+    const bool hasFile = !doc->WFileName.trimmed().isEmpty();
+    if (!hasFile || doc->Modified) {
+        switch (Host().Ask(ptexts::SavePageFirst(isTemplate, doc->WName), TMsgButtons::YesNoCancel,
+                           TMsgKind::Information)) {
+        case TMsgResult::Yes:
+            if (!(hasFile ? SaveDocument(doc) : SaveDocumentAs(doc)))
+                return true;
+            break;
+        case TMsgResult::No: break;
+        default: return true;
+        }
+    }
+    TInfoList& infos = infoListOf(isTemplate);
+    if (doc->WFileName.trimmed().isEmpty()) {
+        infos.Remove(infos.IndexOfName(doc->WName));
+        if (prj.ListView)
+            prj.ListView->RemoveName(isTemplate, doc->WName);
+    } else if (!doc->WSavedName.isEmpty() && doc->WSavedName != doc->WName) {
+        const int i = infos.IndexOfName(doc->WName);
+        if (i >= 0) {
+            infos[i].Name = doc->WSavedName;
+            infos[i].Info->Name = doc->WSavedName;
+        }
+        if (prj.ListView)
+            prj.ListView->RenameName(isTemplate, doc->WName, doc->WSavedName);
+    }
+    prj.Unregister(doc);
+    delete doc;
+    return true;
+}
+
+// ---------------------------------------------------------------- opening and removing
+
+TWHTMLWindow* OpenProjectDocument(bool isTemplate, const QString& name)
+{
+    TPrjInfo& prj = Project();
+    TInfoList& infos = infoListOf(isTemplate);
+    const int i = infos.IndexOfName(name);
+    if (i < 0)
+        return nullptr;
+    TWHTMLWindow* doc = nullptr;
+    if (isTemplate) {
+        auto* t = new TWHTMLTemplate;
+        prj.TemplateList.append(t);
+        doc = t;
+    } else {
+        auto* p = new TWHTMLPage;
+        prj.PageList.append(p);
+        doc = p;
+    }
+    doc->WFileName = infos[i].Value;
+    doc->WName = name;
+    doc->Modified = false;
+    doc->WDesignModeVisible = true;
+    LoadDocument(doc, false, false);
+    if (TPageInfo* info = infos.InfoOf(doc->WName))
+        info->TemplateName = doc->WTemplateName;
+    doc->Show(false);
+    doc->Modified = false;
+    return doc;
+}
+
+namespace {
+// The name on the second line of a document file: the text between the first
+// pair of double quotes after the first ":".
+QString nameLineOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QByteArray bytes = file.readAll();
+    const bool utf8 = bytes.startsWith("\xEF\xBB\xBF");
+    if (utf8)
+        bytes.remove(0, 3);
+    const QString text = utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+    const QString line = text.section(QLatin1Char('\n'), 1, 1);
+    const int colon = line.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return QString();
+    const int open = line.indexOf(QLatin1Char('"'), colon);
+    const int close = open < 0 ? -1 : line.indexOf(QLatin1Char('"'), open + 1);
+    return close < 0 ? QString() : line.mid(open + 1, close - open - 1);
+}
+}  // namespace
+
+bool OpenDocumentFile(bool isTemplate, const QString& path)
+{
+    TPrjInfo& prj = Project();
+    TInfoList& infos = infoListOf(isTemplate);
+    const QString stored = storedName(path);
+    const int i = infos.IndexOfValue(stored);
+    if (i >= 0) {
+        const QString name = infos[i].Name;
+        if (isTemplate ? static_cast<TWHTMLWindow*>(prj.OpenTemplate(name)) : prj.OpenPage(name))
+            return true;
+        OpenProjectDocument(isTemplate, name);
+        prj.SetModified(nullptr, true);
+        return true;
+    }
+    const QString shownPath = QDir::toNativeSeparators(path);
+    const QString name = nameLineOf(path);
+    if (name.isEmpty()) {
+        Host().ShowMessage(ptexts::NoDocumentName(isTemplate, shownPath));
+        return false;
+    }
+    if (!IsValidWName(name)) {
+        Host().ShowMessage(ptexts::InvalidName(name, shownPath));
+        return false;
+    }
+    if (infos.IndexOfName(name) >= 0) {
+        Host().ShowMessage(ptexts::NameExists(isTemplate, name));
+        return false;
+    }
+    auto info = std::make_unique<TPageInfo>();
+    info->Name = name;
+    info->FileName = stored;
+    infos.Add(name, stored, std::move(info));
+    if (prj.ListView) {
+        prj.ListView->AddName(isTemplate, name);
+        prj.ListView->SelectName(isTemplate, name);
+    }
+    TWHTMLWindow* doc = OpenProjectDocument(isTemplate, name);
+    prj.SetModified(doc, true);
+    return true;
+}
+
+bool OpenDocumentCommand(bool isTemplate)
+{
+    TFileDialogSpec spec;
+    spec.Title = isTemplate ? ptexts::OpenTemplateTitle : ptexts::OpenPageTitle;
+    spec.Filter = isTemplate ? ptexts::TemplateFilter : ptexts::PageOpenFilter;
+    spec.DefaultExt = isTemplate ? QStringLiteral("ttp") : QStringLiteral("tpg");
+    spec.InitialPath = Project().FileDir;
+    const QString path = Host().OpenFileName(spec);
+    return !path.isEmpty() && OpenDocumentFile(isTemplate, path);
+}
+
+bool RemoveFromProject(bool isTemplate, const QString& name)
+{
+    TPrjInfo& prj = Project();
+    TInfoList& infos = infoListOf(isTemplate);
+    if (infos.IndexOfName(name) < 0)
+        return false;
+    if (isTemplate) {
+        QList<TWHTMLWindow*> users;
+        for (TWHTMLPage* p : prj.PageList)
+            users.append(p);
+        for (TWHTMLTemplate* t : prj.TemplateList)
+            users.append(t);
+        for (TWHTMLWindow* d : users) {
+            if (d->WTemplateName == name && !(d->IsTemplate() && d->WName == name)) {
+                d->ChangeTemplate(QString());
+                prj.SetModified(d, true);
+            }
+        }
+    }
+    if (TWHTMLWindow* open = isTemplate ? static_cast<TWHTMLWindow*>(prj.OpenTemplate(name)) : prj.OpenPage(name)) {
+        prj.Unregister(open);
+        delete open;
+    }
+    const int i = infos.IndexOfName(name);
+    const QString file = infos[i].Value.trimmed();
+    if (!file.isEmpty()) {
+        const QString path = nativePath(file);
+        if (Host().Ask(ptexts::DeleteFileQuestion(path), TMsgButtons::YesNoAbort) == TMsgResult::Yes &&
+            QFile::exists(path) && !QFile::remove(path))
+            Host().ShowMessage(ptexts::DeleteFailed(path));
+    }
+    infos.Remove(i);
+    if (prj.ListView)
+        prj.ListView->RemoveName(isTemplate, name);
+    if (isTemplate) {
+        SaveAll();
+    } else {
+        const bool saved = SaveProjectCommand();
+        prj.SetModified(nullptr, !saved);
+    }
+    return true;
+}

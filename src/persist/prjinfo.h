@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "persist/projectfile.h"
 #include "persist/tjson.h"
 
 class TWHTMLWindow;
@@ -105,6 +106,16 @@ public:
     QString AbsolutePath(const QString& fileName) const;
     // Removes a document from the open lists (and as the active one); does not free it.
     void Unregister(TWHTMLWindow* doc);
+
+    // The project file: written to FileDir/FileName (the save time goes into
+    // LastSave), and read (false with a message when it cannot be taken over).
+    bool Save();
+    bool Load(const QString& fn);
+    // The desktop file: FileName with the extension ".dsk", in FileDir.
+    QString DesktopFileName() const;
+    TNameFileList GetOpenPages() const;
+    TNameFileList GetOpenTemplates() const;
+    bool SaveOpenPages() const;
 };
 
 TPrjInfo& Project();

@@ -13,41 +13,99 @@
 // ---------------------------------------------------------------------------
 // Items
 
-TJSONContainer::~TJSONContainer()
-{
-    Clear();
-}
-
-void TJSONContainer::Clear()
-{
-    // Flattened instead of recursive: a hostile clipboard text of a million
-    // nested brackets must not run the stack dry when it is thrown away.
-    std::vector<std::unique_ptr<TJSONItem>> pending = std::move(Data);
-    Data.clear();
-    while (!pending.empty()) {
-        std::unique_ptr<TJSONItem> item = std::move(pending.back());
-        pending.pop_back();
-        if (item->IsContainer()) {
-            auto& children = static_cast<TJSONContainer&>(*item).Data;
-            std::move(children.begin(), children.end(), std::back_inserter(pending));
-            children.clear();
-        }
-    }
-}
-
 TJSONItem* TJSONContainer::Find(QStringView key) const
 {
-    for (const auto& item : Data)
+    for (TJSONItem* item : Data)
         if (item->Key == key)
-            return item.get();
+            return item;
     return nullptr;
 }
+
+namespace {
+
+// Makes items in blocks of growing size and destroys them all at once.
+template <typename T>
+class TItemBlocks {
+public:
+    TItemBlocks() = default;
+    TItemBlocks(const TItemBlocks&) = delete;
+    TItemBlocks& operator=(const TItemBlocks&) = delete;
+    ~TItemBlocks() { Clear(); }
+
+    template <typename... Args>
+    T* Make(Args&&... args)
+    {
+        if (FUsed == FCapacity)
+            NextBlock();
+        T* item = new (FCurrent + FUsed) T(std::forward<Args>(args)...);
+        ++FUsed;
+        ++FCount;
+        return item;
+    }
+    size_t Count() const { return FCount; }
+
+    // Destroys every item; the blocks stay for the next filling.
+    void Clear()
+    {
+        if (!FCurrent)
+            return;
+        for (size_t b = 0; b <= FBlock; ++b) {
+            T* items = Items(b);
+            const size_t count = b == FBlock ? FUsed : Capacity(b);
+            for (size_t i = 0; i < count; ++i)
+                items[i].~T();
+        }
+        FBlock = 0;
+        FCurrent = Items(0);
+        FCapacity = Capacity(0);
+        FUsed = 0;
+        FCount = 0;
+    }
+
+private:
+    static size_t Capacity(size_t block) { return size_t(16) << std::min<size_t>(block, 8); }
+    T* Items(size_t block) { return reinterpret_cast<T*>(FBlocks[block].get()); }
+    void NextBlock()
+    {
+        if (FCurrent)
+            ++FBlock;
+        if (FBlock == FBlocks.size())
+            FBlocks.emplace_back(new std::byte[Capacity(FBlock) * sizeof(T)]);
+        FCurrent = Items(FBlock);
+        FCapacity = Capacity(FBlock);
+        FUsed = 0;
+    }
+
+    std::vector<std::unique_ptr<std::byte[]>> FBlocks;
+    size_t FBlock = 0;  // the block being filled
+    T* FCurrent = nullptr;
+    size_t FUsed = 0;
+    size_t FCapacity = 0;
+    size_t FCount = 0;
+};
+
+}  // namespace
+
+struct TJSONStore {
+    TItemBlocks<TJSONStandardItem> Scalars;
+    TItemBlocks<TJSONContainer> Containers;
+};
 
 namespace {
 
 const TJSONStandardItem& Scalar(const TJSONItem& item)
 {
     return static_cast<const TJSONStandardItem&>(item);
+}
+
+// Copies one field of a scalar's value when there is an item.
+template <typename T>
+bool ReadScalar(const TJSONItem* item, T TJSONValue::*field, T& value)
+{
+    if (!item)
+        return false;
+    value = Scalar(*item).Data.*field;
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -57,7 +115,7 @@ const TJSONStandardItem& Scalar(const TJSONItem& item)
 // packed arrays can be wrapped after the fact.
 class TTextBuffer {
 public:
-    TTextBuffer() { Grow(64 * 1024); }
+    explicit TTextBuffer(qsizetype expectedSize) { Grow(expectedSize); }
 
     qsizetype Size() const { return FSize; }
     qsizetype LineLength() const { return FSize - FLineStart; }
@@ -69,6 +127,8 @@ public:
     }
     void Put(QStringView s)
     {
+        if (s.isEmpty())
+            return;
         Reserve(s.size());
         std::memcpy(FData + FSize, s.utf16(), size_t(s.size()) * sizeof(char16_t));
         FSize += s.size();
@@ -112,6 +172,8 @@ public:
     QString Take()
     {
         FText.resize(FSize);
+        if (FText.capacity() > 2 * FSize + 4096)
+            FText.squeeze();  // the guess was far too high
         return std::move(FText);
     }
 
@@ -133,25 +195,31 @@ private:
     qsizetype FLineStart = 0;
 };
 
-// The characters a string must not carry as they are, and what stands for them.
-char EscapeLetter(char16_t c)
+// The characters a string must not carry as they are, and the letter that
+// follows the backslash in their place.
+struct TEscapeTable {
+    char Letters[128];
+};
+
+constexpr TEscapeTable MakeEscapeTable()
 {
-    switch (c) {
-    case u'\\': return '\\';
-    case u'"': return '"';
-    case u'/': return '/';
-    case 8: return 'b';
-    case 12: return 'f';
-    case 10: return 'n';
-    case 13: return 'r';
-    case 9: return 't';
-    default: return 0;
-    }
+    TEscapeTable table{};
+    table.Letters[int('\\')] = '\\';
+    table.Letters[int('"')] = '"';
+    table.Letters[int('/')] = '/';
+    table.Letters[8] = 'b';
+    table.Letters[12] = 'f';
+    table.Letters[10] = 'n';
+    table.Letters[13] = 'r';
+    table.Letters[9] = 't';
+    return table;
 }
 
-bool NeedsEscape(char16_t c)
+constexpr TEscapeTable Escapes = MakeEscapeTable();
+
+char EscapeLetter(char16_t c)
 {
-    return c == u'\\' || c == u'"' || c == u'/' || (c < 14 && c >= 8 && c != 11);
+    return c < 128 ? Escapes.Letters[c] : 0;
 }
 
 class TJSONWriter {
@@ -186,7 +254,7 @@ void TJSONWriter::PutEscaped(QStringView s)
     const char16_t* end = p + s.size();
     while (p < end) {
         const char16_t* run = p;
-        while (p < end && !NeedsEscape(*p))
+        while (p < end && !EscapeLetter(*p))
             ++p;
         FOut.Put(QStringView(run, p - run));
         if (p < end) {
@@ -278,7 +346,8 @@ void TJSONWriter::WritePacked(const TJSONContainer& array, int indent, bool inAr
 
 void TJSONWriter::WriteRoot(const TJSONContainer& root, int indent)
 {
-    // An explicit stack rather than recursion, for the same reason as in Clear.
+    // An explicit stack rather than recursion: a foreign text may nest arrays
+    // a hundred thousand levels deep.
     std::vector<TFrame> stack{{&root, 0, indent, true}};
     while (!stack.empty()) {
         TFrame& frame = stack.back();
@@ -332,59 +401,93 @@ void TJSONWriter::WriteRoot(const TJSONContainer& root, int indent)
 // ---------------------------------------------------------------------------
 // Reader
 
-// Keys repeat in every record of a page; sharing one string per distinct key
-// saves an allocation for almost every member read.
-class TKeyPool {
+// Keys repeat in every record of a page, and so do short values (types, colours,
+// font names). Sharing one string for each saves an allocation for most of them.
+class TStringPool {
 public:
-    TKeyPool() : FSlots(256) {}
+    // Longer values are rarely repeated; hashing them would not pay.
+    static constexpr qsizetype LongestShared = 40;
 
-    const QString& Get(QStringView key)
+    TStringPool() : FSlots(256) {}
+
+    const QString& Get(QStringView text)
     {
+        const size_t hash = Hash(text);
         size_t mask = FSlots.size() - 1;
-        size_t i = Hash(key) & mask;
-        while (!FSlots[i].isNull()) {
-            if (FSlots[i] == key)
-                return FSlots[i];
-            i = (i + 1) & mask;
-        }
+        size_t i = hash & mask;
+        for (; !FSlots[i].Text.isNull(); i = (i + 1) & mask)
+            if (FSlots[i].Hash == hash && Equal(FSlots[i].Text, text))
+                return FSlots[i].Text;
         if (2 * (FUsed + 1) > FSlots.size()) {
-            Rehash();
+            Grow();
             mask = FSlots.size() - 1;
-            i = Hash(key) & mask;
-            while (!FSlots[i].isNull())
-                i = (i + 1) & mask;
+            for (i = hash & mask; !FSlots[i].Text.isNull(); i = (i + 1) & mask) {}
         }
         ++FUsed;
-        FSlots[i] = key.toString();
-        return FSlots[i];
+        FSlots[i] = {text.toString(), hash};
+        return FSlots[i].Text;
     }
 
 private:
-    static size_t Hash(QStringView key)
+    struct TSlot {
+        QString Text;  // null: free
+        size_t Hash = 0;
+    };
+
+    static bool Equal(const QString& a, QStringView b)
     {
-        size_t h = 14695981039346656037ull;
-        for (const QChar c : key)
-            h = (h ^ c.unicode()) * 1099511628211ull;
-        return h;
+        return a.size() == b.size() && std::memcmp(a.constData(), b.data(), size_t(b.size()) * 2) == 0;
     }
-    void Rehash()
+    static size_t Hash(QStringView text)
     {
-        std::vector<QString> old(FSlots.size() * 2);
+        const char* p = reinterpret_cast<const char*>(text.data());
+        size_t n = size_t(text.size()) * 2;
+        uint64_t h = n * 0x9E3779B97F4A7C15ull;
+        for (; n > 0; p += 8, n = n > 8 ? n - 8 : 0) {
+            uint64_t word = 0;
+            std::memcpy(&word, p, std::min<size_t>(n, 8));
+            h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
+        }
+        return size_t(h);
+    }
+    void Grow()
+    {
+        std::vector<TSlot> old(FSlots.size() * 2);
         old.swap(FSlots);
         const size_t mask = FSlots.size() - 1;
-        for (QString& key : old) {
-            if (key.isNull())
+        for (TSlot& slot : old) {
+            if (slot.Text.isNull())
                 continue;
-            size_t i = Hash(key) & mask;
-            while (!FSlots[i].isNull())
+            size_t i = slot.Hash & mask;
+            while (!FSlots[i].Text.isNull())
                 i = (i + 1) & mask;
-            FSlots[i] = std::move(key);
+            FSlots[i] = std::move(slot);
         }
     }
 
-    std::vector<QString> FSlots;  // open addressing; a null string marks a free slot
+    std::vector<TSlot> FSlots;  // open addressing
     size_t FUsed = 0;
 };
+
+// The characters that end a run of a name or a string value: the quote, the
+// backslash and, where line breaks are normalised, CR and LF.
+struct TStopTable {
+    bool Stops[128];
+};
+
+constexpr TStopTable MakeStopTable(bool lineBreaks)
+{
+    TStopTable table{};
+    table.Stops[int('"')] = true;
+    table.Stops[int('\\')] = true;
+    table.Stops[int('\r')] = lineBreaks;
+    table.Stops[int('\n')] = lineBreaks;
+    return table;
+}
+
+constexpr TStopTable QuoteStops = MakeStopTable(false);
+constexpr TStopTable QuoteAndBreakStops = MakeStopTable(true);
 
 bool IsWhite(char16_t c)
 {
@@ -430,8 +533,12 @@ TJSONTokenKind ArrayKindAfter(TJSONTokenKind arrayKind, TJSONTokenKind elementKi
 
 class TJSONReader {
 public:
-    TJSONReader(TJSONContainer& root, bool normalizeBreaks)
-        : FRoot(root), FCurrent(&root), FNormalize(normalizeBreaks) {}
+    TJSONReader(TJSONContainer& root, TJSONStore& store, bool normalizeBreaks)
+        : FRoot(root), FStore(store), FCurrent(&root), FNormalize(normalizeBreaks),
+          FStops(normalizeBreaks ? QuoteAndBreakStops.Stops : QuoteStops.Stops)
+    {
+        FOpen.push_back({&root, 0});
+    }
 
     bool Run(QStringView text);
 
@@ -453,13 +560,15 @@ private:
     };
 
     bool InArray() const { return FCurrent->Kind != jsObject; }
-    bool IsSpecial(char16_t c) const
+    // Empties the collected text but keeps its room.
+    void ResetText()
     {
-        return c == u'"' || c == u'\\' || (FNormalize && (c == u'\r' || c == u'\n'));
+        if (!FText.isEmpty())
+            FText.resize(0);
     }
     const char16_t* ScanText(const char16_t* p) const
     {
-        while (p < FEnd && !IsSpecial(*p))
+        while (p < FEnd && (*p >= 128 || !FStops[*p]))
             ++p;
         return p;
     }
@@ -483,12 +592,24 @@ private:
     void Close();
     bool ConvertNumber(TJSONTokenKind kind, TJSONValue& value) const;
 
+    // A container still being read; its items wait in FItems from First on and
+    // go into it in one piece when it closes.
+    struct TOpen {
+        TJSONContainer* Container;
+        size_t First;
+    };
+    void CloseAll();
+
     TJSONContainer& FRoot;
+    TJSONStore& FStore;
     TJSONContainer* FCurrent;
+    std::vector<TOpen> FOpen;
+    std::vector<TJSONItem*> FItems;
     bool FNormalize;
+    const bool* FStops;
     TState FState = rsBeforeRoot;
     const char16_t* FEnd = nullptr;
-    TKeyPool FKeys;
+    TStringPool FStrings;
     QString FKey;        // key of the member being read; array elements get their array's
     QString FText;       // name, string or prefix collected so far, when it is not one run
     TState FEscapeBack = rsInString;
@@ -504,10 +625,15 @@ private:
 
 bool TJSONReader::Run(QStringView text)
 {
+    // the states in which white space is passed over
+    constexpr unsigned skipsWhite = 1u << rsExpectName | 1u << rsAfterName | 1u << rsExpectValue |
+                                    1u << rsAfterValue | 1u << rsExpectElement;
     const char16_t* p = text.utf16();
     FEnd = p + text.size();
-    while (p < FEnd) {
+    for (; p < FEnd; ++p) {
         const char16_t c = *p;
+        if ((skipsWhite >> FState & 1) && IsWhite(c))
+            continue;
         bool ok = true;
         switch (FState) {
         case rsBeforeRoot:
@@ -515,10 +641,10 @@ bool TJSONReader::Run(QStringView text)
             break;
         case rsExpectName:
             if (c == u'"') {
-                FText.resize(0);
+                ResetText();
                 FState = rsInName;
             } else {
-                ok = IsWhite(c);
+                ok = false;
             }
             break;
         case rsInName:
@@ -530,10 +656,10 @@ bool TJSONReader::Run(QStringView text)
             if (c == u':')
                 FState = rsExpectValue;
             else
-                ok = IsWhite(c);
+                ok = false;
             break;
         case rsExpectValue:
-            ok = IsWhite(c) || StartValue(c);
+            ok = StartValue(c);
             break;
         case rsAfterValue:
             if (c == u',')
@@ -541,13 +667,13 @@ bool TJSONReader::Run(QStringView text)
             else if ((c == u']' && InArray()) || (c == u'}' && !InArray()))
                 Close();
             else
-                ok = IsWhite(c);
+                ok = false;
             break;
         case rsExpectElement:
             if (c == u']')
                 Close();
             else
-                ok = IsWhite(c) || StartValue(c);
+                ok = StartValue(c);
             break;
         case rsInNumber:
             ok = Number(c);
@@ -564,13 +690,12 @@ bool TJSONReader::Run(QStringView text)
         case rsDone:
             return true;
         }
-        if (!ok)
-            return false;
-        if (p == FEnd)
+        if (!ok || p == FEnd)
             break;
-        ++p;
     }
-    return FState == rsDone;
+    const bool done = FState == rsDone;
+    CloseAll();
+    return done;
 }
 
 // Collects the text before the root's brace into the root's key. Returns the
@@ -607,10 +732,14 @@ const char16_t* TJSONReader::InText(const char16_t* p)
         if (FState == rsInName) {
             if (whole.isEmpty())
                 return nullptr;
-            FKey = FKeys.Get(whole);
+            FKey = FStrings.Get(whole);
             FState = rsAfterName;
         } else {
-            AddScalar(jsString)->Data.String = whole.toString();
+            QString& value = AddScalar(jsString)->Data.String;
+            if (whole.size() <= TStringPool::LongestShared)
+                value = whole.isEmpty() ? QString() : FStrings.Get(whole);
+            else
+                value = whole.toString();
             FState = rsAfterValue;
         }
         return stop;
@@ -628,7 +757,7 @@ bool TJSONReader::StartValue(char16_t c)
 {
     switch (c) {
     case u'"':
-        FText.resize(0);
+        ResetText();
         FState = rsInString;
         return true;
     case u't':
@@ -657,7 +786,8 @@ bool TJSONReader::StartValue(char16_t c)
     default:
         if (c != u'-' && !IsDigit(c))
             return false;
-        FNumber.assign(1, char(c));
+        FNumber.clear();
+        FNumber.push_back(char(c));
         FNumberHasPoint = false;
         FNumberHasExponent = false;
         FState = rsInNumber;
@@ -713,7 +843,7 @@ bool TJSONReader::Number(char16_t c)
 {
     const bool endsInDigit = IsDigit(char16_t(FNumber.back()));
     if (IsDigit(c)) {
-        if (FNumber == "0" || FNumber == "-0")
+        if (FNumber.back() == '0' && (FNumber.size() == 1 || (FNumber.size() == 2 && FNumber[0] == '-')))
             return false;  // no leading zeros
         FNumber += char(c);
     } else if (c == u'.') {
@@ -809,28 +939,40 @@ bool TJSONReader::EndScalar(char16_t c, TJSONTokenKind kind)
 
 TJSONStandardItem* TJSONReader::AddScalar(TJSONTokenKind kind)
 {
-    auto* item = new TJSONStandardItem(kind, FCurrent, FKey);
-    FCurrent->Data.emplace_back(item);
+    TJSONStandardItem* item = FStore.Scalars.Make(kind, FCurrent, FKey);
+    FItems.push_back(item);
     if (InArray())
-        FCurrent->Kind = ArrayKindAfter(FCurrent->Kind, kind, FCurrent->Data.size() == 1);
+        FCurrent->Kind = ArrayKindAfter(FCurrent->Kind, kind, FItems.size() - FOpen.back().First == 1);
     return item;
 }
 
 void TJSONReader::Open(TJSONTokenKind kind)
 {
-    auto* container = new TJSONContainer(kind, FCurrent, FKey);
-    FCurrent->Data.emplace_back(container);
+    TJSONContainer* container = FStore.Containers.Make(kind, FCurrent, FKey);
+    FItems.push_back(container);
+    FOpen.push_back({container, FItems.size()});
     FCurrent = container;
 }
 
 void TJSONReader::Close()
 {
-    if (FCurrent == &FRoot) {
+    const TOpen open = FOpen.back();
+    FOpen.pop_back();
+    open.Container->Data.assign(FItems.begin() + qsizetype(open.First), FItems.end());
+    FItems.resize(open.First);
+    if (FOpen.empty()) {
         FState = rsDone;
         return;
     }
     FCurrent = FCurrent->Prev;
     FState = rsAfterValue;
+}
+
+// After a refusal the containers still open keep what was read into them.
+void TJSONReader::CloseAll()
+{
+    while (!FOpen.empty())
+        Close();
 }
 
 // Undoes the escapes of the JavaScript form, for a text that does not start
@@ -853,21 +995,33 @@ QStringView UnescapeJavascript(QStringView text, QString& storage)
 // ---------------------------------------------------------------------------
 // Document
 
-TJSON::TJSON() : FContent(jsObject, nullptr, QString()), FActContainer(&FContent) {}
+TJSON::TJSON()
+    : FContent(jsObject, nullptr, QString()), FActContainer(&FContent), FStore(std::make_unique<TJSONStore>())
+{
+}
 
 TJSON::~TJSON() = default;
 
-template <typename Item>
-Item* TJSON::Append(TJSONTokenKind kind, const QString& k)
+void TJSON::Clear()
 {
-    auto* item = new Item(kind, FActContainer, k);
-    FActContainer->Data.emplace_back(item);
+    FContent.Data.clear();
+    FActContainer = &FContent;
+    FStore->Containers.Clear();
+    FStore->Scalars.Clear();
+}
+
+TJSONStandardItem* TJSON::AddScalar(TJSONTokenKind kind, const QString& k)
+{
+    TJSONStandardItem* item = FStore->Scalars.Make(kind, FActContainer, k);
+    FActContainer->Data.push_back(item);
     return item;
 }
 
 void TJSON::Open(TJSONTokenKind kind, const QString& k)
 {
-    FActContainer = Append<TJSONContainer>(kind, k);
+    TJSONContainer* container = FStore->Containers.Make(kind, FActContainer, k);
+    FActContainer->Data.push_back(container);
+    FActContainer = container;
 }
 
 void TJSON::SetKey(const QString& k)
@@ -897,22 +1051,22 @@ void TJSON::AddIntegerArray(const QString& k)
 
 void TJSON::AddString(const QString& k, const QString& value)
 {
-    Append<TJSONStandardItem>(jsString, k)->Data.String = value;
+    AddScalar(jsString, k)->Data.String = value;
 }
 
 void TJSON::AddInteger(const QString& k, int value)
 {
-    Append<TJSONStandardItem>(jsInteger, k)->Data.Integer = value;
+    AddScalar(jsInteger, k)->Data.Integer = value;
 }
 
 void TJSON::AddFloat(const QString& k, double value)
 {
-    Append<TJSONStandardItem>(jsFloat, k)->Data.Float = value;
+    AddScalar(jsFloat, k)->Data.Float = value;
 }
 
 void TJSON::AddBoolean(const QString& k, bool value)
 {
-    Append<TJSONStandardItem>(jsBoolean, k)->Data.Boolean = value;
+    AddScalar(jsBoolean, k)->Data.Boolean = value;
 }
 
 void TJSON::AddRTF(const QString& k, const QString& value)
@@ -927,44 +1081,34 @@ void TJSON::SetPrevContainer()
         FActContainer = FActContainer->Prev;
 }
 
-const TJSONItem* TJSON::FindItem(const QString& k, TJSONTokenKind kind) const
+TJSONItem* TJSON::FindItem(const QString& k, TJSONTokenKind kind) const
 {
-    const TJSONItem* item = FActContainer->Find(k);
+    TJSONItem* item = FActContainer->Find(k);
     return item && item->Kind == kind ? item : nullptr;
 }
 
 bool TJSON::GetString(const QString& k, QString& value) const
 {
-    const TJSONItem* item = FindItem(k, jsString);
-    if (item)
-        value = Scalar(*item).Data.String;
-    return item;
+    return ReadScalar(FindItem(k, jsString), &TJSONValue::String, value);
 }
 
 bool TJSON::GetInteger(const QString& k, int& value) const
 {
-    const TJSONItem* item = FindItem(k, jsInteger);
-    if (item)
-        value = Scalar(*item).Data.Integer;
-    return item;
+    return ReadScalar(FindItem(k, jsInteger), &TJSONValue::Integer, value);
 }
 
 bool TJSON::GetFloat(const QString& k, double& value) const
 {
-    const TJSONItem* item = FActContainer->Find(k);
-    if (!item || (item->Kind != jsFloat && item->Kind != jsInteger))
-        return false;
-    const TJSONValue& data = Scalar(*item).Data;
-    value = item->Kind == jsFloat ? data.Float : data.Integer;
+    int integer = 0;
+    if (!ReadScalar(FindItem(k, jsInteger), &TJSONValue::Integer, integer))
+        return ReadScalar(FindItem(k, jsFloat), &TJSONValue::Float, value);
+    value = integer;
     return true;
 }
 
 bool TJSON::GetBoolean(const QString& k, bool& value) const
 {
-    const TJSONItem* item = FindItem(k, jsBoolean);
-    if (item)
-        value = Scalar(*item).Data.Boolean;
-    return item;
+    return ReadScalar(FindItem(k, jsBoolean), &TJSONValue::Boolean, value);
 }
 
 bool TJSON::GetStringList(const QString& k, QStringList& sl) const
@@ -994,10 +1138,10 @@ bool TJSON::GetIntegerArray(const QString& k, TIntegerArray& ia) const
 
 bool TJSON::SetActContainer(TJSONTokenKind kind, const QString& k)
 {
-    const TJSONItem* item = FindItem(k, kind);
+    TJSONItem* item = FindItem(k, kind);
     if (!item || !item->IsContainer())
         return false;
-    FActContainer = const_cast<TJSONContainer*>(static_cast<const TJSONContainer*>(item));
+    FActContainer = static_cast<TJSONContainer*>(item);
     return true;
 }
 
@@ -1005,7 +1149,7 @@ bool TJSON::SetActContainerByIndex(TJSONTokenKind kind, int idx)
 {
     if (idx < 0 || idx >= FActContainer->Count())
         return false;
-    TJSONItem* item = FActContainer->Data[size_t(idx)].get();
+    TJSONItem* item = FActContainer->Data[size_t(idx)];
     if (item->Kind != kind || !item->IsContainer())
         return false;
     FActContainer = static_cast<TJSONContainer*>(item);
@@ -1014,7 +1158,9 @@ bool TJSON::SetActContainerByIndex(TJSONTokenKind kind, int idx)
 
 QString TJSON::GetJSONString(bool ForClipboard) const
 {
-    TTextBuffer out;
+    // Lines of page files average about 30 characters, one item a line; a good
+    // guess saves copying and fresh pages while the text grows.
+    TTextBuffer out(qsizetype(FStore->Scalars.Count() + FStore->Containers.Count()) * 32 + 256);
     TJSONWriter writer(out, ForClipboard);
     if (ForClipboard) {
         writer.WriteRoot(FContent, 0);
@@ -1052,11 +1198,10 @@ QString TJSON::GetJSONString(bool ForClipboard) const
 
 bool TJSON::Read(QStringView text, bool normalizeBreaks)
 {
-    FContent.Clear();
-    // The old active container is gone with the old content.
-    FActContainer = &FContent;
+    // The old active container goes with the old content.
+    Clear();
     QString unescaped;
-    return TJSONReader(FContent, normalizeBreaks).Run(UnescapeJavascript(text, unescaped));
+    return TJSONReader(FContent, *FStore, normalizeBreaks).Run(UnescapeJavascript(text, unescaped));
 }
 
 bool TJSON::SetJSONString(const QStringList& JSONStringList)

@@ -7,6 +7,13 @@
 // The document is built and queried through a cursor, the active container:
 // Add... appends to it, Get... looks into it, AddObject and friends open a new
 // container and SetPrevContainer closes it again.
+//
+// Items are owned by their document, which makes and frees them in blocks: a big
+// page holds tens of thousands of them, and freeing them needs no descent through
+// the tree (so even absurdly deep nesting from a foreign text is harmless).
+//
+// Strings are kept as they are and escaped while writing, so a document read from
+// a text writes the same text again.
 
 #include <QList>
 #include <QString>
@@ -51,7 +58,6 @@ class TJSONItem {
 public:
     TJSONItem(TJSONTokenKind kind, TJSONContainer* prev, const QString& key)
         : Kind(kind), Prev(prev), Key(key) {}
-    virtual ~TJSONItem() = default;
     TJSONItem(const TJSONItem&) = delete;
     TJSONItem& operator=(const TJSONItem&) = delete;
 
@@ -81,17 +87,16 @@ public:
 class TJSONContainer : public TJSONItem {
 public:
     using TJSONItem::TJSONItem;
-    ~TJSONContainer() override;
 
-    // Discards every item, nested containers included.
-    void Clear();
     int Count() const { return int(Data.size()); }
-    const TJSONItem* Item(int index) const { return Data[size_t(index)].get(); }
+    const TJSONItem* Item(int index) const { return Data[size_t(index)]; }
     // The first item with exactly this key, or null.
     TJSONItem* Find(QStringView key) const;
 
-    std::vector<std::unique_ptr<TJSONItem>> Data;  // members or elements, in document order
+    std::vector<TJSONItem*> Data;  // members or elements, in document order
 };
+
+struct TJSONStore;
 
 class TJSON {
 public:
@@ -110,8 +115,9 @@ public:
     // Number of items in the active container.
     int ActCount() const { return FActContainer->Count(); }
 
-    // Building: each Add appends to the active container; array elements get an empty key.
+    // The JavaScript statement start written before the JSON in that form.
     void SetKey(const QString& k);
+    // Building: each Add appends to the active container; array elements get an empty key.
     void AddObject(const QString& k);
     void AddObjectArray(const QString& k);
     void AddStringArray(const QString& k);
@@ -156,12 +162,14 @@ public:
     bool FromClipboard();
 
 private:
-    template <typename Item>
-    Item* Append(TJSONTokenKind kind, const QString& k);
+    TJSONStandardItem* AddScalar(TJSONTokenKind kind, const QString& k);
     void Open(TJSONTokenKind kind, const QString& k);
-    const TJSONItem* FindItem(const QString& k, TJSONTokenKind kind) const;
+    TJSONItem* FindItem(const QString& k, TJSONTokenKind kind) const;
+    // Discards every item; the root stays and becomes the active container.
+    void Clear();
     bool Read(QStringView text, bool normalizeBreaks);
 
     TJSONContainer FContent;
     TJSONContainer* FActContainer;
+    std::unique_ptr<TJSONStore> FStore;  // every item below the root
 };

@@ -20,6 +20,7 @@ void BuildPage(TJSON& doc)
 {
     doc.AddString("name", "Startseite");
     doc.AddInteger("id", 3);
+    doc.AddString("templateName", "");
     doc.AddStringArray("keywords");
     doc.AddString("", "Haus");
     doc.AddString("", "Garten");
@@ -34,6 +35,24 @@ void BuildPage(TJSON& doc)
         doc.SetPrevContainer();
     }
     doc.SetPrevContainer();
+}
+
+void AddRecordMembers(TJSON& doc)
+{
+    doc.AddObject("font");
+    doc.AddInteger("size", 3);
+    doc.SetPrevContainer();
+    doc.AddObjectArray("components");
+    doc.AddObject("");
+    doc.AddInteger("top", 1);
+    doc.SetPrevContainer();
+    doc.AddObject("");
+    doc.AddIntegerArray("widths");
+    doc.AddInteger("", 5);
+    doc.SetPrevContainer();
+    doc.SetPrevContainer();
+    doc.SetPrevContainer();
+    doc.AddBoolean("end", true);
 }
 
 bool Read(TJSON& doc, const QString& text)
@@ -83,38 +102,30 @@ private Q_SLOTS:
             << TBuild([](TJSON& d) { d.AddString("s", "q\"b\\n\nt\t/x\b\f\r\u00e4`"); })
             << false
             << QStringList{"{", "  \"s\": \"q\\\"b\\\\n\\nt\\t\\/x\\b\\f\\r\u00e4`\"", "}"};
-        QTest::newRow("nested objects and object arrays")
+        // An object member and an object array: once in a file, once as the
+        // clipboard record, which has the same lines.
+        const QStringList recordLines{"{",
+                                      "  \"font\": {",
+                                      "    \"size\": 3",
+                                      "  },",
+                                      "  \"components\": [ ",
+                                      "    { ",
+                                      "      \"top\": 1",
+                                      "    },",
+                                      "    { ",
+                                      "      \"widths\": [ 5 ]",
+                                      "    }",
+                                      "  ],",
+                                      "  \"end\": true",
+                                      "}"};
+        QTest::newRow("nested objects and object arrays") << TBuild(AddRecordMembers) << false << recordLines;
+        QTest::newRow("clipboard form")
             << TBuild([](TJSON& d) {
-                   d.AddObject("font");
-                   d.AddInteger("size", 3);
-                   d.SetPrevContainer();
-                   d.AddObjectArray("components");
                    d.AddObject("");
-                   d.AddInteger("top", 1);
+                   AddRecordMembers(d);
                    d.SetPrevContainer();
-                   d.AddObject("");
-                   d.AddIntegerArray("widths");
-                   d.AddInteger("", 5);
-                   d.SetPrevContainer();
-                   d.SetPrevContainer();
-                   d.SetPrevContainer();
-                   d.AddBoolean("end", true);
                })
-            << false
-            << QStringList{"{",
-                           "  \"font\": {",
-                           "    \"size\": 3",
-                           "  },",
-                           "  \"components\": [ ",
-                           "    { ",
-                           "      \"top\": 1",
-                           "    },",
-                           "    { ",
-                           "      \"widths\": [ 5 ]",
-                           "    }",
-                           "  ],",
-                           "  \"end\": true",
-                           "}"};
+            << true << recordLines;
         QTest::newRow("empty arrays")
             << TBuild([](TJSON& d) {
                    d.AddStringArray("s");
@@ -126,32 +137,6 @@ private Q_SLOTS:
                })
             << false
             << QStringList{"{", "  \"s\": [],", "  \"i\": [],", "  \"components\": [ ", "  ]", "}"};
-        QTest::newRow("clipboard form")
-            << TBuild([](TJSON& d) {
-                   d.AddObject("");
-                   d.AddString("fromProject", "p.tpr");
-                   d.AddObject("font");
-                   d.AddInteger("size", 3);
-                   d.SetPrevContainer();
-                   d.AddObjectArray("components");
-                   d.AddObject("");
-                   d.AddInteger("top", 5);
-                   d.SetPrevContainer();
-                   d.SetPrevContainer();
-                   d.SetPrevContainer();
-               })
-            << true
-            << QStringList{"{",
-                           "  \"fromProject\": \"p.tpr\",",
-                           "  \"font\": {",
-                           "    \"size\": 3",
-                           "  },",
-                           "  \"components\": [ ",
-                           "    { ",
-                           "      \"top\": 5",
-                           "    }",
-                           "  ]",
-                           "}"};
     }
     void writerLayout()
     {

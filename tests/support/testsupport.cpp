@@ -1,5 +1,9 @@
 #include "testsupport.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
 #include "model/inspector.h"
 #include "pages/htmlwindow.h"
 #include "persist/prjinfo.h"
@@ -67,6 +71,24 @@ QStringList InspectorRows()
     for (int i = 0; i < in.RowCount(); ++i)
         rows.append(in.ItemAt(i)->Name + QLatin1Char('=') + in.ValueAt(i));
     return rows;
+}
+
+bool CopyTree(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString src = it.next();
+        const QString dst = to + src.mid(from.size());
+        if (!QDir().mkpath(QFileInfo(dst).path()) || !QFile::copy(src, dst))
+            return false;
+    }
+    return true;
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 int RunTest(QObject* test, int argc, char** argv)

@@ -69,6 +69,10 @@ void CommitRow(TWObject* obj, int id, const QString& value);
 // The rows the inspector shows, as "label=value" lines in order.
 QStringList InspectorRows();
 int RunTest(QObject* test, int argc, char** argv);
+// Copies a folder with everything in it (a fixture project into a temporary folder).
+bool CopyTree(const QString& from, const QString& to);
+// The bytes of a file (empty when it cannot be read).
+QByteArray ReadBytes(const QString& path);
 }  // namespace qmtest
 
 // A QtTest main with a QGuiApplication on the offscreen platform, so that fonts

@@ -1,0 +1,194 @@
+#include "app/apphost.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+#include "app/dialogs.h"
+#include "app/listitemsdialog.h"
+
+TAppHost::TAppHost(QWidget* parentWindow) : FParent(parentWindow) {}
+
+QWidget* TAppHost::Parent() const
+{
+    if (QWidget* active = QApplication::activeModalWidget())
+        return active;
+    return FParent ? FParent.data() : QApplication::activeWindow();
+}
+
+void TAppHost::ShowMessage(const QString& text)
+{
+    QMessageBox::information(Parent(), QApplication::applicationDisplayName(), text);
+}
+
+void TAppHost::ShowError(const QString& title, const QString& text)
+{
+    QMessageBox::critical(Parent(), title, text);
+}
+
+TMsgResult TAppHost::Ask(const QString& text, TMsgButtons buttons, TMsgKind kind)
+{
+    QMessageBox box(Parent());
+    box.setWindowTitle(QApplication::applicationDisplayName());
+    box.setText(text);
+    switch (kind) {
+    case TMsgKind::Confirmation: box.setIcon(QMessageBox::Question); break;
+    case TMsgKind::Information: box.setIcon(QMessageBox::Information); break;
+    case TMsgKind::Warning: box.setIcon(QMessageBox::Warning); break;
+    case TMsgKind::Error: box.setIcon(QMessageBox::Critical); break;
+    }
+    QMessageBox::StandardButtons set = QMessageBox::Ok;
+    switch (buttons) {
+    case TMsgButtons::Ok: set = QMessageBox::Ok; break;
+    case TMsgButtons::YesNo: set = QMessageBox::Yes | QMessageBox::No; break;
+    case TMsgButtons::YesNoCancel: set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+    case TMsgButtons::YesNoAbort: set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Abort; break;
+    }
+    box.setStandardButtons(set);
+    if (QAbstractButton* b = box.button(QMessageBox::Yes))
+        b->setText(QStringLiteral("&Ja"));
+    if (QAbstractButton* b = box.button(QMessageBox::No))
+        b->setText(QStringLiteral("&Nein"));
+    if (QAbstractButton* b = box.button(QMessageBox::Cancel))
+        b->setText(QStringLiteral("Abbrechen"));
+    if (QAbstractButton* b = box.button(QMessageBox::Abort))
+        b->setText(QStringLiteral("Abbrechen"));
+    const int result = box.exec();
+    switch (result) {
+    case QMessageBox::Ok: return TMsgResult::Ok;
+    case QMessageBox::Yes: return TMsgResult::Yes;
+    case QMessageBox::No: return TMsgResult::No;
+    case QMessageBox::Cancel: return TMsgResult::Cancel;
+    case QMessageBox::Abort: return TMsgResult::Abort;
+    default: return TMsgResult::None;
+    }
+}
+
+void TAppHost::Beep() { QApplication::beep(); }
+
+QString TAppHost::QtFilter(const QString& filter)
+{
+    QStringList parts;
+    const QStringList pieces = filter.split(QLatin1Char('|'));
+    for (int i = 0; i + 1 < pieces.size(); i += 2)
+        parts.append(pieces[i].trimmed() + QStringLiteral(" (") + pieces[i + 1] + QLatin1Char(')'));
+    return parts.join(QStringLiteral(";;"));
+}
+
+namespace {
+void prepare(QFileDialog& dialog, const TFileDialogSpec& spec)
+{
+    dialog.setWindowTitle(spec.Title);
+    dialog.setNameFilter(TAppHost::QtFilter(spec.Filter));
+    dialog.setDefaultSuffix(spec.DefaultExt);
+    const QFileInfo start(spec.InitialPath);
+    if (!spec.InitialPath.isEmpty()) {
+        if (start.isDir())
+            dialog.setDirectory(spec.InitialPath);
+        else {
+            if (start.dir().exists())
+                dialog.setDirectory(start.dir());
+            dialog.selectFile(start.fileName());
+        }
+    }
+}
+}  // namespace
+
+QString TAppHost::OpenFileName(const TFileDialogSpec& spec)
+{
+    QFileDialog dialog(Parent());
+    prepare(dialog, spec);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+QString TAppHost::SaveFileName(const TFileDialogSpec& spec)
+{
+    QFileDialog dialog(Parent());
+    prepare(dialog, spec);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setFilter(dialog.filter() & ~QDir::Hidden);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+QString TAppHost::DirectoryName(const QString& caption, const QString& startDir)
+{
+    return QFileDialog::getExistingDirectory(Parent(), caption, startDir);
+}
+
+QString TAppHost::ClipboardText() { return QGuiApplication::clipboard()->text(); }
+
+bool TAppHost::SetClipboardText(const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    return true;
+}
+
+bool TAppHost::OpenUrl(const QString& url) { return QDesktopServices::openUrl(QUrl(url)); }
+
+void TAppHost::SetBusy(bool busy)
+{
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+bool TAppHost::EditTextList(const QString& caption, QStringList& lines, bool memo)
+{
+    TDlgTextList dialog(Parent(), caption, lines, memo);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    lines = dialog.Lines();
+    return true;
+}
+
+bool TAppHost::EditFontList(const QString& caption, QStringList& fonts)
+{
+    TfmFontDialog dialog(Parent(), caption, fonts);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    fonts = dialog.Fonts();
+    return true;
+}
+
+bool TAppHost::EditRadioItems(const QString& caption, QList<TWRadioGroupItem>& items)
+{
+    TdlgEditItem2 dialog(Parent(), caption, items);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    items = dialog.Items();
+    return true;
+}
+
+bool TAppHost::EditPictureFile(const QString& caption, QString& fileName)
+{
+    TdlgFileOpen dialog(Parent(), caption, fileName);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    fileName = dialog.FileName();
+    return true;
+}
+
+bool TAppHost::EditLink(QString& url, int& target)
+{
+    TfmURLInput dialog(Parent(), url, target);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    url = dialog.Url();
+    target = dialog.Target();
+    return true;
+}
+
+void TAppHost::EditListBoxItems(TWListBox* listBox)
+{
+    if (!FItemDialog)
+        FItemDialog = new TdlgEditItem(FParent);
+    FItemDialog->ShowFor(listBox);
+}

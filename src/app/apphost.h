@@ -1,0 +1,41 @@
+#pragma once
+// The editor's host: Qt message boxes, file dialogs, the clipboard, the desktop's
+// "open" and the dialogs behind inspector ellipsis buttons.
+
+#include <QPointer>
+#include <QWidget>
+
+#include "model/host.h"
+
+class TdlgEditItem;
+
+class TAppHost : public THost {
+public:
+    explicit TAppHost(QWidget* parentWindow);
+
+    void ShowMessage(const QString& text) override;
+    void ShowError(const QString& title, const QString& text) override;
+    TMsgResult Ask(const QString& text, TMsgButtons buttons, TMsgKind kind) override;
+    void Beep() override;
+    QString OpenFileName(const TFileDialogSpec& spec) override;
+    QString SaveFileName(const TFileDialogSpec& spec) override;
+    QString DirectoryName(const QString& caption, const QString& startDir) override;
+    QString ClipboardText() override;
+    bool SetClipboardText(const QString& text) override;
+    bool OpenUrl(const QString& url) override;
+    void SetBusy(bool busy) override;
+    bool EditTextList(const QString& caption, QStringList& lines, bool memo) override;
+    bool EditFontList(const QString& caption, QStringList& fonts) override;
+    bool EditRadioItems(const QString& caption, QList<TWRadioGroupItem>& items) override;
+    bool EditPictureFile(const QString& caption, QString& fileName) override;
+    bool EditLink(QString& url, int& target) override;
+    void EditListBoxItems(TWListBox* listBox) override;
+
+    // "Beschreibung|*.ext" into Qt's "Beschreibung (*.ext)".
+    static QString QtFilter(const QString& filter);
+
+private:
+    QWidget* Parent() const;
+    QPointer<QWidget> FParent;
+    QPointer<TdlgEditItem> FItemDialog;
+};

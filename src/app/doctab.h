@@ -1,0 +1,96 @@
+#pragma once
+// The editor tab of one open document: a scrolling surface in the document's
+// background colour, the controls of its components, the grip frame around the
+// selected one and the rubber band while a new component is drawn.
+
+#include <QPointer>
+#include <QScrollArea>
+#include <QUndoStack>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "app/views.h"
+#include "pages/designsurface.h"
+#include "pages/docview.h"
+
+class QRubberBand;
+class TDocTab;
+
+// The background of the design surface; the parent of top-level controls.
+class TPageDesktop : public QWidget, public TWidgetView {
+    Q_OBJECT
+public:
+    explicit TPageDesktop(TDocTab* tab);
+    QWidget* Widget() override { return this; }
+    void Sync() override;
+    // Grows to hold every component (and at least the visible area).
+    void FitToContent();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+
+private:
+    TDocTab* FTab;
+    QPoint FPressPos;
+    bool FPressed = false;
+};
+
+// The grip frame: eight grips around the selected component.
+class TClaspWidget : public QWidget {
+    Q_OBJECT
+public:
+    TClaspWidget(TDocTab* tab, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+
+private:
+    TDocTab* FTab;
+};
+
+class TDocTab : public QWidget, public TDocumentView, public TDesignSurfaceListener {
+    Q_OBJECT
+public:
+    TDocTab(TWHTMLWindow* doc, QWidget* parent);
+    ~TDocTab() override;
+
+    TWHTMLWindow* Doc;
+    TDesignSurface Designer;
+    QScrollArea* ScrollBox;
+    TPageDesktop* PageDesktop;
+    TClaspWidget* WOClasp = nullptr;
+    QUndoStack* UndoStack;
+
+    // TDocumentView
+    TVisComp* Surface() override { return PageDesktop; }
+    void NameChanged() override;
+    void BackgroundChanged() override;
+    void ClaspPaint() override;
+    void SelectionChanged() override;
+    void Activate() override;
+
+    // TDesignSurfaceListener
+    void ClaspChanged() override;
+    void RubberBandChanged() override;
+    void DragStarted(TWPageObject* comp) override;
+    void DragFinished(TWPageObject* comp) override;
+
+    // The control that holds a container's children (desktop or form panel).
+    QWidget* ControlOf(TWObject* container) const;
+
+Q_SIGNALS:
+    void captionChanged(TDocTab* tab);
+    void selectionChanged(TDocTab* tab);
+    void contextMenuRequested(const QPoint& globalPos);
+
+private:
+    QPointer<QRubberBand> FRubberBand;
+};
+
+TDocTab* TabOf(TWHTMLWindow* doc);

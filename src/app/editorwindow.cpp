@@ -1,0 +1,294 @@
+#include "app/editorwindow.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QStyleOptionTab>
+#include <QStylePainter>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUndoGroup>
+#include <QUndoStack>
+#include <QVBoxLayout>
+
+#include "app/doctab.h"
+#include "model/inspector.h"
+#include "model/wobject.h"
+#include "pages/htmlwindow.h"
+#include "pages/undo.h"
+#include "persist/prjinfo.h"
+
+namespace {
+const QColor TemplateGreen(0xE5, 0xFF, 0xE5);
+QString tabCaption(const TWHTMLWindow* doc) { return doc->WName + QStringLiteral("     "); }
+}  // namespace
+
+// ------------------------------------------------------------------ TDocTabBar
+
+TDocTabBar::TDocTabBar(QWidget* parent) : QTabBar(parent) {}
+
+void TDocTabBar::paintEvent(QPaintEvent*)
+{
+    QStylePainter p(this);
+    for (int i = 0; i < count(); ++i) {
+        QStyleOptionTab option;
+        initStyleOption(&option, i);
+        if (i < TemplateTabs) {
+            option.palette.setColor(QPalette::Window, TemplateGreen);
+            option.palette.setColor(QPalette::Button, TemplateGreen);
+            p.fillRect(option.rect.adjusted(1, 1, -1, 0), TemplateGreen);
+        }
+        p.drawControl(QStyle::CE_TabBarTabShape, option);
+        if (i < TemplateTabs)
+            p.fillRect(option.rect.adjusted(3, 3, -3, -1), TemplateGreen);
+        p.drawControl(QStyle::CE_TabBarTabLabel, option);
+    }
+}
+
+TDocTabWidget::TDocTabWidget(QWidget* parent) : QTabWidget(parent), Bar(new TDocTabBar(this)) { setTabBar(Bar); }
+
+// ------------------------------------------------------------------ TfmEditor
+
+TfmEditor::TfmEditor(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("fmEditor"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    tbTextFormat = new QToolBar(QStringLiteral("Textformat"), this);
+    tbTextFormat->setObjectName(QStringLiteral("tbTextFormat"));
+    tbTextFormat->hide();
+    tbTextFormat2 = new QToolBar(QStringLiteral("Textformat (neu)"), this);
+    tbTextFormat2->setObjectName(QStringLiteral("tbTextFormat2"));
+    tbTextFormat2->hide();
+    layout->addWidget(tbTextFormat);
+    layout->addWidget(tbTextFormat2);
+
+    auto* tabs = new TDocTabWidget(this);
+    pcWebPages = tabs;
+    TabBar = tabs->Bar;
+    pcWebPages->setObjectName(QStringLiteral("pcWebPages"));
+    pcWebPages->setDocumentMode(true);
+    pcWebPages->setContextMenuPolicy(Qt::CustomContextMenu);
+    layout->addWidget(pcWebPages, 1);
+
+    bbPageClose = new QToolButton(this);
+    bbPageClose->setObjectName(QStringLiteral("bbPageClose"));
+    bbPageClose->setText(QStringLiteral("×"));
+    bbPageClose->setToolTip(QStringLiteral("Schließen"));
+    bbPageClose->setAutoRaise(true);
+    bbPageClose->setFixedSize(15, 15);
+    bbPageClose->hide();
+    connect(bbPageClose, &QToolButton::clicked, this, &TfmEditor::closeRequested);
+
+    UndoGroup = new QUndoGroup(this);
+
+    ComponentPopup = new QMenu(this);
+    QAction* closePage = ComponentPopup->addAction(QStringLiteral("Seite schliessen"));
+    closePage->setVisible(false);
+    QAction* cut = ComponentPopup->addAction(QStringLiteral("Ausschneiden"));
+    QAction* copy = ComponentPopup->addAction(QStringLiteral("Kopieren"));
+    QAction* paste = ComponentPopup->addAction(QStringLiteral("Einfügen"));
+    // Cut, copy and paste come with the component clipboard.
+    for (QAction* a : {cut, copy, paste})
+        a->setEnabled(false);
+    ComponentPopup->addAction(QStringLiteral("Löschen"), this, [this] { DeleteSelected(); });
+    connect(pcWebPages, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { ComponentPopup->popup(pcWebPages->mapToGlobal(p)); });
+
+    connect(pcWebPages, &QTabWidget::currentChanged, this, &TfmEditor::TabChanged);
+    SetDocumentViewFactory(this);
+    qApp->installEventFilter(this);
+}
+
+TfmEditor::~TfmEditor()
+{
+    qApp->removeEventFilter(this);
+    if (DocumentViewFactory() == this)
+        SetDocumentViewFactory(nullptr);
+}
+
+TDocTab* TfmEditor::ActiveTab() const { return qobject_cast<TDocTab*>(pcWebPages->currentWidget()); }
+int TfmEditor::TabCount() const { return pcWebPages->count(); }
+
+TDocumentView* TfmEditor::CreateDocumentView(TWHTMLWindow* doc)
+{
+    auto* tab = new TDocTab(doc, pcWebPages);
+    int index = pcWebPages->count();
+    if (doc->IsTemplate()) {
+        index = TabBar->TemplateTabs;
+        ++TabBar->TemplateTabs;
+    }
+    // Adding the tab may make it current before the document is ready; the tab
+    // change is done explicitly below.
+    const QSignalBlocker block(pcWebPages);
+    pcWebPages->insertTab(index, tab, tabCaption(doc));
+    pcWebPages->tabBar()->setTabData(index, doc->WName);
+    UndoGroup->addStack(tab->UndoStack);
+    connect(tab, &TDocTab::captionChanged, this, [this](TDocTab* t) {
+        const int i = pcWebPages->indexOf(t);
+        if (i >= 0)
+            pcWebPages->setTabText(i, tabCaption(t->Doc));
+        if (Project().ActPageObject == t->Doc && pcWebPages->currentWidget() != t)
+            pcWebPages->setCurrentWidget(t);
+    });
+    connect(tab, &TDocTab::selectionChanged, this, [this] { UpdateToolbars(); });
+    connect(tab, &TDocTab::contextMenuRequested, this, [this](const QPoint& p) { ComponentPopup->popup(p); });
+    pcWebPages->setCurrentIndex(index);
+    FCurrent = tab;
+    UndoGroup->setActiveStack(tab->UndoStack);
+    SetCloseButton();
+    Q_EMIT tabsChanged();
+    return tab;
+}
+
+void TfmEditor::DestroyDocumentView(TWHTMLWindow* doc, TDocumentView* view)
+{
+    auto* tab = dynamic_cast<TDocTab*>(view);
+    if (!tab)
+        return;
+    const int index = pcWebPages->indexOf(tab);
+    if (doc->IsTemplate() && TabBar->TemplateTabs > 0)
+        --TabBar->TemplateTabs;
+    UndoGroup->removeStack(tab->UndoStack);
+    {
+        const QSignalBlocker block(pcWebPages);
+        pcWebPages->removeTab(index);
+    }
+    if (FCurrent == tab)
+        FCurrent = nullptr;
+    tab->deleteLater();
+    doc->View = nullptr;
+    // The tab now at the same position, else the one before it.
+    if (pcWebPages->count() > 0) {
+        pcWebPages->setCurrentIndex(qMin(index, pcWebPages->count() - 1));
+        TabChanged(pcWebPages->currentIndex());
+    } else {
+        Project().ActPageObject = nullptr;
+        Inspector().Clear();
+        Inspector().SetGridVisible(false);
+    }
+    SetCloseButton();
+    Q_EMIT tabsChanged();
+}
+
+void TfmEditor::Clear()
+{
+    while (pcWebPages->count() > 0) {
+        auto* tab = qobject_cast<TDocTab*>(pcWebPages->widget(0));
+        if (tab)
+            DestroyDocumentView(tab->Doc, tab);
+        else
+            pcWebPages->removeTab(0);
+    }
+    TabBar->TemplateTabs = 0;
+}
+
+void TfmEditor::SetCloseButton()
+{
+    for (int i = 0; i < pcWebPages->count(); ++i)
+        if (pcWebPages->tabBar()->tabButton(i, QTabBar::RightSide) == bbPageClose)
+            pcWebPages->tabBar()->setTabButton(i, QTabBar::RightSide, nullptr);
+    const int current = pcWebPages->currentIndex();
+    if (current < 0) {
+        bbPageClose->setParent(this);
+        bbPageClose->hide();
+        return;
+    }
+    pcWebPages->tabBar()->setTabButton(current, QTabBar::RightSide, bbPageClose);
+    bbPageClose->show();
+}
+
+void TfmEditor::TabChanged(int index)
+{
+    // The document being left keeps what was typed into the inspector.
+    if (FCurrent && FCurrent->Doc->ActPageComponent) {
+        TWObject* sel = FCurrent->Doc->ActPageComponent;
+        if (sel->WOType != wotComboBox)
+            sel->GetValueEditorItem();
+    }
+    auto* tab = qobject_cast<TDocTab*>(pcWebPages->widget(index));
+    FCurrent = tab;
+    if (!tab)
+        return;
+    Project().ActPageObject = tab->Doc;
+    tab->Doc->MouseMode = mmNone;
+    UndoGroup->setActiveStack(tab->UndoStack);
+    ShowActiveRows();
+    SetCloseButton();
+}
+
+void TfmEditor::ShowActiveRows()
+{
+    TDocTab* tab = ActiveTab();
+    if (!tab)
+        return;
+    Inspector().SetGridVisible(true);
+    TWObject* sel = tab->Doc->ActPageComponent ? tab->Doc->ActPageComponent : tab->Doc;
+    sel->SetValueEditor();
+    tab->Designer.ClaspPaint();
+    UpdateToolbars();
+}
+
+void TfmEditor::UpdateToolbars()
+{
+    TDocTab* tab = ActiveTab();
+    const TWPageObject* sel = tab ? tab->Designer.SelectedComponent() : nullptr;
+    const bool own = sel && !sel->IsFromTemplate;
+    tbTextFormat->setVisible(own && sel->WOType == wotText && !tbTextFormat->actions().isEmpty());
+    tbTextFormat2->setVisible(own && sel->WOType == wotText2 && !tbTextFormat2->actions().isEmpty());
+}
+
+bool TfmEditor::SelectionTakesTyping() const
+{
+    TDocTab* tab = ActiveTab();
+    const TWPageObject* sel = tab ? tab->Designer.SelectedComponent() : nullptr;
+    if (!sel)
+        return false;
+    switch (sel->WOType) {
+    case wotText:
+    case wotText2:
+    case wotTable:
+    case wotEdit:
+    case wotMemo:
+    case wotVerticalMenu:
+    case wotHorizontalMenu:
+    case wotBreadcrumbMenu: return true;
+    default: return false;
+    }
+}
+
+void TfmEditor::DeleteSelected()
+{
+    TDocTab* tab = ActiveTab();
+    if (!tab || !tab->Designer.SelectedComponent())
+        return;
+    tab->Doc->DeleteActComponent();
+    tab->Designer.ClaspPaint();
+}
+
+void TfmEditor::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Delete && !SelectionTakesTyping()) {
+        DeleteSelected();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool TfmEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    // Delete on the design surface (whatever widget of the tab has the focus).
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        TDocTab* tab = ActiveTab();
+        if (w && tab && tab->isAncestorOf(w) && !SelectionTakesTyping() && tab->Designer.SelectedComponent()) {
+            DeleteSelected();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The editor's icons, drawn in code so that they scale and need no files.
+
+#include <QIcon>
+
+#include "model/types.h"
+
+QIcon PaletteIcon(TWebObjectType kind);
+// Icons of the web-site commands and the application.
+QIcon BuildIcon();
+QIcon UpdateIcon();
+QIcon BrowseIcon();
+QIcon ContactIcon();
+QIcon NewPageIcon();
+QIcon SaveAllIcon();
+QIcon AppIcon();

@@ -1,0 +1,533 @@
+#include "app/mainwindow.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUndoGroup>
+#include <QUrl>
+
+#include "app/apphost.h"
+#include "app/dialogs.h"
+#include "app/doctab.h"
+#include "app/editorwindow.h"
+#include "app/icons.h"
+#include "app/inspectorwindow.h"
+#include "app/pagelistwindow.h"
+#include "app/views.h"
+#include "model/host.h"
+#include "model/inspector.h"
+#include "model/proginfo.h"
+#include "pages/componentfactory.h"
+#include "pages/designsurface.h"
+#include "pages/htmlwindow.h"
+#include "persist/documentfile.h"
+#include "persist/prjinfo.h"
+#include "persist/projectfile.h"
+#include "website/builder.h"
+
+namespace {
+const QString DefaultSite = QStringLiteral("https://www.quillmere.example/");
+const QString DefaultContact = QStringLiteral("https://www.quillmere.example/kontakt");
+
+struct PaletteEntry {
+    const char* tab;
+    const char* hint;
+    TWebObjectType kind;
+    bool choosesKind;  // false: only arms creation (the previous kind is drawn)
+    bool enabled;
+};
+
+const PaletteEntry paletteEntries[] = {
+    {"Standard", "Textfeld", wotLabel, true, true},
+    {"Standard", "Textbereich (alt)", wotText, true, true},
+    {"Standard", "Textbereich (neu)", wotText2, true, true},
+    {"Standard", "Bild", wotImage, true, true},
+    {"Standard", "Tabelle", wotTable, true, true},
+    {"Standard", "Balkendiagramm", wotBarChart, true, true},
+    {"Standard", "Liniendiagramm", wotLineChart, true, false},
+    {"Standard", "Kreisdiagramm", wotPieChart, true, false},
+    {"Formular", "Formular", wotForm, true, true},
+    {"Formular", "Eingabefeld", wotEdit, true, true},
+    {"Formular", "Eingabebereich", wotMemo, true, true},
+    {"Formular", "Auswahlfeld", wotCheckBox, true, true},
+    {"Formular", "Optionsschalter", wotRadioButton, true, true},
+    {"Formular", "Optionsschaltergruppe", wotRadioGroup, true, true},
+    {"Formular", "Pulldown-Menü", wotComboBox, true, false},
+    {"Formular", "Liste", wotListBox, true, true},
+    {"Formular", "Schaltfläche", wotButton, true, true},
+    {"Navigation", "Menüstruktur", wotMenuStructure, true, true},
+    {"Navigation", "Vertikales Menü", wotVerticalMenu, true, true},
+    {"Navigation", "Horizontales Menü", wotHorizontalMenu, true, true},
+    {"Navigation", "Breadcrumb-Navigation", wotBreadcrumbMenu, true, true},
+    {"Datenbank", "Datenbank", wotDatabase, true, true},
+    {"Datenbank", "Datenquelle", wotDataSource, true, true},
+    {"Datenbank", "Daten-Menüstruktur", wotDataMenuStructure, true, true},
+    {"Datenbank", "Datenmenü-Eintrag", wotDataMenuItem, true, true},
+    {"Datensteuerung", "Daten-Textfeld", wotDataLabel, true, true},
+    {"Datensteuerung", "Daten-Textbereich", wotDataMemo, true, true},
+    {"Datensteuerung", "Daten-Tabelle", wotDataTableView, true, true},
+    {"Datensteuerung", "Daten-Auswahlliste", wotDataListBox, true, true},
+    {"Datensteuerung", "Feldauswahl-Liste", wotDataListBox, false, false},
+    {"Datensteuerung", "Daten-Optionsschaltergruppe", wotDataRadioGroup, true, true},
+    {"Datensteuerung", "Daten-Balkendiagramm", wotDataBarChart, true, true},
+    {"Datensteuerung", "Feldauswahl", wotCheckBox, true, true},
+};
+
+QString pathText(const TPrjInfo& prj) { return QDir::toNativeSeparators(prj.FileDir + QLatin1Char('/') + prj.FileName); }
+}  // namespace
+
+// Resources of a static library are registered by hand.
+static void initResources() { Q_INIT_RESOURCE(app); }
+
+TfmMain::TfmMain()
+{
+    initResources();
+    setObjectName(QStringLiteral("fmMain"));
+    FHost = new TAppHost(this);
+    SetHost(FHost);
+    FViewFactory = new TAppViewFactory;
+    SetViewFactory(FViewFactory);
+    setWindowIcon(AppIcon());
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
+
+    fmEditor = new TfmEditor(this);
+    dkEditor = new QDockWidget(this);
+    dkEditor->setObjectName(QStringLiteral("dkEditor"));
+    dkEditor->setWidget(fmEditor);
+    dkEditor->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    setCentralWidget(dkEditor);
+
+    fmObjectinspector = new TfmObjectinspector(this);
+    dkObjectinspector = new QDockWidget(fmObjectinspector->windowTitle(), this);
+    dkObjectinspector->setObjectName(QStringLiteral("dkObjectinspector"));
+    dkObjectinspector->setWidget(fmObjectinspector);
+    addDockWidget(Qt::LeftDockWidgetArea, dkObjectinspector);
+
+    fmPageList = new TfmPageList(this);
+    dkPageList = new QDockWidget(fmPageList->windowTitle(), this);
+    dkPageList->setObjectName(QStringLiteral("dkPageList"));
+    dkPageList->setWidget(fmPageList);
+    addDockWidget(Qt::RightDockWidgetArea, dkPageList);
+    resizeDocks({dkObjectinspector, dkPageList}, {301, 220}, Qt::Horizontal);
+
+    CreateActions();
+    CreateMenus();
+    CreatePalette();
+
+    connect(fmEditor, &TfmEditor::closeRequested, actClose, &QAction::trigger);
+    connect(fmEditor, &TfmEditor::tabsChanged, this, &TfmMain::UpdateState);
+    connect(fmPageList, &TfmPageList::documentOpened, this, [this] {
+        fmEditor->ShowActiveRows();
+        UpdateState();
+    });
+
+    const TProgInfo& pi = ProgInfo();
+    dkEditor->setWindowTitle(pi.ProgName + (pi.Beta ? QStringLiteral(" (Beta)") : QString()) +
+                             QStringLiteral(" - Editor"));
+    Inspector().SetGridVisible(false);
+    SetCaption();
+    UpdateState();
+    resize(1400, 900);
+}
+
+TfmMain::~TfmMain()
+{
+    // Documents go before the windows that show them.
+    Project().Clear2();
+    SetViewFactory(nullptr);
+    SetHost(nullptr);
+    delete FViewFactory;
+    delete FHost;
+}
+
+void TfmMain::CreateActions()
+{
+    auto make = [this](const QString& caption, const QString& hint, auto slot, bool enabled = false) {
+        auto* a = new QAction(caption, this);
+        a->setStatusTip(hint);
+        a->setToolTip(hint.isEmpty() ? QString(caption).remove(QLatin1Char('&')) : hint);
+        a->setEnabled(enabled);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    QStyle* st = style();
+
+    actNewProject = make(QStringLiteral("Neues &Projekt"), QStringLiteral("Neues Projekt"), [this] {
+        if (!CloseProject())
+            return;
+        fmEditor->Clear();
+        Project().SetModified(nullptr, true);
+        FProjectOpen = true;
+        FNewProject = true;
+        SetCaption();
+        UpdateState();
+    }, true);
+    actNewProject->setIcon(st->standardIcon(QStyle::SP_FileDialogNewFolder));
+
+    actLoadProject = make(QStringLiteral("Projekt öffnen"), QStringLiteral("Projekt öffnen"), [this] {
+        if (!OpenProjectCommand())
+            return;
+        FProjectOpen = true;
+        FNewProject = false;
+        SetCaption();
+        fmEditor->ShowActiveRows();
+        UpdateState();
+    }, true);
+    actLoadProject->setIcon(st->standardIcon(QStyle::SP_DialogOpenButton));
+
+    actNewPage = make(QStringLiteral("Neue Seite"), QStringLiteral("Neue Seite"), [this] { NewDocument(false); });
+    actNewPage->setIcon(NewPageIcon());
+    actNewTemplate = make(QStringLiteral("Neue Vorlage"), QStringLiteral("Neue Vorlage"), [this] { NewDocument(true); });
+    actLoadPage = make(QStringLiteral("Seite öffnen"), QStringLiteral("Öffnen"), [this] {
+        if (OpenDocumentCommand(false))
+            fmEditor->ShowActiveRows();
+        UpdateState();
+    });
+    actLoadTemplate = make(QStringLiteral("Vorlage öffnen"), QStringLiteral("Öffnen"), [this] {
+        if (OpenDocumentCommand(true))
+            fmEditor->ShowActiveRows();
+        UpdateState();
+    });
+    actSaveProject = make(QStringLiteral("Projekt speichern"), QStringLiteral("Projekt speichern"), [this] {
+        CommitInspector();
+        if (SaveProjectCommand()) {
+            FNewProject = false;
+            SetCaption();
+        }
+    });
+    actSaveProjectAs = make(QStringLiteral("Projekt speichern unter..."), QStringLiteral("Projekt speichern unter..."), [this] {
+        CommitInspector();
+        if (SaveProjectAs()) {
+            FNewProject = false;
+            SetCaption();
+        }
+    });
+    actSavePageOrTemplate = make(QStringLiteral("&Speichern"), QStringLiteral("Speichern"), [this] {
+        CommitInspector();
+        if (TWHTMLWindow* doc = ActiveDocument()) {
+            if (doc->WFileName.trimmed().isEmpty())
+                SaveDocumentAs(doc);
+            else
+                SaveDocument(doc);
+        }
+        if (!Project().FileName.isEmpty())
+            FNewProject = false;
+        SetCaption();
+    });
+    actSavePageOrTemplate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    actSavePageOrTemplate->setIcon(st->standardIcon(QStyle::SP_DialogSaveButton));
+    actSavePageOrTemplateAs = make(QStringLiteral("Speichern unter..."), QStringLiteral("Speichern unter..."), [this] {
+        CommitInspector();
+        if (TWHTMLWindow* doc = ActiveDocument())
+            SaveDocumentAs(doc);
+        SetCaption();
+    });
+    actSaveAll = make(QStringLiteral("Alles speichern"), QStringLiteral("Alles speichern"), [this] {
+        SaveAll();
+        if (!Project().FileName.isEmpty())
+            FNewProject = false;
+        SetCaption();
+    });
+    actSaveAll->setIcon(SaveAllIcon());
+    actClose = make(QStringLiteral("Schließen"), QStringLiteral("Schließen"), [this] {
+        if (TWHTMLWindow* doc = ActiveDocument())
+            CloseDocument(doc);
+        UpdateState();
+    });
+    actCloseAll = make(QStringLiteral("Alles schließen"), QStringLiteral("Projekt mit allen Seiten schließen"), [this] {
+        if (!CloseProject())
+            return;
+        fmEditor->Clear();
+        FProjectOpen = false;
+        FNewProject = false;
+        SetCaption();
+        UpdateState();
+    });
+    actRemoveFromProject = make(QStringLiteral("Aus Projekt entfernen"), QStringLiteral("Aus Projekt entfernen"), [this] {
+        if (TWHTMLWindow* doc = ActiveDocument())
+            RemoveFromProject(doc->IsTemplate(), doc->WName);
+        UpdateState();
+    });
+    actExitProgram = make(QStringLiteral("Programm beenden"), QString(), [this] { close(); }, true);
+
+    actViewWebeditor = make(QStringLiteral("Webeditor"), QStringLiteral("Öffne Webeditor"), [this] {
+        dkEditor->show();
+        dkEditor->raise();
+    }, true);
+    actViewObjectinspector = make(QStringLiteral("Objektinspektor"), QStringLiteral("Öffne Objektinspektor"), [this] {
+        dkObjectinspector->show();
+        dkObjectinspector->raise();
+    }, true);
+    actViewPageList = make(QStringLiteral("Seitenliste"), QStringLiteral("Öffne Seitenliste"), [this] {
+        dkPageList->show();
+        dkPageList->raise();
+    }, true);
+
+    auto build = [this](bool commit) {
+        CommitInspector();
+        BuildWebsite(commit);
+    };
+    actUpdateWebsite = make(QStringLiteral("Website aktualisieren"), QStringLiteral("Website aktualisieren"),
+                            [build] { build(false); });
+    actUpdateWebsite->setIcon(UpdateIcon());
+    actBuildWebsite = make(QStringLiteral("Website erstellen"), QStringLiteral("Website erstellen"), [build] { build(true); });
+    actBuildWebsite->setIcon(BuildIcon());
+    actBrowse = make(QStringLiteral("Browservorschau"), QStringLiteral("Browser-Vorschau"), [] { PreviewInBrowser(); });
+    actBrowse->setIcon(BrowseIcon());
+    actProjectOptions = make(QStringLiteral("Projekt-Optionen"), QStringLiteral("Projekt-Optionen"), [this] {
+        TfmProjectOptions dialog(this);
+        dialog.Load();
+        if (dialog.exec() == QDialog::Accepted)
+            dialog.Store();
+    });
+    actHandbook = make(QStringLiteral("Handbuch"), QString(), [this] { OpenHandbook(); }, true);
+    actAbout = make(QStringLiteral("Info"), QString(), [this] {
+        TAboutBox box(this);
+        box.exec();
+    }, true);
+    actWebsite = make(QStringLiteral("Website"), QString(), [this] { OpenMakerSite(QStringLiteral("maker/website"), DefaultSite); }, true);
+
+    actUndo = fmEditor->UndoGroup->createUndoAction(this, QStringLiteral("Rückgängig"));
+    actUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    actUndo->setIcon(st->standardIcon(QStyle::SP_ArrowBack));
+    actRedo = fmEditor->UndoGroup->createRedoAction(this, QStringLiteral("Wiederholen"));
+    actRedo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    actRedo->setIcon(st->standardIcon(QStyle::SP_ArrowForward));
+    // After an undo the selection's rows and frame show the restored values.
+    for (QAction* a : {actUndo, actRedo})
+        connect(a, &QAction::triggered, this, [this] { fmEditor->ShowActiveRows(); });
+    actDelete = make(QStringLiteral("Löschen"), QStringLiteral("Komponente löschen"), [this] { fmEditor->DeleteSelected(); }, true);
+}
+
+void TfmMain::CreateMenus()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&Datei"));
+    file->addActions({actNewProject, actNewPage, actNewTemplate});
+    file->addSeparator();
+    file->addActions({actLoadProject, actLoadPage, actLoadTemplate});
+    file->addSeparator();
+    file->addActions({actSaveProject, actSaveProjectAs, actSavePageOrTemplate, actSavePageOrTemplateAs, actSaveAll});
+    file->addSeparator();
+    file->addActions({actClose, actCloseAll, actRemoveFromProject});
+    file->addSeparator();
+    file->addAction(actExitProgram);
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
+    edit->addActions({actUndo, actRedo});
+    edit->addSeparator();
+    edit->addActions(fmEditor->ComponentPopup->actions());
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&Ansicht"));
+    view->addActions({actViewWebeditor, actViewObjectinspector, actViewPageList});
+
+    QMenu* project = menuBar()->addMenu(QStringLiteral("Projekt"));
+    project->addActions({actUpdateWebsite, actBuildWebsite, actBrowse});
+    project->addSeparator();
+    project->addAction(actProjectOptions);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Hilfe"));
+    help->addAction(actHandbook);
+    help->addSeparator();
+    help->addActions({actAbout, actWebsite});
+
+    QToolBar* bar = addToolBar(QStringLiteral("Werkzeuge"));
+    bar->setObjectName(QStringLiteral("tbMain"));
+    bar->setIconSize(QSize(22, 22));
+    bar->addActions({actNewProject, actLoadProject, actNewPage, actSavePageOrTemplate, actSaveAll});
+    bar->addSeparator();
+    bar->addActions({actUndo, actRedo});
+    bar->addSeparator();
+    bar->addActions({actUpdateWebsite, actBrowse});
+    bar->addSeparator();
+    QAction* contact = bar->addAction(ContactIcon(), QStringLiteral("Kontakt"));
+    contact->setToolTip(QStringLiteral("Kontakt (Fehler melden, Verbesserungsvorschläge ...)"));
+    connect(contact, &QAction::triggered, this,
+            [this] { OpenMakerSite(QStringLiteral("maker/contact"), DefaultContact); });
+}
+
+void TfmMain::CreatePalette()
+{
+    pcPalette = new QTabWidget(this);
+    pcPalette->setObjectName(QStringLiteral("pcPalette"));
+    pcPalette->setDocumentMode(true);
+    pcPalette->setMaximumHeight(72);
+    FPaletteGroup = new QButtonGroup(this);
+    FPaletteGroup->setExclusive(true);
+    QHash<QString, QHBoxLayout*> tabs;
+    for (const PaletteEntry& e : paletteEntries) {
+        const QString tab = QString::fromUtf8(e.tab);
+        if (!tabs.contains(tab)) {
+            auto* page = new QWidget(pcPalette);
+            auto* layout = new QHBoxLayout(page);
+            layout->setContentsMargins(4, 2, 4, 2);
+            layout->setSpacing(2);
+            layout->addStretch();
+            tabs.insert(tab, layout);
+            pcPalette->addTab(page, tab);
+        }
+        auto* button = new QToolButton;
+        const QString hint = QString::fromUtf8(e.hint);
+        button->setObjectName(QStringLiteral("sbPalette_") + hint);
+        button->setIcon(PaletteIcon(e.kind));
+        button->setIconSize(QSize(24, 24));
+        button->setToolTip(hint);
+        button->setCheckable(true);
+        button->setAutoRaise(true);
+        // Kinds that cannot be placed yet stay visible but disabled.
+        const bool available = e.enabled && HasComponentClass(e.kind);
+        button->setEnabled(available);
+        if (e.choosesKind)
+            button->setProperty("kind", int(e.kind));
+        FPaletteGroup->addButton(button);
+        QHBoxLayout* layout = tabs.value(tab);
+        layout->insertWidget(layout->count() - 1, button);
+        connect(button, &QToolButton::clicked, this, [button, hint] {
+            const QVariant kind = button->property("kind");
+            if (kind.isValid()) {
+                if (kind.toInt() == wotText)
+                    Host().ShowMessage(QStringLiteral(
+                        "Diese Komponente wird eventuell in nachfolgenden Versionen nicht mehr zur Verfügung "
+                        "stehen. Sie können stattdessen die neue Textbereich-Komponente verwenden"));
+                Palette().Kind = TWebObjectType(kind.toInt());
+            }
+            Palette().Armed = true;
+        });
+    }
+    auto* bar = new QToolBar(QStringLiteral("Komponenten"), this);
+    bar->setObjectName(QStringLiteral("tbPalette"));
+    bar->addWidget(pcPalette);
+    addToolBarBreak();
+    addToolBar(bar);
+}
+
+QToolButton* TfmMain::PaletteButton(TWebObjectType kind) const
+{
+    for (QAbstractButton* b : FPaletteGroup->buttons())
+        if (b->property("kind").isValid() && b->property("kind").toInt() == int(kind))
+            return qobject_cast<QToolButton*>(b);
+    return nullptr;
+}
+
+TWHTMLWindow* TfmMain::ActiveDocument() const { return Project().ActPageObject; }
+
+void TfmMain::CommitInspector()
+{
+    if (fmEditor->TabCount() > 0)
+        fmObjectinspector->CommitCurrentRow();
+}
+
+TWHTMLWindow* TfmMain::NewDocument(bool isTemplate)
+{
+    CommitInspector();
+    TPrjInfo& prj = Project();
+    TWHTMLWindow* doc = nullptr;
+    auto info = std::make_unique<TPageInfo>();
+    if (isTemplate) {
+        auto* tpl = new TWHTMLTemplate;
+        prj.TemplateList.append(tpl);
+        doc = tpl;
+    } else {
+        auto* page = new TWHTMLPage;
+        prj.PageList.append(page);
+        doc = page;
+    }
+    doc->ID = ++prj.LastPageID;
+    info->Name = doc->WName;
+    (isTemplate ? prj.TemplateInfoList : prj.PageInfoList).Add(doc->WName, QString(), std::move(info));
+    if (prj.ListView) {
+        prj.ListView->AddName(isTemplate, doc->WName);
+        prj.ListView->SelectName(isTemplate, doc->WName);
+    }
+    doc->ActPageComponent = doc;
+    doc->Show(false);
+    Inspector().SetGridVisible(true);
+    doc->SetValueEditor();
+    prj.SetModified(doc, true);
+    UpdateState();
+    return doc;
+}
+
+bool TfmMain::OpenProjectFile(const QString& path)
+{
+    if (!OpenProject(QFileInfo(path).absoluteFilePath()))
+        return false;
+    FProjectOpen = true;
+    FNewProject = false;
+    SetCaption();
+    fmEditor->ShowActiveRows();
+    UpdateState();
+    return true;
+}
+
+void TfmMain::SetCaption()
+{
+    const TProgInfo& pi = ProgInfo();
+    const QString tail = pi.ProgName + QLatin1Char(' ') + pi.ProgVersion + (pi.Beta ? QStringLiteral(" (Beta)") : QString());
+    const TPrjInfo& prj = Project();
+    if (!FProjectOpen)
+        setWindowTitle(tail);
+    else if (FNewProject || prj.FileName.isEmpty())
+        setWindowTitle(QStringLiteral("[neues Projekt] - ") + tail);
+    else
+        setWindowTitle(QLatin1Char('[') + pathText(prj) + QStringLiteral("] ") + tail);
+}
+
+void TfmMain::UpdateState()
+{
+    const TPrjInfo& prj = Project();
+    const bool open = FProjectOpen;
+    const bool tabs = fmEditor->TabCount() > 0;
+    const bool pagesOpen = !prj.PageList.isEmpty();
+    const bool hasPages = !prj.PageInfoList.IsEmpty();
+    for (QAction* a : {actNewPage, actLoadPage, actNewTemplate, actLoadTemplate, actSaveProject, actSaveProjectAs,
+                       actSaveAll, actCloseAll, actProjectOptions})
+        a->setEnabled(open);
+    for (QAction* a : {actSavePageOrTemplate, actSavePageOrTemplateAs, actClose, actRemoveFromProject, actBuildWebsite})
+        a->setEnabled(open && tabs);
+    actUpdateWebsite->setEnabled(open && pagesOpen);
+    actBrowse->setEnabled(open && hasPages);
+    if (!tabs)
+        Inspector().SetGridVisible(false);
+}
+
+void TfmMain::OpenHandbook()
+{
+    // The handbook ships inside the program; the desktop opens a copy of it.
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    QDir().mkpath(dir);
+    const QString target = dir + QStringLiteral("/Quillmere_Handbuch.html");
+    QFile::remove(target);
+    if (!QFile::copy(QStringLiteral(":/handbook/Quillmere_Handbuch.html"), target) ||
+        !QDesktopServices::openUrl(QUrl::fromLocalFile(target)))
+        Host().ShowError(QStringLiteral("Fehler"), QStringLiteral("Das Handbuch konnte nicht geöffnet werden."));
+}
+
+void TfmMain::OpenMakerSite(const QString& key, const QString& fallback)
+{
+    const QString url = QSettings().value(key, fallback).toString();
+    if (!QDesktopServices::openUrl(QUrl(url)))
+        Host().ShowMessage(QStringLiteral("Die Adresse ") + url + QStringLiteral(" konnte nicht geöffnet werden."));
+}
+
+void TfmMain::closeEvent(QCloseEvent* event)
+{
+    CommitInspector();
+    if (!CloseProject()) {
+        event->ignore();
+        return;
+    }
+    fmEditor->Clear();
+    event->accept();
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The main window: menus, tool bar, component palette, and every file, project
+// and web-site command. The editor, the object inspector and the page list are
+// docked around it.
+
+#include <QAction>
+#include <QMainWindow>
+
+#include "model/types.h"
+
+class QButtonGroup;
+class QDockWidget;
+class QTabWidget;
+class QToolButton;
+class TAppHost;
+class TAppViewFactory;
+class TfmEditor;
+class TfmObjectinspector;
+class TfmPageList;
+class TWHTMLWindow;
+
+class TfmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    TfmMain();
+    ~TfmMain() override;
+
+    TfmEditor* fmEditor;
+    TfmObjectinspector* fmObjectinspector;
+    TfmPageList* fmPageList;
+    QDockWidget* dkEditor;
+    QDockWidget* dkObjectinspector;
+    QDockWidget* dkPageList;
+    QTabWidget* pcPalette;
+
+    QAction* actNewProject;
+    QAction* actLoadProject;
+    QAction* actNewPage;
+    QAction* actNewTemplate;
+    QAction* actLoadPage;
+    QAction* actLoadTemplate;
+    QAction* actSaveProject;
+    QAction* actSaveProjectAs;
+    QAction* actSavePageOrTemplate;
+    QAction* actSavePageOrTemplateAs;
+    QAction* actSaveAll;
+    QAction* actClose;
+    QAction* actCloseAll;
+    QAction* actRemoveFromProject;
+    QAction* actExitProgram;
+    QAction* actViewWebeditor;
+    QAction* actViewObjectinspector;
+    QAction* actViewPageList;
+    QAction* actUpdateWebsite;
+    QAction* actBuildWebsite;
+    QAction* actBrowse;
+    QAction* actProjectOptions;
+    QAction* actHandbook;
+    QAction* actAbout;
+    QAction* actWebsite;
+    QAction* actUndo;
+    QAction* actRedo;
+    QAction* actDelete;
+
+    // Opens a project file given on the command line.
+    bool OpenProjectFile(const QString& path);
+    // The palette button of a kind (tests arm creation through it).
+    QToolButton* PaletteButton(TWebObjectType kind) const;
+    // Creates a new page or template, shown in a new tab.
+    TWHTMLWindow* NewDocument(bool isTemplate);
+    // Captions and enabled states from the project's current state.
+    void UpdateState();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateMenus();
+    void CreatePalette();
+    void SetCaption();
+    void CommitInspector();
+    TWHTMLWindow* ActiveDocument() const;
+    void OpenHandbook();
+    void OpenMakerSite(const QString& key, const QString& fallback);
+
+    TAppHost* FHost;
+    TAppViewFactory* FViewFactory;
+    QButtonGroup* FPaletteGroup;
+    bool FProjectOpen = false;
+    bool FNewProject = false;
+};

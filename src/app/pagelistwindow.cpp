@@ -1,0 +1,89 @@
+#include "app/pagelistwindow.h"
+
+#include <QListWidget>
+#include <QVBoxLayout>
+
+#include "pages/docview.h"
+#include "pages/htmlwindow.h"
+#include "persist/documentfile.h"
+
+TfmPageList::TfmPageList(QWidget* parent) : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("Seitenliste"));
+    resize(281, 291);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    pcPages = new QTabWidget(this);
+    pcPages->setObjectName(QStringLiteral("pcPages"));
+    lbWebsiteTemplates = new QListWidget(pcPages);
+    lbWebsiteTemplates->setObjectName(QStringLiteral("lbWebsiteTemplates"));
+    lbWebsitePages = new QListWidget(pcPages);
+    lbWebsitePages->setObjectName(QStringLiteral("lbWebsitePages"));
+    // Templates in the light green their editor tabs have.
+    QPalette green = lbWebsiteTemplates->palette();
+    green.setColor(QPalette::Base, QColor(0xE5, 0xFF, 0xE5));
+    lbWebsiteTemplates->setPalette(green);
+    pcPages->addTab(lbWebsiteTemplates, QStringLiteral("Vorlagen"));
+    pcPages->addTab(lbWebsitePages, QStringLiteral("Webseiten"));
+    pcPages->setCurrentIndex(1);
+    layout->addWidget(pcPages);
+    connect(lbWebsitePages, &QListWidget::itemDoubleClicked, this, [this] { Open(false); });
+    connect(lbWebsiteTemplates, &QListWidget::itemDoubleClicked, this, [this] { Open(true); });
+    Project().ListView = this;
+}
+
+TfmPageList::~TfmPageList()
+{
+    if (Project().ListView == this)
+        Project().ListView = nullptr;
+}
+
+void TfmPageList::AddName(bool isTemplate, const QString& name) { List(isTemplate)->addItem(name); }
+
+void TfmPageList::RemoveName(bool isTemplate, const QString& name)
+{
+    for (QListWidgetItem* item : List(isTemplate)->findItems(name, Qt::MatchExactly))
+        delete item;
+}
+
+void TfmPageList::RenameName(bool isTemplate, const QString& oldName, const QString& newName)
+{
+    for (QListWidgetItem* item : List(isTemplate)->findItems(oldName, Qt::MatchExactly))
+        item->setText(newName);
+}
+
+void TfmPageList::SelectName(bool isTemplate, const QString& name)
+{
+    const QList<QListWidgetItem*> items = List(isTemplate)->findItems(name, Qt::MatchExactly);
+    if (!items.isEmpty())
+        List(isTemplate)->setCurrentItem(items.first());
+}
+
+void TfmPageList::ClearNames()
+{
+    lbWebsiteTemplates->clear();
+    lbWebsitePages->clear();
+}
+
+void TfmPageList::Open(bool isTemplate)
+{
+    QListWidgetItem* item = List(isTemplate)->currentItem();
+    if (!item)
+        return;
+    const QString name = item->text();
+    TPrjInfo& prj = Project();
+    TWHTMLWindow* open = isTemplate ? static_cast<TWHTMLWindow*>(prj.OpenTemplate(name))
+                                    : static_cast<TWHTMLWindow*>(prj.OpenPage(name));
+    if (open) {
+        if (open->View)
+            open->View->Activate();
+        Q_EMIT documentOpened(isTemplate);
+        return;
+    }
+    if (OpenProjectDocument(isTemplate, name)) {
+        SelectName(isTemplate, name);
+        if (isTemplate)
+            prj.SetModified(nullptr, true);
+        Q_EMIT documentOpened(isTemplate);
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The page list: the project's templates and pages; a double click opens one.
+
+#include <QTabWidget>
+#include <QWidget>
+
+#include "persist/prjinfo.h"
+
+class QListWidget;
+
+class TfmPageList : public QWidget, public TPageListView {
+    Q_OBJECT
+public:
+    explicit TfmPageList(QWidget* parent = nullptr);
+    ~TfmPageList() override;
+
+    QTabWidget* pcPages;
+    QListWidget* lbWebsiteTemplates;
+    QListWidget* lbWebsitePages;
+
+    void AddName(bool isTemplate, const QString& name) override;
+    void RemoveName(bool isTemplate, const QString& name) override;
+    void RenameName(bool isTemplate, const QString& oldName, const QString& newName) override;
+    void SelectName(bool isTemplate, const QString& name) override;
+    void ClearNames() override;
+
+Q_SIGNALS:
+    // A document was opened by a double click.
+    void documentOpened(bool isTemplate);
+
+private:
+    QListWidget* List(bool isTemplate) const { return isTemplate ? lbWebsiteTemplates : lbWebsitePages; }
+    void Open(bool isTemplate);
+};

@@ -1,0 +1,49 @@
+#pragma once
+// Design-time evaluation of a data source's statement over the table files of its
+// database folder, and the reshaping of a table to the fields chosen for it.
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "data/dataset.h"
+#include "data/sqlinfo.h"
+#include "data/wherenormalize.h"
+
+// Planned: conditions are checked as soon as their tables are positioned and
+// equality conditions between two tables are answered from a hash of the later
+// table. Naive: every row combination is visited and the whole where tree is
+// evaluated on it. Both give the same rows in the same order.
+enum class TRowWalk { Planned, Naive };
+
+// The working state of one evaluation.
+struct TSQLEvaluation {
+    QString Folder;
+    QStringList NeededFields;   // sorted, without repeats: "table.tqf=field"
+    QStringList OutputColumns;  // "table.tqf=field", in column order
+    QStringList W;              // copy of the where sections, normalised in place
+    QStringList O;              // copy of the order sections
+    TTableSet Tables;
+    std::vector<std::unique_ptr<TDataSet>> TableData;
+    TWhereTree Tree;
+
+    // Loads the table once; a file that does not load stays listed, without rows.
+    int LoadTable(const QString& tableFile);
+};
+
+// Returns false when the preview cannot be computed (a number operand that does
+// not read as a number: the message is shown and the result stays empty).
+bool EvaluateSQLText(const TSQLInfo& info, const QString& folder, TDataSet& result,
+                     QStringList* trace = nullptr, TRowWalk walk = TRowWalk::Planned);
+void SetTablesAndFields(const TSQLInfo& info, TSQLEvaluation& ev, TDataSet& result);
+void BuildResultSet(const TSQLInfo& info, TSQLEvaluation& ev, TDataSet& result,
+                    TRowWalk walk = TRowWalk::Planned);
+
+// entries: "source[;new name[;type ordinal[;size]]]". False (dataset unchanged)
+// for an unknown source field or an entry without either name.
+bool ApplyAssignedFields(TDataSet& dataset, const QStringList& entries);
+
+namespace sqlmsg {
+inline QString SetTablesAndFieldsError() { return QStringLiteral("Fehler in Funktion SetTablesAndFields()!"); }
+}

@@ -1,0 +1,235 @@
+#include "data/sqlinfo.h"
+
+void TSQLInfo::SetFlag(TSQLInfoFlag flag, bool on)
+{
+    Flags = on ? (Flags | flag) : (Flags & ~unsigned(flag));
+}
+
+void TSQLInfo::AddSelectField(const QString& tableFile, const QString& field, const QString& alias)
+{
+    SelectFields.append(tableFile + QLatin1Char('=') + field);
+    SelectFieldProperties.append(TSelectedFieldProperty{alias});
+}
+
+void TSQLInfo::Clear()
+{
+    *this = TSQLInfo();
+}
+
+void TSQLInfo::AssignStatement(const TSQLInfo& source)
+{
+    SelectTables = source.SelectTables;
+    SelectFields = source.SelectFields;
+    SelectFieldProperties = source.SelectFieldProperties;
+    WhereSections = source.WhereSections;
+    OrderSections = source.OrderSections;
+    OpenBrackets = source.OpenBrackets;
+    Flags = source.Flags;
+}
+
+QString WhereEntryName(const QString& entry)
+{
+    const int eq = entry.indexOf(QLatin1Char('='));
+    return eq < 0 ? QString() : entry.left(eq);
+}
+
+QString WhereEntryValue(const QString& entry)
+{
+    const int eq = entry.indexOf(QLatin1Char('='));
+    return eq < 0 ? QString() : entry.mid(eq + 1);
+}
+
+QString WhereEntry(TWhereSection section, const QString& value)
+{
+    return QString::number(int(section)) + QLatin1Char('=') + value;
+}
+
+QString WhereEntry(TWhereSection section)
+{
+    return QString::number(int(section));
+}
+
+QString TableFileName(const QString& table)
+{
+    return table + QStringLiteral(".tqf");
+}
+
+QString TableBaseName(const QString& tableFile)
+{
+    const int dot = tableFile.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? tableFile : tableFile.left(dot);
+}
+
+QString CompareOperatorText(TCompareOperator op)
+{
+    static const char* const texts[] = {"=", ">", ">=", "<", "<=", "<>", "IS"};
+    return int(op) >= 0 && int(op) <= int(coIs) ? QString::fromLatin1(texts[op]) : QString();
+}
+
+TCompareOperator InverseCompareOperator(TCompareOperator op)
+{
+    switch (op) {
+    case coEqual: return coUnequal;
+    case coGreater: return coLessEqual;
+    case coGreaterEqual: return coLess;
+    case coLess: return coGreaterEqual;
+    case coLessEqual: return coGreater;
+    case coUnequal: return coEqual;
+    default: return op;
+    }
+}
+
+bool IsTextConditionType(TConditionType type)
+{
+    return type == ctString || type == ctDateString || type == ctTimeString
+        || type == ctShortTime || type == ctDateTime;
+}
+
+// ---------------------------------------------------------------------------
+
+void TSQLStatementWriter::Distinct()
+{
+    Text += QStringLiteral(" DISTINCT");
+    Info.SetFlag(IS_DISTINCT);
+}
+
+void TSQLStatementWriter::Star()
+{
+    Text += QStringLiteral(" * FROM");
+    Info.SetFlag(IS_ALL);
+}
+
+void TSQLStatementWriter::AddTable(const QString& tableFile)
+{
+    if (!Info.SelectTables.isEmpty())
+        Text += QLatin1Char(',');
+    Text += QLatin1Char(' ') + TableBaseName(tableFile);
+    Info.SelectTables.append(tableFile);
+}
+
+void TSQLStatementWriter::AddSelectField(const QString& tableFile, const QString& field)
+{
+    if (!Info.SelectFields.isEmpty())
+        Text += QLatin1Char(',');
+    Text += QLatin1Char(' ') + TableBaseName(tableFile) + QLatin1Char('.') + field;
+    Info.AddSelectField(tableFile, field);
+}
+
+void TSQLStatementWriter::As(const QString& alias)
+{
+    Text += QStringLiteral(" AS ") + alias;
+    if (!Info.SelectFieldProperties.isEmpty())
+        Info.SelectFieldProperties.last().Alias = alias;
+}
+
+void TSQLStatementWriter::AutoFrom()
+{
+    for (const QString& entry : qAsConst(Info.SelectFields)) {
+        const QString table = entry.left(entry.indexOf(QLatin1Char('=')));
+        if (!Info.SelectTables.contains(table))
+            Info.SelectTables.append(table);
+    }
+    QStringList names;
+    for (const QString& t : qAsConst(Info.SelectTables))
+        names.append(TableBaseName(t));
+    Text += QStringLiteral(" FROM ") + names.join(QStringLiteral(", "));
+}
+
+void TSQLStatementWriter::Where()
+{
+    Text += QStringLiteral(" WHERE");
+    Info.SetFlag(IS_WHERE);
+}
+
+void TSQLStatementWriter::Not()
+{
+    Text += QStringLiteral(" NOT");
+    Info.WhereSections.append(WhereEntry(wsNot));
+}
+
+void TSQLStatementWriter::OpenBracket()
+{
+    Text += QStringLiteral(" (");
+    Info.WhereSections.append(WhereEntry(wsOpenBracket));
+    ++Info.OpenBrackets;
+}
+
+void TSQLStatementWriter::CloseBracket()
+{
+    Text += QStringLiteral(" )");
+    Info.WhereSections.append(WhereEntry(wsCloseBracket));
+    --Info.OpenBrackets;
+}
+
+void TSQLStatementWriter::And()
+{
+    Text += QStringLiteral(" AND");
+    Info.WhereSections.append(WhereEntry(wsAnd));
+}
+
+void TSQLStatementWriter::Or()
+{
+    Text += QStringLiteral(" OR");
+    Info.WhereSections.append(WhereEntry(wsOr));
+}
+
+// A table first used in a condition and missing from the FROM list is named in
+// front of every " WHERE" of the text.
+void TSQLStatementWriter::useWhereTable(const QString& tableFile)
+{
+    if (Info.WhereTables.contains(tableFile))
+        return;
+    Info.WhereTables.append(tableFile);
+    if (!Info.SelectTables.contains(tableFile))
+        Text.replace(QStringLiteral(" WHERE"),
+                     QStringLiteral(", ") + TableBaseName(tableFile) + QStringLiteral(" WHERE"));
+}
+
+void TSQLStatementWriter::Condition(const QString& tableFile, const QString& field,
+                                    TCompareOperator op, TConditionType type, const QString& value)
+{
+    useWhereTable(tableFile);
+    const QString operand = TableBaseName(tableFile) + QLatin1Char('.') + field;
+    Text += QLatin1Char(' ') + operand + QLatin1Char(' ') + CompareOperatorText(op);
+    Info.WhereSections.append(WhereEntry(wsOperand1, operand));
+    Info.WhereSections.append(WhereEntry(wsOperator, QString::number(int(op))));
+    if (type == ctField) {
+        const QString table2 = TableFileName(value.left(value.indexOf(QLatin1Char('.'))));
+        useWhereTable(table2);
+        if (!Info.SelectTables.contains(table2))
+            Info.SelectTables.append(table2);
+    }
+    if (IsTextConditionType(type))
+        Text += QStringLiteral(" \"") + value + QLatin1Char('"');
+    else
+        Text += QLatin1Char(' ') + value;
+    // The short time is stored as a time: both compare as their texts.
+    const TConditionType stored = type == ctShortTime ? ctTimeString : type;
+    Info.WhereSections.append(WhereEntry(wsConditionType, QString::number(int(stored))));
+    Info.WhereSections.append(WhereEntry(wsOperand2, value));
+}
+
+void TSQLStatementWriter::OrderBy()
+{
+    Text += QStringLiteral(" ORDER BY");
+}
+
+void TSQLStatementWriter::OrderByField(const QString& tableFile, const QString& field)
+{
+    const QString operand = TableBaseName(tableFile) + QLatin1Char('.') + field;
+    const bool first = Info.OrderSections.isEmpty();
+    Text += (first ? QStringLiteral(" ") : QStringLiteral(", ")) + operand;
+    Info.OrderSections.append(QStringLiteral("0=") + operand);
+}
+
+void TSQLStatementWriter::Asc()
+{
+    Text += QStringLiteral(" ASC");
+    Info.OrderSections.append(QStringLiteral("1"));
+}
+
+void TSQLStatementWriter::Desc()
+{
+    Text += QStringLiteral(" DESC");
+    Info.OrderSections.append(QStringLiteral("2"));
+}

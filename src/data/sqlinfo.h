@@ -1,0 +1,98 @@
+#pragma once
+// The structured form of a data source's SELECT statement and the statement text
+// that goes with it. The text is never parsed back at design time: the model is
+// what the preview evaluates and what page files store beside the text.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Codes of the where-section entries; the ordinal is what the entries store.
+enum TWhereSection : int {
+    wsNot, wsOpenBracket, wsCloseBracket, wsOperand1, wsOperator,
+    wsConditionType, wsOperand2, wsAnd, wsOr
+};
+
+enum TCompareOperator : int {
+    coEqual, coGreater, coGreaterEqual, coLess, coLessEqual, coUnequal, coIs
+};
+
+enum TConditionType : int {
+    ctField, ctString, ctNumber, ctDateString, ctTimeString, ctShortTime,
+    ctDateTime, ctBooleanString
+};
+
+enum TSQLInfoFlag : unsigned {
+    IS_DISTINCT = 1u << 0,
+    IS_ALL = 1u << 1,   // SELECT *
+    IS_WHERE = 1u << 2, // a WHERE clause was started
+};
+
+struct TSelectedFieldProperty {
+    QString Alias;  // name given with AS; part of the statement text only
+};
+
+class TSQLInfo {
+public:
+    QStringList SelectTables;   // table file names with extension, in the order added
+    QStringList SelectFields;   // "table.tqf=field"
+    QList<TSelectedFieldProperty> SelectFieldProperties;  // one per SelectFields entry
+    QStringList WhereTables;
+    QStringList WhereFields;
+    QStringList WhereSections;
+    QStringList OrderSections;
+    int OpenBrackets = 0;
+    unsigned Flags = 0;
+
+    bool HasFlag(TSQLInfoFlag flag) const { return (Flags & flag) != 0; }
+    void SetFlag(TSQLInfoFlag flag, bool on = true);
+    void AddSelectField(const QString& tableFile, const QString& field, const QString& alias = {});
+    void Clear();
+    // What the data source takes over from the builder when it is confirmed.
+    void AssignStatement(const TSQLInfo& source);
+};
+
+// An entry "n=value" has the name n; an entry without "=" has an empty name.
+QString WhereEntryName(const QString& entry);
+QString WhereEntryValue(const QString& entry);
+QString WhereEntry(TWhereSection section, const QString& value);
+QString WhereEntry(TWhereSection section);
+
+QString TableFileName(const QString& table);      // "a" -> "a.tqf"
+QString TableBaseName(const QString& tableFile);  // "a.tqf" -> "a"
+
+QString CompareOperatorText(TCompareOperator op);  // "=", ">", ... "IS"
+// The inverse used when a NOT is folded into a condition; IS maps to itself.
+TCompareOperator InverseCompareOperator(TCompareOperator op);
+bool IsTextConditionType(TConditionType type);
+
+// Writes the statement text and the model together, one step per "+" of the SQL
+// builder, so that both always describe the same statement.
+class TSQLStatementWriter {
+public:
+    TSQLInfo Info;
+    QString Text = QStringLiteral("SELECT");
+
+    void Distinct();
+    void Star();                                          // " * FROM"
+    void AddTable(const QString& tableFile);              // after Star
+    void AddSelectField(const QString& tableFile, const QString& field);
+    void As(const QString& alias);
+    void AutoFrom();
+    void Where();
+    void Not();
+    void OpenBracket();
+    void CloseBracket();
+    void And();
+    void Or();
+    // value: the stored operand-2 value (for ctField "table.field" without extension)
+    void Condition(const QString& tableFile, const QString& field, TCompareOperator op,
+                   TConditionType type, const QString& value);
+    void OrderBy();
+    void OrderByField(const QString& tableFile, const QString& field);
+    void Asc();
+    void Desc();
+
+private:
+    void useWhereTable(const QString& tableFile);
+};

@@ -1,0 +1,356 @@
+#include "pages/undo.h"
+
+#include <QHash>
+#include <QUndoCommand>
+#include <QUndoStack>
+
+#include "model/formcomponents.h"
+#include "model/helpers.h"
+#include "model/inspector.h"
+#include "model/wobject.h"
+#include "pages/htmlwindow.h"
+#include "persist/prjinfo.h"
+#include "persist/records.h"
+#include "model/viscomp.h"
+#include "persist/tjson.h"
+
+namespace {
+
+QHash<TWHTMLWindow*, QUndoStack*>& stacks()
+{
+    static QHash<TWHTMLWindow*, QUndoStack*> map;
+    return map;
+}
+
+int scopeDepth = 0;
+bool applying = false;
+
+struct ApplyingGuard {
+    ApplyingGuard() { applying = true; }
+    ~ApplyingGuard() { applying = false; }
+};
+
+// The stored record of a component (its own keys, as the page file holds them).
+QString recordText(const TWPageObject* comp)
+{
+    TJSON js;
+    comp->PutJSON(js, false);
+    return js.GetJSONString(false);
+}
+
+void applyRecord(TWPageObject* comp, const QString& record)
+{
+    TJSON js;
+    if (!js.SetJSONString(QStringList{record}))
+        return;
+    comp->GetJSON(js);
+    if (auto* pos = dynamic_cast<TWPosPageObject*>(comp))
+        pos->SetVisComp();
+}
+
+// The text a document row shows for the document's current state.
+QString documentRowText(const TWHTMLWindow* doc, TObjectInspectorItem oi)
+{
+    const auto* tpl = dynamic_cast<const TWHTMLTemplate*>(doc);
+    const QStringList& modes = TWHTMLTemplate::WPassModeList();
+    switch (oi) {
+    case oiiName: return doc->WName;
+    case oiiTemplateName: return doc->WTemplateName;
+    case oiiTitel: return doc->WTitle;
+    case oiiDescription: return doc->WDescription;
+    case oiiAutor: return doc->WAuthor;
+    case oiiKeywords: return doc->WKeywords.join(QStringLiteral(", "));
+    case oiiExpireSeconds: return TWHTMLWindow::ExpireText(doc->WExpireSeconds);
+    case oiiRobots: return doc->RobotsText();
+    case oiiBGColor: return ColorRowText(doc->WBGColor);
+    case oiiTextColor: return ColorRowText(doc->WTextColor);
+    case oiiDataMenuItem: return doc->WDataMenuItem ? doc->WDataMenuItem->WName : QString();
+    case oiiTitlePassMode: return tpl ? modes.value(int(tpl->WTitlePassMode)) : QString();
+    case oiiDescriptionPassMode: return tpl ? modes.value(int(tpl->WDescriptionPassMode)) : QString();
+    case oiiAuthorPassMode: return tpl ? modes.value(int(tpl->WAuthorPassMode)) : QString();
+    case oiiKeywordsPassMode: return tpl ? modes.value(int(tpl->WKeywordsPassMode)) : QString();
+    default: return QString();
+    }
+}
+
+void refreshShown(TWObject* obj)
+{
+    if (Inspector().ShownObject() == obj)
+        obj->SetValueEditor();
+}
+
+// A step that was already done when it is pushed: the first redo does nothing.
+class TDoneCommand : public QUndoCommand {
+public:
+    using QUndoCommand::QUndoCommand;
+    void redo() override
+    {
+        if (FDone) {
+            FDone = false;
+            return;
+        }
+        ApplyingGuard guard;
+        Apply(false);
+    }
+    void undo() override
+    {
+        ApplyingGuard guard;
+        Apply(true);
+    }
+
+protected:
+    virtual void Apply(bool backwards) = 0;
+
+private:
+    bool FDone = true;
+};
+
+class TComponentCommand : public TDoneCommand {
+public:
+    TComponentCommand(TWHTMLWindow* doc, const QString& nameBefore, const QString& before, const QString& nameAfter,
+                      const QString& after)
+        : TDoneCommand(QStringLiteral("Eigenschaft von %1").arg(nameAfter)),
+          FDoc(doc), FNameBefore(nameBefore), FBefore(before), FNameAfter(nameAfter), FAfter(after)
+    {
+    }
+
+protected:
+    void Apply(bool backwards) override
+    {
+        const QString& from = backwards ? FNameAfter : FNameBefore;
+        const QString& to = backwards ? FNameBefore : FNameAfter;
+        TWPageObject* comp = FDoc->GetPageComponent(from);
+        if (!comp)
+            return;
+        if (from != to)
+            comp->SetName(to);
+        const QString& record = backwards ? FBefore : FAfter;
+        applyRecord(comp, record);
+        ForEachTemplateCopy(comp, [&](TWPageObject* copy) { applyRecord(copy, record); });
+        Project().SetModified(FDoc, true);
+        refreshShown(comp);
+        FDoc->WOClaspPaint();
+    }
+
+private:
+    TWHTMLWindow* FDoc;
+    QString FNameBefore, FBefore, FNameAfter, FAfter;
+};
+
+class TDocumentCommand : public TDoneCommand {
+public:
+    TDocumentCommand(TWHTMLWindow* doc, TObjectInspectorItem oi, const QString& before, const QString& after)
+        : TDoneCommand(QStringLiteral("Eigenschaft von %1").arg(doc->WName)),
+          FDoc(doc), FItem(oi), FBefore(before), FAfter(after)
+    {
+    }
+
+protected:
+    void Apply(bool backwards) override
+    {
+        FDoc->SetAllValues(backwards ? FBefore : FAfter, FItem);
+        Project().SetModified(FDoc, true);
+        refreshShown(FDoc);
+    }
+
+private:
+    TWHTMLWindow* FDoc;
+    TObjectInspectorItem FItem;
+    QString FBefore, FAfter;
+};
+
+// A component with everything nested in it, and where it stood.
+struct TComponentSnapshot {
+    QString Name;
+    QString Record;     // a document whose "components" hold the one record
+    QString Container;  // the form it is in; empty for the document
+    int Index = 0;      // its place among the container's components
+};
+
+TComponentSnapshot takeSnapshot(const TWPageObject* comp)
+{
+    TComponentSnapshot snap;
+    snap.Name = comp->WName;
+    TJSON js;
+    WriteComponentList(js, QStringLiteral("components"), {const_cast<TWPageObject*>(comp)}, false, false);
+    snap.Record = js.GetJSONString(false);
+    if (comp->Parent && comp->Parent != comp->WPage)
+        snap.Container = comp->Parent->WName;
+    if (const QList<TWPageObject*>* list = IncludedComponentsOf(comp->Parent))
+        snap.Index = int(list->indexOf(const_cast<TWPageObject*>(comp)));
+    return snap;
+}
+
+// Reads the snapshot's record into doc (as copies when prefix is given) and
+// shows what was created. Returns the top-level component.
+TWPageObject* readSnapshot(TWHTMLWindow* doc, TWObject* container, const TComponentSnapshot& snap,
+                           const QString& fromTemplate, const QString& prefix)
+{
+    TJSON js;
+    if (!container || !js.SetJSONString(QStringList{snap.Record}))
+        return nullptr;
+    const QList<TWPageObject*> before = doc->PageComponents;
+    TRecordReader reader(doc);
+    reader.FromTemplate = fromTemplate;
+    reader.Prefix = prefix;
+    reader.ReadList(js, container);
+    TWPageObject* comp = doc->GetPageComponent(prefix + snap.Name);
+    if (!comp)
+        return nullptr;
+    QList<TWPageObject*>* siblings = IncludedComponentsOf(container);
+    if (prefix.isEmpty() && siblings) {
+        siblings->removeOne(comp);
+        siblings->insert(qBound(0, snap.Index, int(siblings->size())), comp);
+    }
+    if (doc->View || doc->WDesignModeVisible) {
+        for (TWPageObject* c : doc->PageComponents)
+            if (!before.contains(c) && c->WOType != wotListBoxItem)
+                c->Show(doc->ContainerControl(c->Parent));
+        // Back to its place in the stacking order.
+        const int at = siblings ? int(siblings->indexOf(comp)) : -1;
+        if (at >= 0 && at + 1 < siblings->size() && comp->VisComp)
+            comp->VisComp->StackUnder(siblings->at(at + 1)->VisComp);
+    }
+    return comp;
+}
+
+// Puts a component back, with its copies in every open dependent document.
+void restoreComponent(TWHTMLWindow* doc, const TComponentSnapshot& snap)
+{
+    TWObject* container = snap.Container.isEmpty() ? static_cast<TWObject*>(doc) : doc->GetPageComponent(snap.Container);
+    if (!readSnapshot(doc, container, snap, QString(), QString()))
+        return;
+    if (auto* tpl = dynamic_cast<TWHTMLTemplate*>(doc)) {
+        for (TWHTMLWindow* dep : tpl->GetOpenDependentTemplatesAndPages()) {
+            const QString prefix = dep->GetPrevPath(doc->WName) + QLatin1Char('_');
+            TWObject* depContainer = snap.Container.isEmpty() ? static_cast<TWObject*>(dep)
+                                                              : dep->GetPageComponent(prefix + snap.Container);
+            readSnapshot(dep, depContainer, snap, doc->WName, prefix);
+        }
+    }
+    Project().SetModified(doc, true);
+}
+
+void removeComponent(TWHTMLWindow* doc, const QString& name)
+{
+    TWPageObject* comp = doc->GetPageComponent(name);
+    if (!comp)
+        return;
+    if (doc->ActPageComponent == comp || doc->ActContainerComponent == comp) {
+        doc->ActContainerComponent = doc;
+        doc->SelectDocument();
+    }
+    doc->DeleteComponent(comp);
+    Project().SetModified(doc, true);
+}
+
+// Creating and deleting are the same step in opposite directions.
+class TExistenceCommand : public TDoneCommand {
+public:
+    TExistenceCommand(TWHTMLWindow* doc, TComponentSnapshot snap, bool created)
+        : TDoneCommand((created ? QStringLiteral("%1 anlegen") : QStringLiteral("%1 löschen")).arg(snap.Name)),
+          FDoc(doc), FSnap(std::move(snap)), FCreated(created)
+    {
+    }
+
+protected:
+    void Apply(bool backwards) override
+    {
+        const bool bringBack = FCreated != backwards;
+        if (bringBack)
+            restoreComponent(FDoc, FSnap);
+        else
+            removeComponent(FDoc, FSnap.Name);
+        FDoc->WOClaspPaint();
+    }
+
+private:
+    TWHTMLWindow* FDoc;
+    TComponentSnapshot FSnap;
+    bool FCreated;
+};
+
+}  // namespace
+
+QUndoStack* UndoStackOf(TWHTMLWindow* doc)
+{
+    QUndoStack*& stack = stacks()[doc];
+    if (!stack)
+        stack = new QUndoStack;
+    return stack;
+}
+
+void ForgetUndoStack(TWHTMLWindow* doc)
+{
+    if (QUndoStack* stack = stacks().take(doc))
+        delete stack;
+}
+
+bool IsApplyingUndo() { return applying; }
+
+struct TChangeScope::State {
+    TWHTMLWindow* Doc = nullptr;
+    TWPageObject* Comp = nullptr;
+    TObjectInspectorItem Item = oiiName;
+    QString Name;
+    QString Before;
+};
+
+TChangeScope::TChangeScope(TWObject* obj, TObjectInspectorItem oi)
+{
+    ++scopeDepth;
+    if (scopeDepth > 1 || applying || !obj)
+        return;
+    auto state = std::make_unique<State>();
+    if (auto* doc = dynamic_cast<TWHTMLWindow*>(obj)) {
+        state->Doc = doc;
+        state->Item = oi;
+        state->Before = documentRowText(doc, oi);
+    } else {
+        auto* comp = dynamic_cast<TWPageObject*>(obj);
+        // List items are stored with their list box.
+        if (comp && comp->WOType == wotListBoxItem)
+            comp = dynamic_cast<TWPageObject*>(comp->Parent);
+        if (!comp || comp->IsFromTemplate || !comp->WPage)
+            return;
+        state->Doc = comp->WPage;
+        state->Comp = comp;
+        state->Name = comp->WName;
+        state->Before = recordText(comp);
+    }
+    FState = std::move(state);
+}
+
+TChangeScope::~TChangeScope()
+{
+    --scopeDepth;
+    if (!FState)
+        return;
+    State& s = *FState;
+    if (!s.Comp) {
+        const QString after = documentRowText(s.Doc, s.Item);
+        if (after != s.Before && s.Item != oiiName && s.Item != oiiTemplateName)
+            UndoStackOf(s.Doc)->push(new TDocumentCommand(s.Doc, s.Item, s.Before, after));
+        return;
+    }
+    // The component may have been deleted meanwhile.
+    if (!s.Doc->PageComponents.contains(s.Comp))
+        return;
+    const QString after = recordText(s.Comp);
+    if (after != s.Before || s.Comp->WName != s.Name)
+        UndoStackOf(s.Doc)->push(new TComponentCommand(s.Doc, s.Name, s.Before, s.Comp->WName, after));
+}
+
+void RecordCreated(TWPageObject* comp)
+{
+    if (applying || scopeDepth > 0 || !comp || !comp->WPage || comp->IsFromTemplate)
+        return;
+    UndoStackOf(comp->WPage)->push(new TExistenceCommand(comp->WPage, takeSnapshot(comp), true));
+}
+
+void RecordDeleting(TWPageObject* comp)
+{
+    if (applying || scopeDepth > 0 || !comp || !comp->WPage || comp->IsFromTemplate)
+        return;
+    UndoStackOf(comp->WPage)->push(new TExistenceCommand(comp->WPage, takeSnapshot(comp), false));
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The German texts of the file operations.
+
+#include <QString>
+
+namespace ptexts {
+
+inline QString LoadError(const QString& path) { return QStringLiteral("Fehler beim Laden der Datei ") + path + QStringLiteral("!"); }
+inline QString FileWithoutName(const QString& file) { return QStringLiteral("Fehler in Datei ") + file + QStringLiteral("!"); }
+inline QString TemplateNotLoaded(const QString& tpl, const QString& page)
+{
+    return QStringLiteral("Vorlage ") + tpl + QStringLiteral(" konnte für Seite ") + page + QStringLiteral(" nicht geladen werden!");
+}
+inline QString TemplatesNotLoaded(const QString& page)
+{
+    return QStringLiteral("Folgende Vorlagen konnten für Seite ") + page + QStringLiteral(" nicht geladen werden:");
+}
+inline QString SaveTemplateChangesIn(const QString& name, const QString& file)
+{
+    return QStringLiteral("Änderungen für Vorlage \"") + name + QStringLiteral("\" in \"") + file + QStringLiteral("\" speichern?");
+}
+inline QString SaveTemplateChanges(const QString& name)
+{
+    return QStringLiteral("Änderungen für Vorlage \"") + name + QStringLiteral("\" speichern?");
+}
+inline QString SaveAsTitle(const QString& name) { return QStringLiteral("Seite [") + name + QStringLiteral("] speichern unter..."); }
+inline QString SavePageFirst(bool isTemplate, const QString& name)
+{
+    return (isTemplate ? QStringLiteral("Möchten Sie die Vorlage \"") : QStringLiteral("Möchten Sie die Seite \"")) + name +
+           QStringLiteral("\" vorher speichern?");
+}
+inline QString NoDocumentName(bool isTemplate, const QString& path)
+{
+    return (isTemplate ? QStringLiteral("Vorlage ") : QStringLiteral("Seite ")) + path +
+           (isTemplate ? QStringLiteral(" enthält keinen Vorlagenname!") : QStringLiteral(" enthält keinen Seitenname!"));
+}
+inline QString NameExists(bool isTemplate, const QString& name)
+{
+    return (isTemplate ? QStringLiteral("Vorlage mit Name \"") : QStringLiteral("Seite mit Name \"")) + name +
+           QStringLiteral("\" ist bereits vorhanden!");
+}
+inline QString DeleteFileQuestion(const QString& path)
+{
+    return QStringLiteral("Soll die zugehörige Datei \"") + path + QStringLiteral("\" gelöscht werden?");
+}
+inline QString DeleteFailed(const QString& path) { return QStringLiteral("Datei \"") + path + QStringLiteral("\" konnte nicht gelöscht werden!"); }
+inline QString FolderNotFound(const QString& path) { return QStringLiteral("Verzeichnis \"") + path + QStringLiteral("\" nicht gefunden!"); }
+inline const QString SaveProjectQuestion = QStringLiteral("Aktuelles Projekt und zugehörige Seiten speichern?");
+
+// A name from a file that is no valid name (it could point a side file anywhere).
+inline QString InvalidName(const QString& name, const QString& file)
+{
+    return QStringLiteral("Ungültiger Name \"") + name + QStringLiteral("\" in Datei ") + file +
+           QStringLiteral("! Erlaubt sind Buchstaben und Ziffern, beginnend mit einem Buchstaben.");
+}
+// A document that was not read completely is never written over its file.
+inline QString NotOverwritten(const QString& name, const QString& file)
+{
+    return QStringLiteral("\"") + name + QStringLiteral("\" wurde nicht vollständig geladen. Die Datei ") + file +
+           QStringLiteral(" wird nicht überschrieben!");
+}
+inline QString SideFileNotWritten(const QString& file)
+{
+    return QStringLiteral("Datei ") + file + QStringLiteral(" konnte nicht geschrieben werden!");
+}
+inline QString BadDateTime(const QString& text, const QString& file)
+{
+    return QStringLiteral("Ungültige Zeitangabe \"") + text + QStringLiteral("\" in Datei ") + file + QStringLiteral("!");
+}
+
+// File dialogs.
+inline const QString OpenProjectTitle = QStringLiteral("Projekt öffnen");
+inline const QString ProjectOpenFilter = QStringLiteral("Tessarune -  Project|*.tpr");
+inline const QString SaveProjectTitle = QStringLiteral("Projekt speichern unter...");
+inline const QString ProjectSaveFilter = QStringLiteral("Tessarune - Project|*.tpr");
+inline const QString OpenPageTitle = QStringLiteral("Seite öffnen");
+inline const QString PageOpenFilter = QStringLiteral("Tessarune -  Page|*.tpg");
+inline const QString PageSaveFilter = QStringLiteral("Tessarune - Page|*.tpg");
+inline const QString OpenTemplateTitle = QStringLiteral("Vorlage öffnen");
+inline const QString TemplateFilter = QStringLiteral("Tessarune - Template|*.ttp");
+
+}  // namespace ptexts

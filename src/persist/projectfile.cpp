@@ -1,0 +1,415 @@
+#include "persist/projectfile.h"
+
+#include <QDir>
+#include <algorithm>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "model/helpers.h"
+#include "model/host.h"
+#include "model/inspector.h"
+#include "model/jsonio.h"
+#include "model/proginfo.h"
+#include "pages/htmlwindow.h"
+#include "persist/documentfile.h"
+#include "persist/persisttexts.h"
+#include "persist/prjinfo.h"
+#include "persist/tjson.h"
+
+namespace {
+const QString DateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+const QString ZeroDateTime = QStringLiteral("1899-12-30 00:00:00");
+const QString ZoneText = QStringLiteral("+01:00");
+const QString OpenTemplatesSection = QStringLiteral("OpenTemplates");
+const QString OpenPagesSection = QStringLiteral("OpenPages");
+}  // namespace
+
+QString DateTimeToFileText(const QDateTime& dt)
+{
+    const QString text = dt.isValid() ? dt.toString(DateTimeFormat) : ZeroDateTime;
+    return QString(text).replace(QLatin1Char(' '), QLatin1Char('T')) + ZoneText;
+}
+
+bool FileTextToDateTime(const QString& text, QDateTime& dt)
+{
+    QString s = text;
+    s.replace(QLatin1Char('T'), QLatin1Char(' '));
+    s.remove(ZoneText);
+    s = s.trimmed();
+    const QDate date = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+    QTime time(0, 0);
+    if (s.size() > 10) {
+        if (s[10] != QLatin1Char(' '))
+            return false;
+        time = QTime::fromString(s.mid(11).trimmed(), QStringLiteral("HH:mm:ss"));
+    }
+    if (!date.isValid() || !time.isValid())
+        return false;
+    dt = (date == QDate(1899, 12, 30) && time == QTime(0, 0)) ? QDateTime() : QDateTime(date, time);
+    return true;
+}
+
+QString ProjectStatementStart(const QString& projectFileName, bool associative, bool asObject)
+{
+    QString s = QStringLiteral("tsrProjects[");
+    s += associative ? QString(QLatin1Char('\'') + QFileInfo(projectFileName).completeBaseName() + QStringLiteral("'] = "))
+                     : QStringLiteral("tsrProjects.length] = ");
+    s += asObject ? QStringLiteral("JSON.parse(`") : QStringLiteral("`");
+    return s;
+}
+
+// ---------------------------------------------------------------- INI files
+
+namespace {
+using TSections = QList<QPair<QString, TNameFileList>>;
+
+TSections readIni(const QString& path)
+{
+    TSections sections;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return sections;
+    QByteArray bytes = file.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    for (const QString& raw : lines) {
+        const QString line = raw.trimmed();
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            sections.append({line.mid(1, line.size() - 2).trimmed(), {}});
+            continue;
+        }
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (sections.isEmpty() || eq <= 0 || line.startsWith(QLatin1Char(';')))
+            continue;
+        sections.last().second.append({line.left(eq).trimmed(), line.mid(eq + 1).trimmed()});
+    }
+    return sections;
+}
+}  // namespace
+
+TNameFileList ReadIniSection(const QString& path, const QString& section)
+{
+    for (const auto& s : readIni(path))
+        if (s.first.compare(section, Qt::CaseInsensitive) == 0)
+            return s.second;
+    return {};
+}
+
+bool WriteIniSections(const QString& path, const QList<QPair<QString, TNameFileList>>& replaced)
+{
+    TSections sections = readIni(path);
+    for (const auto& r : replaced)
+        sections.removeIf([&](const auto& s) { return s.first.compare(r.first, Qt::CaseInsensitive) == 0; });
+    sections += replaced;
+    QString text;
+    for (int i = 0; i < sections.size(); ++i) {
+        if (i > 0)
+            text += QStringLiteral("\r\n");
+        text += QLatin1Char('[') + sections[i].first + QStringLiteral("]\r\n");
+        for (const auto& line : sections[i].second)
+            text += line.first + QLatin1Char('=') + line.second + QStringLiteral("\r\n");
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = text.toUtf8();
+    return file.write(bytes) == bytes.size() && file.commit();
+}
+
+// ---------------------------------------------------------------- TPrjInfo file forms
+
+namespace {
+void writeEntries(TJSON& js, const QString& key, const TInfoList& infos)
+{
+    // Documents that were never saved have no file to point to yet.
+    const auto saved = [](const TInfoList::Line& line) { return line.Info->LastSave.isValid(); };
+    if (std::none_of(infos.begin(), infos.end(), saved)) {
+        js.AddStringArray(key);  // the one line "key": []
+        js.SetPrevContainer();
+        return;
+    }
+    js.AddObjectArray(key);
+    for (const auto& line : infos) {
+        if (!saved(line))
+            continue;
+        js.AddObject(QString());
+        js.AddString(QStringLiteral("name"), line.Name);
+        js.AddString(QStringLiteral("fileName"), line.Value);
+        js.AddString(QStringLiteral("templateName"), line.Info->TemplateName);
+        js.AddString(QStringLiteral("dataMenuItemName"), line.Info->DataMenuItemName);
+        js.AddString(QStringLiteral("lastSave"), DateTimeToFileText(line.Info->LastSave));
+        js.SetPrevContainer();
+    }
+    js.SetPrevContainer();
+}
+
+struct TEntry {
+    QString Name;
+    QString FileName;
+    QString TemplateName;
+    QString DataMenuItemName;
+    QDateTime LastSave;
+};
+
+// Reads the entries of one array; false (with a message) for a date-time that
+// cannot be read. An entry with an invalid name is left out.
+bool readEntries(TJSON& js, const QString& key, const QString& shownFile, QList<TEntry>& entries)
+{
+    bool ok = true;
+    jsonio::ForEachObject(js, key, [&](int) {
+        if (!ok)
+            return;
+        TEntry e;
+        js.GetString(QStringLiteral("name"), e.Name);
+        js.GetString(QStringLiteral("fileName"), e.FileName);
+        js.GetString(QStringLiteral("templateName"), e.TemplateName);
+        js.GetString(QStringLiteral("dataMenuItemName"), e.DataMenuItemName);
+        QString text;
+        if (!js.GetString(QStringLiteral("lastSave"), text))
+            e.LastSave = QDateTime::currentDateTime();
+        else if (!FileTextToDateTime(text, e.LastSave)) {
+            Host().ShowMessage(ptexts::BadDateTime(text, shownFile));
+            ok = false;
+            return;
+        }
+        if (!IsValidWName(e.Name)) {
+            Host().ShowMessage(ptexts::InvalidName(e.Name, shownFile));
+            return;
+        }
+        entries.append(e);
+    });
+    return ok;
+}
+
+void addEntries(TInfoList& infos, const QList<TEntry>& entries)
+{
+    for (const TEntry& e : entries) {
+        auto info = std::make_unique<TPageInfo>();
+        info->Name = e.Name;
+        info->FileName = e.FileName;
+        info->TemplateName = e.TemplateName;
+        info->DataMenuItemName = e.DataMenuItemName;
+        info->LastSave = e.LastSave;
+        infos.Add(e.Name, e.FileName, std::move(info));
+    }
+}
+}  // namespace
+
+bool TPrjInfo::Save()
+{
+    const TProgInfo& pi = ProgInfo();
+    TJSON js;
+    js.FileFormat = FileFormat;
+    js.JavascriptAsAssociativeArray = JavascriptAsAssociativeArray;
+    js.JavascriptAsObject = JavascriptAsObject;
+    if (FileFormat == jffJavascript)
+        js.SetKey(ProjectStatementStart(FileName, JavascriptAsAssociativeArray, JavascriptAsObject));
+    const QString saveTime = DateTimeToFileText(QDateTime::currentDateTime());
+    js.AddString(QStringLiteral("name"), QFileInfo(FileName).completeBaseName());
+    js.AddInteger(QStringLiteral("lastPageID"), LastPageID);
+    js.AddInteger(QStringLiteral("fileFormat"), int(FileFormat));
+    js.AddBoolean(QStringLiteral("javascriptAsAssociativeArray"), JavascriptAsAssociativeArray);
+    js.AddBoolean(QStringLiteral("javascriptAsObject"), JavascriptAsObject);
+    js.AddString(QStringLiteral("dataStandard"), pi.DataStandard);
+    js.AddString(QStringLiteral("dataVersion"), pi.DataVersion);
+    js.AddString(QStringLiteral("progName"), pi.ProgName);
+    js.AddString(QStringLiteral("progVersion"), pi.ProgVersion);
+    js.AddBoolean(QStringLiteral("beta"), pi.Beta);
+    js.AddString(QStringLiteral("lastSave"), saveTime);
+    js.AddString(QStringLiteral("lastWebsiteUpdate"), DateTimeToFileText(LastWebsiteUpdate));
+    writeEntries(js, QStringLiteral("templates"), TemplateInfoList);
+    writeEntries(js, QStringLiteral("pages"), PageInfoList);
+    // A project that could not be written still needs saving.
+    if (!js.Save(FileDir + QLatin1Char('/') + FileName))
+        return false;
+    LastSave = saveTime;
+    // Documents with unsaved changes still need saving.
+    SetModified(nullptr, AnyDocumentModified());
+    return true;
+}
+
+bool TPrjInfo::Load(const QString& fn)
+{
+    const QString shown = QDir::toNativeSeparators(fn);
+    TJSON js;
+    if (js.LoadEx(fn) != jlrOk) {
+        Host().ShowMessage(ptexts::LoadError(shown));
+        return false;
+    }
+    // Everything is read first, so that a refused file changes nothing.
+    QDateTime websiteUpdate;
+    QString text;
+    if (js.GetString(QStringLiteral("lastWebsiteUpdate"), text) && !FileTextToDateTime(text, websiteUpdate)) {
+        Host().ShowMessage(ptexts::BadDateTime(text, shown));
+        return false;
+    }
+    QList<TEntry> pages, templates;
+    if (!readEntries(js, QStringLiteral("pages"), shown, pages) ||
+        !readEntries(js, QStringLiteral("templates"), shown, templates))
+        return false;
+
+    js.GetInteger(QStringLiteral("lastPageID"), LastPageID);
+    int format = 0;
+    if (js.GetInteger(QStringLiteral("fileFormat"), format))
+        FileFormat = (format & 0xFF) == jffJavascript ? jffJavascript : jffJSON;
+    js.GetBoolean(QStringLiteral("javascriptAsAssociativeArray"), JavascriptAsAssociativeArray);
+    js.GetBoolean(QStringLiteral("javascriptAsObject"), JavascriptAsObject);
+    js.GetString(QStringLiteral("dataStandard"), DataStandard);
+    js.GetString(QStringLiteral("dataVersion"), DataVersion);
+    js.GetString(QStringLiteral("progName"), ProgName);
+    js.GetString(QStringLiteral("progVersion"), ProgVersion);
+    js.GetString(QStringLiteral("lastSave"), LastSave);
+    LastWebsiteUpdate = websiteUpdate;
+    addEntries(PageInfoList, pages);
+    addEntries(TemplateInfoList, templates);
+    Modified = false;
+    const QFileInfo fi(fn);
+    FileName = fi.fileName();
+    FileDir = fi.absolutePath();
+    return true;
+}
+
+QString TPrjInfo::DesktopFileName() const
+{
+    return FileDir + QLatin1Char('/') + QFileInfo(FileName).completeBaseName() + QStringLiteral(".dsk");
+}
+
+TNameFileList TPrjInfo::GetOpenPages() const { return ReadIniSection(DesktopFileName(), OpenPagesSection); }
+
+TNameFileList TPrjInfo::GetOpenTemplates() const { return ReadIniSection(DesktopFileName(), OpenTemplatesSection); }
+
+bool TPrjInfo::SaveOpenPages() const
+{
+    if (FileDir.isEmpty() || FileName.isEmpty())
+        return false;
+    auto lines = [](const auto& open, const TInfoList& infos) {
+        TNameFileList list;
+        for (const TWHTMLWindow* doc : open) {
+            const int i = infos.IndexOfName(doc->WName);
+            list.append({doc->WName, i < 0 ? QString() : infos[i].Value});
+        }
+        return list;
+    };
+    return WriteIniSections(DesktopFileName(), {{OpenTemplatesSection, lines(TemplateList, TemplateInfoList)},
+                                                {OpenPagesSection, lines(PageList, PageInfoList)}});
+}
+
+// ---------------------------------------------------------------- commands
+
+namespace {
+// Reopens the documents of one desktop section that still belong to the project
+// under the same file.
+void reopen(bool isTemplate, const TNameFileList& open)
+{
+    const TInfoList& infos = isTemplate ? Project().TemplateInfoList : Project().PageInfoList;
+    for (const auto& line : open) {
+        const int i = infos.IndexOfName(line.first);
+        if (i >= 0 && infos[i].Value == line.second)
+            OpenProjectDocument(isTemplate, line.first);
+    }
+}
+
+void listNames(bool isTemplate)
+{
+    TPrjInfo& prj = Project();
+    if (!prj.ListView)
+        return;
+    for (const auto& line : isTemplate ? prj.TemplateInfoList : prj.PageInfoList)
+        prj.ListView->AddName(isTemplate, line.Name);
+}
+
+bool askToSaveProject()
+{
+    TPrjInfo& prj = Project();
+    if (!prj.Modified && !prj.AnyDocumentModified())
+        return true;
+    switch (Host().Ask(ptexts::SaveProjectQuestion, TMsgButtons::YesNoAbort)) {
+    case TMsgResult::Yes: return SaveAll();
+    case TMsgResult::No: return true;
+    default: return false;
+    }
+}
+
+void clearProject()
+{
+    TPrjInfo& prj = Project();
+    prj.Clear2();
+    Inspector().Clear();
+    if (prj.ListView)
+        prj.ListView->ClearNames();
+}
+}  // namespace
+
+bool OpenProject(const QString& fn)
+{
+    TPrjInfo& prj = Project();
+    clearProject();
+    if (!prj.Load(fn))
+        return false;
+    reopen(true, prj.GetOpenTemplates());
+    listNames(true);
+    reopen(false, prj.GetOpenPages());
+    listNames(false);
+    return true;
+}
+
+void OpenAllDocuments()
+{
+    TPrjInfo& prj = Project();
+    for (const bool isTemplate : {true, false}) {
+        QStringList names;
+        for (const auto& line : isTemplate ? prj.TemplateInfoList : prj.PageInfoList)
+            names.append(line.Name);
+        for (const QString& name : names) {
+            const bool open = isTemplate ? prj.OpenTemplate(name) != nullptr : prj.OpenPage(name) != nullptr;
+            if (!open)
+                OpenProjectDocument(isTemplate, name);
+        }
+    }
+}
+
+bool OpenProjectCommand()
+{
+    TFileDialogSpec spec{ptexts::OpenProjectTitle, ptexts::ProjectOpenFilter, QStringLiteral("tpr"),
+                         Project().FileDir};
+    const QString fn = Host().OpenFileName(spec);
+    if (fn.isEmpty() || !askToSaveProject())
+        return false;
+    Host().SetBusy(true);
+    const bool ok = OpenProject(fn);
+    Host().SetBusy(false);
+    return ok;
+}
+
+bool SaveProjectCommand()
+{
+    TPrjInfo& prj = Project();
+    bool ok = !prj.FileName.isEmpty() && !prj.FileDir.isEmpty() ? prj.Save() : SaveProjectAs();
+    if (ok)
+        prj.SaveOpenPages();
+    return ok;
+}
+
+bool SaveProjectAs()
+{
+    TPrjInfo& prj = Project();
+    TFileDialogSpec spec{ptexts::SaveProjectTitle, ptexts::ProjectSaveFilter, QStringLiteral("tpr"),
+                         prj.FileDir.isEmpty() ? prj.FileName : prj.FileDir + QLatin1Char('/') + prj.FileName};
+    const QString fn = Host().SaveFileName(spec);
+    if (fn.isEmpty())
+        return false;
+    const QFileInfo fi(fn);
+    prj.FileName = fi.fileName();
+    prj.FileDir = fi.absolutePath();
+    return prj.Save();
+}
+
+bool CloseProject()
+{
+    if (!askToSaveProject())
+        return false;
+    clearProject();
+    return true;
+}

@@ -1,0 +1,113 @@
+#include "persist/records.h"
+
+#include <algorithm>
+
+#include "model/helpers.h"
+#include "model/wobject.h"
+#include "pages/componentfactory.h"
+#include "pages/htmlwindow.h"
+#include "persist/prjinfo.h"
+#include "persist/tjson.h"
+
+void WriteComponentRecord(TJSON& js, const TWPageObject* comp, bool forClipboard)
+{
+    if (forClipboard) {
+        js.AddString(QStringLiteral("fromProject"), Project().FileName);
+        js.AddString(QStringLiteral("fromPage"), comp->WPage ? comp->WPage->WName : QString());
+    }
+    js.AddString(QStringLiteral("name"), comp->WName);
+    const QString type = TypeNameOf(comp->WOType);
+    // Kinds without a file form keep only their name (the reader skips them).
+    if (type.isEmpty())
+        return;
+    js.AddString(QStringLiteral("type"), type);
+    comp->PutJSON(js, forClipboard);
+    if (comp->IsContainer)
+        if (const QList<TWPageObject*>* children = IncludedComponentsOf(const_cast<TWPageObject*>(comp)))
+            WriteComponentList(js, QStringLiteral("components"), *children, forClipboard, false);
+}
+
+void WriteComponentList(TJSON& js, const QString& key, const QList<TWPageObject*>& comps, bool forClipboard,
+                        bool skipTemplateCopies)
+{
+    const auto written = [&](const TWPageObject* comp) { return !(skipTemplateCopies && comp->IsFromTemplate); };
+    if (std::none_of(comps.begin(), comps.end(), written)) {
+        // An empty list is the one line "components": [] (what the reader
+        // takes as an array of unknown kind).
+        js.AddStringArray(key);
+        js.SetPrevContainer();
+        return;
+    }
+    js.AddObjectArray(key);
+    for (const TWPageObject* comp : comps) {
+        if (!written(comp))
+            continue;
+        js.AddObject(QString());
+        WriteComponentRecord(js, comp, forClipboard);
+        js.SetPrevContainer();
+    }
+    js.SetPrevContainer();
+}
+
+TRecordReader::TRecordReader(TWHTMLWindow* doc) : FDoc(doc) {}
+
+void TRecordReader::Insert(TWPageObject* comp, TWObject* parent)
+{
+    FDoc->PageComponents.insert(qMin(FPageAt++, int(FDoc->PageComponents.size())), comp);
+    if (parent == FDoc) {
+        FDoc->IncludedComponents.insert(qMin(FIncludedAt++, int(FDoc->IncludedComponents.size())), comp);
+    } else if (QList<TWPageObject*>* list = IncludedComponentsOf(parent)) {
+        list->append(comp);
+    }
+    comp->Parent = parent;
+}
+
+void TRecordReader::ReadList(TJSON& js, TWObject* parent)
+{
+    const QString key = QStringLiteral("components");
+    if (!js.SetActContainer(jsObjectArray, key) && !js.SetActContainer(jsMixedArray, key))
+        return;
+    const int n = js.ActCount();
+    for (int i = 0; i < n; ++i) {
+        if (!js.SetActContainerByIndex(jsObject, i))
+            continue;
+        QString type;
+        QString name;
+        js.GetString(QStringLiteral("type"), type);
+        js.GetString(QStringLiteral("name"), name);
+        TWebObjectType kind = wotPage;
+        TWPageObject* comp = nullptr;
+        if (KindOfTypeName(type, kind)) {
+            comp = NewComponent(kind, FDoc, 0, 0, 0, 0);
+            // A kind of the file format this program cannot make yet.
+            if (!comp)
+                ++Refused;
+        }
+        if (comp && !IsValidWName(name)) {
+            // The name becomes part of side-file paths; a damaged one must not.
+            delete comp;
+            comp = nullptr;
+            ++Refused;
+            if (OnInvalidName)
+                OnInvalidName(name);
+        }
+        if (comp) {
+            comp->IsFromTemplate = !FromTemplate.isEmpty();
+            comp->FromTemplateName = FromTemplate;
+            comp->WName = Prefix + name;
+            Insert(comp, parent);
+            // List boxes enter their items into PageComponents; keep them next
+            // to their list so that the insertion point stays right.
+            const int end = FDoc->PageComponents.size();
+            comp->GetJSON(js);
+            for (int k = end; k < FDoc->PageComponents.size(); ++k)
+                FDoc->PageComponents.move(k, qMin(FPageAt++, k));
+            if (!Prefix.isEmpty())
+                comp->PrefixReferenceNames(Prefix);
+            if (comp->IsContainer)
+                ReadList(js, comp);
+        }
+        js.SetPrevContainer();
+    }
+    js.SetPrevContainer();
+}

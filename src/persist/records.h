@@ -1,0 +1,51 @@
+#pragma once
+// Component records: the object a page file, a template file or the clipboard
+// holds for one component, and the reader that creates components from a list
+// of such records.
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+class TJSON;
+class TWHTMLWindow;
+class TWObject;
+class TWPageObject;
+
+// Writes the members of comp's record into the active object of js: "name",
+// "type", the class's own keys and, for a container, "components" with the
+// records of its children. The clipboard form puts "fromProject" and
+// "fromPage" before them, in nested records too.
+void WriteComponentRecord(TJSON& js, const TWPageObject* comp, bool forClipboard);
+// Writes the array "components" with one record per entry of comps; template
+// copies are left out when skipTemplateCopies is set.
+void WriteComponentList(TJSON& js, const QString& key, const QList<TWPageObject*>& comps,
+                        bool forClipboard, bool skipTemplateCopies);
+
+// Creates the components of the "components" array of the active object of js
+// in doc. New components enter PageComponents at the reader's insertion point
+// (so that a template merged into a loaded document goes before the document's
+// own components) and the included lists of their containers.
+class TRecordReader {
+public:
+    explicit TRecordReader(TWHTMLWindow* doc);
+
+    // Set while a template's records are read: the copies are marked as coming
+    // from FromTemplate and their names (and the names they refer to) get Prefix.
+    QString FromTemplate;
+    QString Prefix;
+    // Records that could not be taken over (a kind this program cannot create,
+    // an invalid name): the document is then not complete.
+    int Refused = 0;
+    // Called with the name of a record refused for its name.
+    std::function<void(const QString&)> OnInvalidName;
+
+    void ReadList(TJSON& js, TWObject* parent);
+
+private:
+    void Insert(TWPageObject* comp, TWObject* parent);
+
+    TWHTMLWindow* FDoc;
+    int FPageAt = 0;      // next position in PageComponents
+    int FIncludedAt = 0;  // next position in the document's IncludedComponents
+};

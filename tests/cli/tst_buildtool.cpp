@@ -1,0 +1,181 @@
+#include "testsupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include "cli/buildtool.h"
+
+namespace {
+const QString Fixture = QStringLiteral(SRCDIR "/../persist/fixtures/site");
+
+struct TRun {
+    int Status;
+    QString Out;
+    QString Err;
+};
+
+TRun run(const QStringList& args)
+{
+    TRun r;
+    QTextStream out(&r.Out);
+    QTextStream err(&r.Err);
+    r.Status = RunBuildTool(args, out, err);
+    return r;
+}
+
+QStringList filesUnder(const QString& dir)
+{
+    QStringList files;
+    QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(it.next().mid(dir.size() + 1));
+    files.sort();
+    return files;
+}
+
+// The project file carries the save times; everything else must come back unchanged.
+QByteArray withoutSaveTimes(QByteArray bytes)
+{
+    return QString::fromUtf8(bytes)
+        .replace(QRegularExpression("\"lastSave\": \"[^\"]*\""), "\"lastSave\": \"\"")
+        .toUtf8();
+}
+}  // namespace
+
+class TestBuildTool : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> FDir;
+    QString FProject;
+
+    QString path(const QString& file) const { return FDir->path() + QLatin1Char('/') + file; }
+
+    // Every file of the copy equals the fixture's.
+    void compareWithFixture() const
+    {
+        QCOMPARE(filesUnder(FDir->path()), filesUnder(Fixture));
+        for (const QString& file : filesUnder(Fixture)) {
+            const QByteArray expected = qmtest::ReadBytes(Fixture + '/' + file);
+            const QByteArray actual = qmtest::ReadBytes(path(file));
+            if (file.endsWith(".tpr"))
+                QCOMPARE(withoutSaveTimes(actual), withoutSaveTimes(expected));
+            else
+                QVERIFY2(actual == expected, qPrintable(file));
+        }
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        qmtest::InstallFakeHost();
+        FDir = std::make_unique<QTemporaryDir>();
+        QVERIFY(qmtest::CopyTree(Fixture, FDir->path()));
+        FProject = path("site.tpr");
+    }
+
+    void checkCleanProject()
+    {
+        const TRun r = run({"--check", FProject});
+        QCOMPARE(r.Err, QString());
+        QCOMPARE(r.Status, 0);
+    }
+
+    void saveWritesTheProjectBackUnchanged()
+    {
+        const TRun r = run({"--save", FProject});
+        QCOMPARE(r.Err, QString());
+        QCOMPARE(r.Status, 0);
+        compareWithFixture();
+        QVERIFY(qmtest::ReadBytes(FProject) != qmtest::ReadBytes(Fixture + "/site.tpr"));  // saved anew
+    }
+
+    void javascriptFormAndBack()
+    {
+        QCOMPARE(run({"--save", "--format", "javascript", FProject}).Status, 0);
+        const QByteArray bom("\xEF\xBB\xBF");
+        const QList<QPair<QString, QByteArray>> starts{
+            {"site.tpr", "tsrProjects['site'] = JSON.parse(`{\r\n"},
+            {"Vorlage1.ttp", "tsrTemplates['Vorlage1'] = JSON.parse(`{\r\n"},
+            {"Startseite.tpg", "tsrPages['Startseite'] = JSON.parse(`{\r\n"},
+            {"Leer.tpg", "tsrPages['Leer'] = JSON.parse(`{\r\n"},
+        };
+        for (const auto& s : starts) {
+            const QByteArray bytes = qmtest::ReadBytes(path(s.first));
+            QVERIFY2(bytes.startsWith(QByteArray(bom + s.second)), qPrintable(s.first));
+            QVERIFY2(bytes.endsWith("}`);\r\n"), qPrintable(s.first));
+        }
+        QVERIFY(qmtest::ReadBytes(FProject).contains("\"fileFormat\": 1,"));
+        QCOMPARE(run({"--save", "--format=json", FProject}).Status, 0);
+        compareWithFixture();
+    }
+
+    void damagedPageStaysUntouched()
+    {
+        const QByteArray damaged("\xEF\xBB\xBF{\r\n  \"name\": \"Leer\",\r\n  \"id\": 3 x\r\n");
+        {
+            QFile f(path("Leer.tpg"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(damaged);
+        }
+        const TRun r = run({"--save", FProject});
+        QCOMPARE(r.Status, 1);
+        QCOMPARE(r.Err, "Fehler beim Laden der Datei " + QDir::toNativeSeparators(path("Leer.tpg")) + "!\n");
+        QCOMPARE(qmtest::ReadBytes(path("Leer.tpg")), damaged);
+        // The other documents were saved: their entries carry a new save time.
+        const QString project = QString::fromUtf8(qmtest::ReadBytes(FProject));
+        QCOMPARE(project.count("2024-05-17T09:30:00+01:00"), 1);  // only Leer's entry is old
+        QCOMPARE(qmtest::ReadBytes(path("Startseite.tpg")), qmtest::ReadBytes(Fixture + "/Startseite.tpg"));
+        QVERIFY(!QFile::exists(path("site.dsk")));  // the tool leaves the desktop file alone
+
+        QCOMPARE(run({"--check", FProject}).Status, 1);
+    }
+
+    void usage_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("help") << QStringList{"--help"} << 0 << "Aufruf: quillmere-build" << "";
+        QTest::newRow("short help") << QStringList{"-h", "--save"} << 0 << "Aktionen:" << "";
+        QTest::newRow("no action") << QStringList{"x.tpr"} << 2 << "" << "Keine Aktion angegeben";
+        QTest::newRow("two actions") << QStringList{"--check", "--save", "x.tpr"} << 2 << "" << "nur eine Aktion";
+        QTest::newRow("no project") << QStringList{"--check"} << 2 << "" << "Keine Projektdatei angegeben.";
+        QTest::newRow("unknown option") << QStringList{"--build", "x.tpr"} << 2 << "" << "Unbekannte Option \"--build\"";
+        QTest::newRow("bad format") << QStringList{"--save", "--format", "xml", "x.tpr"} << 2 << ""
+                                    << "Unbekanntes Format \"xml\"";
+        QTest::newRow("format without save") << QStringList{"--check", "--format", "json", "x.tpr"} << 2 << ""
+                                             << "--format gilt nur zusammen mit --save.";
+        QTest::newRow("missing file") << QStringList{"--check", "/nirgends/x.tpr"} << 1 << ""
+                                      << "Projektdatei \"/nirgends/x.tpr\" nicht gefunden.";
+    }
+    void usage()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        const TRun r = run(args);
+        QCOMPARE(r.Status, status);
+        QVERIFY2(out.isEmpty() ? r.Out.isEmpty() : r.Out.contains(out), qPrintable(r.Out));
+        QVERIFY2(err.isEmpty() ? r.Err.isEmpty() : r.Err.contains(err), qPrintable(r.Err));
+    }
+
+    void damagedProjectFile()
+    {
+        QFile f(FProject);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("{ \"name\": ");
+        f.close();
+        const TRun r = run({"--check", FProject});
+        QCOMPARE(r.Status, 1);
+        QCOMPARE(r.Err, "Fehler beim Laden der Datei " + QDir::toNativeSeparators(FProject) + "!\n");
+    }
+};
+
+QM_TEST_MAIN(TestBuildTool)
+#include "tst_buildtool.moc"

@@ -1,0 +1,211 @@
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include "browserrun.h"
+#include "data/sqlevaluate.h"
+#include "data/tablefile.h"
+#include "sqlcases.h"
+#include "testsupport.h"
+
+// The query library in a real browser, against the editor's own evaluation: the
+// same statements over the same table files must give the same rows in the same
+// order, from a page opened as a file and from a page served over http.
+class TestTabloq : public QObject {
+    Q_OBJECT
+    QTemporaryDir FSite;
+    QStringList FStatements;
+    QList<QJsonArray> FExpected;
+
+    QString tableFolder() const { return FSite.filePath("tqf"); }
+    bool writeSite();
+    void compareResults(const QString& output);
+
+private Q_SLOTS:
+    void initTestCase();
+    void fromFilePage();
+    void overHttpWithoutCompanionScripts();
+};
+
+static QString bigTable()
+{
+    // 100,000 rows of five columns: far more values than an eval'd Array() takes.
+    QString text = "Array(\"id\",\"g\",\"x\",\"s\",\"f\",\n";
+    text.reserve(4000000);
+    for (int i = 0; i < 100000; ++i)
+        text += QString::number(i) + "," + QString::number(i % 97) + "," + QString::number(i * 0.5) + ",\"r"
+                + QString::number(i % 1000) + "\"," + (i % 3 ? "true" : "false") + ",\n";
+    return text + "5)";
+}
+
+bool TestTabloq::writeSite()
+{
+    if (!QDir(FSite.path()).mkpath("tqf") || !QDir(FSite.path()).mkpath("javascript"))
+        return false;
+    if (!sqlcases::WriteTables(tableFolder()))
+        return false;
+    QFile big(QDir(tableFolder()).filePath("big.tqf"));
+    if (!big.open(QIODevice::WriteOnly) || big.write(bigTable().toUtf8()) < 0)
+        return false;
+    big.close();
+    for (const QString& name : QDir(tableFolder()).entryList({"*.tqf"}))
+        if (!WriteTableScript(QDir(tableFolder()).filePath(name), QDir(tableFolder()).filePath(name + ".js")))
+            return false;
+    if (!QFile::copy(TABLOQ_JS, FSite.filePath("javascript/tabloq.js")))
+        return false;
+
+    QJsonArray statements;
+    for (const QString& s : qAsConst(FStatements))
+        statements.append(s);
+    // The same calls the generated pages make: cache off, table path set on
+    // load, one query at a time, each started from the previous callback.
+    const QString page = QStringLiteral(
+        "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n"
+        "<script src=\"javascript/tabloq.js\" type=\"text/javascript\"></script>\n"
+        "<script>\n"
+        "tabloq.setTableCache(false);\n"
+        "var statements = %1;\n"
+        "var results = [];\n"
+        "function queryDone(t) { results.push(t); runNext(); }\n"
+        "function runNext() {\n"
+        "  if (results.length < statements.length) { tabloq.query(statements[results.length], \"queryDone\"); return; }\n"
+        "  var table = document.getElementById(\"t\");\n"
+        "  var before = table.rows.length;\n"
+        "  tabloq.htmlTableDelete(\"t\");\n"
+        "  var out = { results: results, rowsBefore: before, rowsAfter: table.rows.length, nullValue: tabloq.nullValue };\n"
+        "  document.getElementById(\"out\").textContent = encodeURIComponent(JSON.stringify(out));\n"
+        "}\n"
+        "function onloadFunction() { tabloq.tablePath = \"tqf/\"; runNext(); }\n"
+        "</script></head>\n"
+        "<body onload=\"onloadFunction()\"><table id=\"t\"><tbody><tr><td>1</td></tr><tr><td>2</td></tr></tbody></table>"
+        "<pre id=\"out\"></pre></body></html>\n")
+        .arg(QString::fromUtf8(QJsonDocument(statements).toJson(QJsonDocument::Compact)));
+    QFile f(FSite.filePath("test.htm"));
+    return f.open(QIODevice::WriteOnly) && f.write(page.toUtf8()) > 0;
+}
+
+void TestTabloq::initTestCase()
+{
+    if (browserrun::Chromium().isEmpty())
+        QSKIP("chromium is not installed");
+    QVERIFY(FSite.isValid());
+    qmtest::InstallFakeHost();  // the where compiler's messages are expected here
+
+    QList<TSQLStatementWriter> writers;
+    for (const auto& c : sqlcases::Cases())
+        writers << sqlcases::Statement(c);
+    QRandomGenerator rng(4711);
+    for (int i = 0; i < 150; ++i)
+        writers << sqlcases::RandomStatement(rng);
+    TSQLStatementWriter big;
+    big.Distinct();
+    big.AddSelectField("big.tqf", "s");
+    big.AddSelectField("big.tqf", "f");
+    big.AutoFrom();
+    big.Where();
+    big.Condition("big.tqf", "g", coEqual, ctNumber, "5");
+    big.And();
+    big.Condition("big.tqf", "x", coGreater, ctNumber, "49000");
+    big.OrderBy();
+    big.OrderByField("big.tqf", "s");
+    big.Desc();
+    writers << big;
+    TSQLStatementWriter bigJoin;
+    bigJoin.AddSelectField("big.tqf", "id");
+    bigJoin.AddSelectField("b.tqf", "y");
+    bigJoin.AutoFrom();
+    bigJoin.Where();
+    bigJoin.Condition("big.tqf", "id", coEqual, ctField, "b.k");
+    writers << bigJoin;
+
+    for (const TSQLStatementWriter& w : qAsConst(writers))
+        FStatements << w.Text;
+    // Table mode: the assigned fields by their bare names, as the generator asks.
+    const QList<QStringList> assigned{{"name", "v", "NAME"}, {"id", "nope"}};
+    for (const QStringList& fields : assigned)
+        FStatements << "SELECT " + fields.join(", ") + " FROM a";
+    QVERIFY(writeSite());
+    for (const TSQLStatementWriter& w : qAsConst(writers)) {
+        TDataSet ds;
+        EvaluateSQLText(w.Info, tableFolder(), ds);
+        FExpected << sqlcases::ResultRows(ds);
+    }
+    for (const QStringList& fields : assigned) {
+        TDataSet ds;
+        QVERIFY(LoadTableFile(QDir(tableFolder()).filePath("a.tqf"), ds));
+        ApplyAssignedFields(ds, fields);
+        ds.Open();
+        FExpected << sqlcases::ResultRows(ds);
+    }
+    if (qEnvironmentVariableIsSet("QM_KEEP_SITE")) {  // for looking into a failure by hand
+        FSite.setAutoRemove(false);
+        QJsonArray cases;
+        for (int i = 0; i < FStatements.size(); ++i)
+            cases.append(QJsonArray{FStatements[i], FExpected[i]});
+        QFile f(FSite.filePath("expected.json"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QJsonDocument(cases).toJson(QJsonDocument::Compact));
+        qInfo() << "site kept in" << FSite.path();
+    }
+}
+
+void TestTabloq::compareResults(const QString& output)
+{
+    const QJsonObject out = QJsonDocument::fromJson(output.toUtf8()).object();
+    QCOMPARE(out.value("rowsBefore").toInt(), 2);
+    QCOMPARE(out.value("rowsAfter").toInt(), 0);
+    QCOMPARE(out.value("nullValue").toString(), QString("[NULL]"));
+    const QJsonArray results = out.value("results").toArray();
+    QCOMPARE(results.size(), FStatements.size());
+    for (int i = 0; i < FStatements.size(); ++i) {
+        const QJsonArray got = results[i].toArray();
+        if (got != FExpected[i]) {
+            qWarning().noquote() << "statement:" << FStatements[i] << "\nbrowser:"
+                                 << QJsonDocument(got).toJson(QJsonDocument::Compact).left(1500)
+                                 << "\neditor: " << QJsonDocument(FExpected[i]).toJson(QJsonDocument::Compact).left(1500);
+            QFAIL("the browser's rows differ from the editor's");
+        }
+    }
+    // the large table really was read
+    QVERIFY(FExpected[FExpected.size() - 4].size() > 10);
+    QCOMPARE(FExpected[FExpected.size() - 3].size(), 1 + 4);  // b.k holds 10, 20, 30 and 40
+}
+
+void TestTabloq::fromFilePage()
+{
+    QString error;
+    const QString output = browserrun::PageOutput(QUrl::fromLocalFile(FSite.filePath("test.htm")).toString(), &error);
+    QVERIFY2(!output.isEmpty(), qPrintable(error));
+    compareResults(output);
+}
+
+void TestTabloq::overHttpWithoutCompanionScripts()
+{
+    for (const QString& js : QDir(tableFolder()).entryList({"*.tqf.js"}))
+        QVERIFY(QFile::remove(QDir(tableFolder()).filePath(js)));
+    QProcess server;
+    server.setWorkingDirectory(FSite.path());
+    server.setStandardErrorFile(QProcess::nullDevice());  // request log; nobody drains it
+    server.start("python3", {"-u", "-m", "http.server", "0", "--bind", "127.0.0.1"});
+    if (!server.waitForStarted(10000))
+        QSKIP("python3 cannot serve the page");
+    QString banner;
+    const QRegularExpression portRe("port (\\d+)");
+    QRegularExpressionMatch m;
+    for (int i = 0; i < 100 && !(m = portRe.match(banner)).hasMatch(); ++i) {
+        server.waitForReadyRead(100);
+        banner += QString::fromUtf8(server.readAllStandardOutput());
+    }
+    QVERIFY2(m.hasMatch(), qPrintable(banner));
+    QString error;
+    const QString output = browserrun::PageOutput("http://127.0.0.1:" + m.captured(1) + "/test.htm", &error);
+    server.kill();
+    server.waitForFinished();
+    QVERIFY2(!output.isEmpty(), qPrintable(error));
+    compareResults(output);
+}
+
+QM_TEST_MAIN(TestTabloq)
+#include "tst_tabloq.moc"
