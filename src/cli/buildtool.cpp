@@ -1,5 +1,6 @@
 #include "cli/buildtool.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -10,13 +11,16 @@
 #include "persist/documentfile.h"
 #include "persist/prjinfo.h"
 #include "persist/projectfile.h"
+#include "website/builder.h"
 
 namespace {
 
 const QString HelpText = QStringLiteral(
-    "Aufruf: quillmere-build AKTION [OPTIONEN] PROJEKT.tpr\n"
+    "Aufruf: quillmere-build [AKTION] [OPTIONEN] PROJEKT.tpr\n"
     "\n"
     "Bearbeitet ein Quillmere-Projekt ohne Editor, etwa in Skripten.\n"
+    "Ohne Aktion wird die Website des Projekts erstellt, wie mit \"Website\n"
+    "aktualisieren\" im Editor, und ihr Verzeichnis ausgegeben.\n"
     "\n"
     "Aktionen:\n"
     "  --check            Öffnet das Projekt mit allen Seiten und Vorlagen wie der\n"
@@ -57,6 +61,7 @@ private:
 struct TToolOptions {
     QString ProjectFile;
     QString Format;  // empty: leave the project's format
+    QTextStream* Out = nullptr;
 };
 
 // Opens the project and every page and template it lists, as the editor would.
@@ -126,6 +131,19 @@ bool runSave(const TToolOptions& o)
     return ok;
 }
 
+// Builds the web site as "Website aktualisieren" does and tells where it is.
+bool runBuild(const TToolOptions& o)
+{
+    if (!openEverything(o))
+        return false;
+    QString site;
+    if (!BuildProjectWebsite(&site))
+        return false;
+    *o.Out << QStringLiteral("Website erstellt in ") << QDir::toNativeSeparators(site) << '\n';
+    o.Out->flush();
+    return true;
+}
+
 struct TAction {
     const char* Option;
     bool (*Run)(const TToolOptions&);
@@ -135,6 +153,7 @@ const TAction Actions[] = {
     {"--check", runCheck},
     {"--save", runSave},
 };
+const TAction DefaultAction{"", runBuild};
 
 int usageError(QTextStream& err, const QString& text)
 {
@@ -149,6 +168,7 @@ int RunBuildTool(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     const TAction* action = nullptr;
     TToolOptions options;
+    options.Out = &out;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
@@ -183,7 +203,7 @@ int RunBuildTool(const QStringList& args, QTextStream& out, QTextStream& err)
         options.ProjectFile = a;
     }
     if (!action)
-        return usageError(err, QStringLiteral("Keine Aktion angegeben (--check oder --save)."));
+        action = &DefaultAction;
     if (!options.Format.isEmpty() && action->Run != runSave)
         return usageError(err, QStringLiteral("--format gilt nur zusammen mit --save."));
     if (options.ProjectFile.isEmpty())
