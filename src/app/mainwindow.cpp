@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
@@ -137,9 +138,14 @@ TfmMain::TfmMain()
     dkEditor->setWindowTitle(pi.ProgName + (pi.Beta ? QStringLiteral(" (Beta)") : QString()) +
                              QStringLiteral(" - Editor"));
     Inspector().SetGridVisible(false);
+    statusBar()->showMessage(QStringLiteral("Bereit"), 3000);
     SetCaption();
     UpdateState();
-    resize(1400, 900);
+    // Where the user left the windows last time.
+    QSettings settings;
+    if (!restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray()))
+        resize(1400, 900);
+    restoreState(settings.value(QStringLiteral("window/state")).toByteArray());
 }
 
 TfmMain::~TfmMain()
@@ -508,5 +514,8 @@ void TfmMain::closeEvent(QCloseEvent* event)
         return;
     }
     fmEditor->Clear();
+    QSettings settings;
+    settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("window/state"), saveState());
     event->accept();
 }
