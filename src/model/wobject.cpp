@@ -236,8 +236,20 @@ bool TWObject::SetIntValue(const QString& sv, TObjectInspectorItem oi, int& fiel
 
 TWPageObject::TWPageObject(TWHTMLWindow* pg) : WPage(pg) {}
 
+namespace {
+std::function<void(TWPageObject*)>& freedHook()
+{
+    static std::function<void(TWPageObject*)> hook;
+    return hook;
+}
+}  // namespace
+
+void SetComponentFreedHook(std::function<void(TWPageObject*)> hook) { freedHook() = std::move(hook); }
+
 TWPageObject::~TWPageObject()
 {
+    if (freedHook())
+        freedHook()(this);
     if (!WPage)
         return;
     WPage->PageComponents.removeAll(this);

@@ -247,5 +247,9 @@ void ForEachDependentDocument(TWHTMLWindow* w, const TDependentVisitor& visit);
 // Visits the copies of a template component in every open dependent document.
 void ForEachTemplateCopy(TWPageObject* original, const std::function<void(TWPageObject*)>& visit);
 
+// Told about every component that is being freed (windows that keep a
+// component, such as the list-item dialog, let go of it).
+void SetComponentFreedHook(std::function<void(TWPageObject*)> hook);
+
 // The components a container (a document or a form) holds directly.
 QList<TWPageObject*>* IncludedComponentsOf(TWObject* container);
