@@ -10,8 +10,17 @@
 
 #include "app/dialogs.h"
 #include "app/listitemsdialog.h"
+#include "model/formcomponents.h"
 
-TAppHost::TAppHost(QWidget* parentWindow) : FParent(parentWindow) {}
+TAppHost::TAppHost(QWidget* parentWindow) : FParent(parentWindow)
+{
+    SetComponentFreedHook([this](TWPageObject* comp) {
+        if (FItemDialog && comp->WOType == wotListBox)
+            FItemDialog->Forget(static_cast<TWListBox*>(comp));
+    });
+}
+
+TAppHost::~TAppHost() { SetComponentFreedHook(nullptr); }
 
 QWidget* TAppHost::Parent() const
 {

@@ -12,6 +12,7 @@ class TdlgEditItem;
 class TAppHost : public THost {
 public:
     explicit TAppHost(QWidget* parentWindow);
+    ~TAppHost() override;
 
     void ShowMessage(const QString& text) override;
     void ShowError(const QString& title, const QString& text) override;

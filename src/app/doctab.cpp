@@ -195,6 +195,9 @@ void TDocTab::Activate() { Q_EMIT captionChanged(this); }
 
 void TDocTab::ClaspChanged()
 {
+    // The frame goes with a form's panel when the form's control is freed.
+    if (!WOClasp)
+        WOClasp = new TClaspWidget(this, PageDesktop);
     QWidget* parent = ControlOf(Designer.ClaspContainer);
     if (!Designer.ClaspVisible || !parent) {
         WOClasp->hide();

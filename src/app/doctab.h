@@ -64,7 +64,7 @@ public:
     TDesignSurface Designer;
     QScrollArea* ScrollBox;
     TPageDesktop* PageDesktop;
-    TClaspWidget* WOClasp = nullptr;
+    QPointer<TClaspWidget> WOClasp;  // lives in a form's panel at times
     QUndoStack* UndoStack;
 
     // TDocumentView

@@ -158,6 +158,8 @@ void TfmEditor::DestroyDocumentView(TWHTMLWindow* doc, TDocumentView* view)
         --TabBar->TemplateTabs;
     UndoGroup->removeStack(tab->UndoStack);
     {
+        // The tab bar frees the buttons of a removed tab; the close button moves on.
+        DetachCloseButton();
         const QSignalBlocker block(pcWebPages);
         pcWebPages->removeTab(index);
     }
@@ -165,8 +167,11 @@ void TfmEditor::DestroyDocumentView(TWHTMLWindow* doc, TDocumentView* view)
         FCurrent = nullptr;
     tab->deleteLater();
     doc->View = nullptr;
-    // The tab now at the same position, else the one before it.
-    if (pcWebPages->count() > 0) {
+    // The tab now at the same position, else the one before it (not while the
+    // whole project is being closed).
+    if (Project().Clearing) {
+        Project().ActPageObject = nullptr;
+    } else if (pcWebPages->count() > 0) {
         pcWebPages->setCurrentIndex(qMin(index, pcWebPages->count() - 1));
         TabChanged(pcWebPages->currentIndex());
     } else {
@@ -190,17 +195,21 @@ void TfmEditor::Clear()
     TabBar->TemplateTabs = 0;
 }
 
-void TfmEditor::SetCloseButton()
+void TfmEditor::DetachCloseButton()
 {
     for (int i = 0; i < pcWebPages->count(); ++i)
         if (pcWebPages->tabBar()->tabButton(i, QTabBar::RightSide) == bbPageClose)
             pcWebPages->tabBar()->setTabButton(i, QTabBar::RightSide, nullptr);
+    bbPageClose->setParent(this);
+    bbPageClose->hide();
+}
+
+void TfmEditor::SetCloseButton()
+{
+    DetachCloseButton();
     const int current = pcWebPages->currentIndex();
-    if (current < 0) {
-        bbPageClose->setParent(this);
-        bbPageClose->hide();
+    if (current < 0)
         return;
-    }
     pcWebPages->tabBar()->setTabButton(current, QTabBar::RightSide, bbPageClose);
     bbPageClose->show();
 }

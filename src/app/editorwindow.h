@@ -62,6 +62,7 @@ public:
     // Frees every tab (the project was closed).
     void Clear();
     void SetCloseButton();
+    void DetachCloseButton();
     // The active document shows its selection's rows (after a tab change).
     void ShowActiveRows();
     // Deletes the selected component (the Delete key and the menu).

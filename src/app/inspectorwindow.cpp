@@ -177,7 +177,13 @@ public:
         return combo;
     }
 
-    void setEditorData(QWidget*, const QModelIndex&) const override {}
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+            if (edit->text().isEmpty())
+                edit->setText(FOwner->ValueAt(index.row()));
+        }
+    }
 
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
     {
@@ -222,6 +228,8 @@ public:
         p->drawRect(r);
     }
 
+    QLineEdit* OpenEdit(int row) const { return FOpenRow == row ? FOpenEdit.data() : nullptr; }
+
     // The text still in an open line edit (read before a row is committed elsewhere).
     bool PendingText(int row, QString& text) const
     {
@@ -251,8 +259,8 @@ TfmObjectinspector::TfmObjectinspector(QWidget* parent) : QWidget(parent)
     vlObjectValues->setColumnWidth(0, 144);
     vlObjectValues->setSelectionMode(QAbstractItemView::SingleSelection);
     vlObjectValues->setSelectionBehavior(QAbstractItemView::SelectItems);
-    vlObjectValues->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
-                                    QAbstractItemView::AnyKeyPressed);
+    vlObjectValues->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
+                                    QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked);
     vlObjectValues->setItemDelegate(new TInspectorDelegate(this));
     vlObjectValues->verticalHeader()->setDefaultSectionSize(vlObjectValues->fontMetrics().height() + 6);
     layout->addWidget(vlObjectValues);
@@ -269,6 +277,10 @@ TfmObjectinspector::TfmObjectinspector(QWidget* parent) : QWidget(parent)
         FUpdating = true;
         SetCurrentRow(row);
         FUpdating = false;
+        // A row chosen by the user opens its editor at once.
+        if (QTableWidgetItem* value = vlObjectValues->item(row, 1))
+            if (value->flags() & Qt::ItemIsEditable)
+                vlObjectValues->editItem(value);
     });
     SetInspector(this);
 }
@@ -300,8 +312,15 @@ void TfmObjectinspector::CommitCurrentRow()
 
 void TfmObjectinspector::EditRow(int row)
 {
-    vlObjectValues->setCurrentCell(row, 1);
-    vlObjectValues->editItem(vlObjectValues->item(row, 1));
+    if (vlObjectValues->currentRow() != row)
+        vlObjectValues->setCurrentCell(row, 1);  // opens the editor
+    else
+        vlObjectValues->editItem(vlObjectValues->item(row, 1));
+}
+
+QLineEdit* TfmObjectinspector::OpenLineEdit() const
+{
+    return static_cast<TInspectorDelegate*>(vlObjectValues->itemDelegate())->OpenEdit(CurrentRow());
 }
 
 void TfmObjectinspector::FlushEdit()

@@ -24,6 +24,8 @@ public:
     void CommitCurrentRow();
     // Starts editing a row (tests and keyboard users).
     void EditRow(int row);
+    // The line editor open on the current row, if any.
+    QLineEdit* OpenLineEdit() const;
     // The user set a row's text: it is applied by the shown object.
     void Apply(int row, const QString& text);
 

@@ -117,7 +117,6 @@ void TdlgEditItem::closeEvent(QCloseEvent* event)
 {
     // Back to the list box's own rows.
     if (FListBox) {
-        Inspector().CurrentItem();
         if (TWObject* shown = Inspector().ShownObject())
             shown->GetValueEditorItem();
         FListBox->SetValueEditor();

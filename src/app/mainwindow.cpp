@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
@@ -137,9 +138,14 @@ TfmMain::TfmMain()
     dkEditor->setWindowTitle(pi.ProgName + (pi.Beta ? QStringLiteral(" (Beta)") : QString()) +
                              QStringLiteral(" - Editor"));
     Inspector().SetGridVisible(false);
+    statusBar()->showMessage(QStringLiteral("Bereit"), 3000);
     SetCaption();
     UpdateState();
-    resize(1400, 900);
+    // Where the user left the windows last time.
+    QSettings settings;
+    if (!restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray()))
+        resize(1400, 900);
+    restoreState(settings.value(QStringLiteral("window/state")).toByteArray());
 }
 
 TfmMain::~TfmMain()
@@ -431,30 +437,9 @@ void TfmMain::CommitInspector()
 TWHTMLWindow* TfmMain::NewDocument(bool isTemplate)
 {
     CommitInspector();
-    TPrjInfo& prj = Project();
-    TWHTMLWindow* doc = nullptr;
-    auto info = std::make_unique<TPageInfo>();
-    if (isTemplate) {
-        auto* tpl = new TWHTMLTemplate;
-        prj.TemplateList.append(tpl);
-        doc = tpl;
-    } else {
-        auto* page = new TWHTMLPage;
-        prj.PageList.append(page);
-        doc = page;
-    }
-    doc->ID = ++prj.LastPageID;
-    info->Name = doc->WName;
-    (isTemplate ? prj.TemplateInfoList : prj.PageInfoList).Add(doc->WName, QString(), std::move(info));
-    if (prj.ListView) {
-        prj.ListView->AddName(isTemplate, doc->WName);
-        prj.ListView->SelectName(isTemplate, doc->WName);
-    }
-    doc->ActPageComponent = doc;
-    doc->Show(false);
+    TWHTMLWindow* doc = ::NewDocument(isTemplate);
     Inspector().SetGridVisible(true);
     doc->SetValueEditor();
-    prj.SetModified(doc, true);
     UpdateState();
     return doc;
 }
@@ -529,5 +514,8 @@ void TfmMain::closeEvent(QCloseEvent* event)
         return;
     }
     fmEditor->Clear();
+    QSettings settings;
+    settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("window/state"), saveState());
     event->accept();
 }

@@ -65,7 +65,20 @@ template <typename W, typename C>
 class TView : public W, public TWidgetView {
 public:
     TView(C* comp, QWidget* parent) : W(parent), Comp(comp) {}
+    // A control freed with its parent (a form's panel, the surface) must not
+    // stay behind as the component's control.
+    ~TView() override
+    {
+        if (Comp->VisComp == static_cast<TVisComp*>(this))
+            Comp->VisComp = nullptr;
+    }
     QWidget* Widget() override { return this; }
+    void BringToFront() override { this->raise(); }
+    void StackUnder(TVisComp* other) override
+    {
+        if (QWidget* w = TWidgetView::WidgetOf(other); w && w->parentWidget() == this->parentWidget())
+            this->stackUnder(w);
+    }
     void SyncGeometry() override
     {
         this->setGeometry(Comp->WLeft, Comp->WTop, qMax(0, Comp->WWidth), qMax(0, Comp->WHeight));
@@ -176,7 +189,9 @@ public:
     using TView::TView;
     void Sync() override
     {
-        SyncCommon(false);
+        // The picture shows the page behind it, as on the web page.
+        SyncGeometry();
+        setVisible(true);
         const QString path = Comp->ImagePath();
         if (path != FPath) {
             FPath = path;

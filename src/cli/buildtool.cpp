@@ -1,5 +1,6 @@
 #include "cli/buildtool.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -15,9 +16,11 @@
 namespace {
 
 const QString HelpText = QStringLiteral(
-    "Aufruf: quillmere-build AKTION [OPTIONEN] PROJEKT.tpr\n"
+    "Aufruf: quillmere-build [AKTION] [OPTIONEN] PROJEKT.tpr\n"
     "\n"
     "Bearbeitet ein Quillmere-Projekt ohne Editor, etwa in Skripten.\n"
+    "Ohne Aktion wird die Website des Projekts erstellt, wie mit \"Website\n"
+    "aktualisieren\" im Editor, und ihr Verzeichnis ausgegeben.\n"
     "\n"
     "Aktionen:\n"
     "  --check            Öffnet das Projekt mit allen Seiten und Vorlagen wie der\n"
@@ -26,9 +29,6 @@ const QString HelpText = QStringLiteral(
     "                     speichert Seiten, Vorlagen und Projektdatei neu.\n"
     "                     Fragen werden mit \"Nein\" beantwortet; eine Datei, die\n"
     "                     nicht geladen werden konnte, wird nicht überschrieben.\n"
-    "  --build            Öffnet das Projekt mit allen Seiten und Vorlagen, die\n"
-    "                     Textbereiche mit ihrem Inhalt, und erstellt die Website\n"
-    "                     im Ordner \"website\" neben der Projektdatei.\n"
     "\n"
     "Optionen:\n"
     "  --format json|javascript\n"
@@ -61,6 +61,7 @@ private:
 struct TToolOptions {
     QString ProjectFile;
     QString Format;  // empty: leave the project's format
+    QTextStream* Out = nullptr;
 };
 
 // Opens the project and every page and template it lists, as the editor would.
@@ -130,13 +131,17 @@ bool runSave(const TToolOptions& o)
     return ok;
 }
 
-// Opening shows every document as the editor's tabs do, which reads the
-// rich-text areas' side files, so the site holds their content.
+// Builds the web site as "Website aktualisieren" does and tells where it is.
 bool runBuild(const TToolOptions& o)
 {
     if (!openEverything(o))
         return false;
-    return BuildProjectWebsite();
+    QString site;
+    if (!BuildProjectWebsite(&site))
+        return false;
+    *o.Out << QStringLiteral("Website erstellt in ") << QDir::toNativeSeparators(site) << '\n';
+    o.Out->flush();
+    return true;
 }
 
 struct TAction {
@@ -147,8 +152,8 @@ struct TAction {
 const TAction Actions[] = {
     {"--check", runCheck},
     {"--save", runSave},
-    {"--build", runBuild},
 };
+const TAction DefaultAction{"", runBuild};
 
 int usageError(QTextStream& err, const QString& text)
 {
@@ -163,6 +168,7 @@ int RunBuildTool(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     const TAction* action = nullptr;
     TToolOptions options;
+    options.Out = &out;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
@@ -197,7 +203,7 @@ int RunBuildTool(const QStringList& args, QTextStream& out, QTextStream& err)
         options.ProjectFile = a;
     }
     if (!action)
-        return usageError(err, QStringLiteral("Keine Aktion angegeben (--check, --save oder --build)."));
+        action = &DefaultAction;
     if (!options.Format.isEmpty() && action->Run != runSave)
         return usageError(err, QStringLiteral("--format gilt nur zusammen mit --save."));
     if (options.ProjectFile.isEmpty())

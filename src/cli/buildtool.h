@@ -1,6 +1,6 @@
 #pragma once
 // The command handling of quillmere-build, the headless project tool: it opens
-// a project the way the editor does and checks or re-saves it.
+// a project the way the editor does and builds its web site, checks it or re-saves it.
 
 #include <QStringList>
 

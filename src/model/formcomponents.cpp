@@ -26,18 +26,6 @@ QString toCRLF(const QString& text)
     return t;
 }
 
-// An integer row: stores a valid number, otherwise shows the old one and beeps.
-bool setIntRow(const TWObject& obj, const QString& sv, TObjectInspectorItem oi, int& field, int minimum = 0)
-{
-    int value = 0;
-    if (!TryParseInt(sv, value) || value < minimum) {
-        obj.RefuseValue(oi, QString::number(field));
-        return false;
-    }
-    field = value;
-    return true;
-}
-
 template <typename E>
 void setPick(const QStringList& list, const QString& sv, E& field)
 {
@@ -130,13 +118,13 @@ void TWEdit::SetValue(const QString& sv, TObjectInspectorItem oi)
     TWTypingField::SetValue(sv, oi);
     switch (oi) {
     case oiiLength:
-        if (setIntRow(*this, sv, oi, WLength)) {
+        if (SetIntValue(sv, oi, WLength, 0)) {
             WWidth = WLength * QFontMetrics(DesignFont()).horizontalAdvance(QLatin1Char('X')) + FrameExtra;
             SetRow(oiiWidth, QString::number(WWidth));
             SyncGeometry();
         }
         break;
-    case oiiMaxLength: setIntRow(*this, sv, oi, WMaxLength); break;
+    case oiiMaxLength: SetIntValue(sv, oi, WMaxLength, 0); break;
     case oiiPassword: WPassword = IsYes(sv); break;
     default: break;
     }
@@ -206,20 +194,20 @@ void TWMemo::SetValue(const QString& sv, TObjectInspectorItem oi)
         SetRow(oiiText, TextRowValue());
         break;
     case oiiRows:
-        if (setIntRow(*this, sv, oi, WRows)) {
+        if (SetIntValue(sv, oi, WRows, 0)) {
             WHeight = WRows * fm.height() + FrameExtra;
             SetRow(oiiHeight, QString::number(WHeight));
             SyncGeometry();
         }
         break;
     case oiiFields:
-        if (setIntRow(*this, sv, oi, WCols)) {
+        if (SetIntValue(sv, oi, WCols, 0)) {
             WWidth = WCols * fm.horizontalAdvance(QLatin1Char('X')) + FrameExtra;
             SetRow(oiiWidth, QString::number(WWidth));
             SyncGeometry();
         }
         break;
-    case oiiMaxLength: setIntRow(*this, sv, oi, WMaxLength); break;
+    case oiiMaxLength: SetIntValue(sv, oi, WMaxLength, 0); break;
     case oiiEditMode: setPick(WEditModeList(), sv, WEditMode); break;
     case oiiWrapMode: setPick(WWrapModeList(), sv, WWrapMode); break;
     default: break;
@@ -561,7 +549,7 @@ void TWListBox::SetValue(const QString& sv, TObjectInspectorItem oi)
         ApplyListHeight();
         break;
     case oiiSize:
-        if (setIntRow(*this, sv, oi, WSize, 1))
+        if (SetIntValue(sv, oi, WSize, 1))
             ApplyListHeight();
         break;
     case oiiMultiSelect: WMultiSelect = IsYes(sv); break;

@@ -407,15 +407,7 @@ void TWTable::SetValueEditor()
 void TWTable::SetValue(const QString& sv, TObjectInspectorItem oi)
 {
     TWPlaceableRectTextObject::SetValue(sv, oi);
-    auto setInt = [&](int& field, int minimum) {
-        int value = 0;
-        if (!TryParseInt(sv, value) || value < minimum) {
-            RefuseValue(oi, QString::number(field));
-            return false;
-        }
-        field = value;
-        return true;
-    };
+    auto setInt = [&](int& field, int minimum) { return SetIntValue(sv, oi, field, minimum); };
     switch (oi) {
     case oiiVAlign: {
         const int i = TWLabel::WVAlignList().indexOf(sv);

@@ -14,6 +14,8 @@ public:
     // Only position and size changed (moves and resizes while dragging).
     virtual void SyncGeometry() { Sync(); }
     virtual void BringToFront() {}
+    // Places this control directly below another one of the same parent.
+    virtual void StackUnder(TVisComp*) {}
     // Hands edits still open in the control (a table cell) to the model.
     virtual void CommitEdits() {}
 };

@@ -221,12 +221,35 @@ void TWObject::RefuseValue(TObjectInspectorItem id, const QString& currentValue)
     Host().Beep();
 }
 
+bool TWObject::SetIntValue(const QString& sv, TObjectInspectorItem oi, int& field, int minimum) const
+{
+    int value = 0;
+    if (!TryParseInt(sv, value) || value < minimum) {
+        RefuseValue(oi, QString::number(field));
+        return false;
+    }
+    field = value;
+    return true;
+}
+
 // ---------------------------------------------------------------- TWPageObject
 
 TWPageObject::TWPageObject(TWHTMLWindow* pg) : WPage(pg) {}
 
+namespace {
+std::function<void(TWPageObject*)>& freedHook()
+{
+    static std::function<void(TWPageObject*)> hook;
+    return hook;
+}
+}  // namespace
+
+void SetComponentFreedHook(std::function<void(TWPageObject*)> hook) { freedHook() = std::move(hook); }
+
 TWPageObject::~TWPageObject()
 {
+    if (freedHook())
+        freedHook()(this);
     if (!WPage)
         return;
     WPage->PageComponents.removeAll(this);
@@ -325,14 +348,8 @@ void TWPosPageObject::SetValue(const QString& sv, TObjectInspectorItem oi)
     TWPageObject::SetValue(sv, oi);
     if (oi != oiiTop && oi != oiiLeft)
         return;
-    int& field = oi == oiiTop ? WTop : WLeft;
-    int value = 0;
-    if (!TryParseInt(sv, value)) {
-        RefuseValue(oi, QString::number(field));
-        return;
-    }
-    field = value;
-    SyncGeometry();
+    if (SetIntValue(sv, oi, oi == oiiTop ? WTop : WLeft))
+        SyncGeometry();
 }
 
 // ---------------------------------------------------------------- TWRectObject
@@ -356,14 +373,8 @@ void TWRectObject::SetValue(const QString& sv, TObjectInspectorItem oi)
     TWPosPageObject::SetValue(sv, oi);
     if (oi != oiiHeight && oi != oiiWidth)
         return;
-    int& field = oi == oiiHeight ? WHeight : WWidth;
-    int value = 0;
-    if (!TryParseInt(sv, value)) {
-        RefuseValue(oi, QString::number(field));
-        return;
-    }
-    field = value;
-    SyncGeometry();
+    if (SetIntValue(sv, oi, oi == oiiHeight ? WHeight : WWidth))
+        SyncGeometry();
 }
 
 // ---------------------------------------------------------------- TWPlaceableRectObject

@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <climits>
 #include <functional>
 
 #include "inspector.h"
@@ -68,6 +69,9 @@ public:
     // A refused value: the row shows the current value again and the system beeps.
     // Copies in dependent documents refuse silently (the original already beeped).
     void RefuseValue(TObjectInspectorItem id, const QString& currentValue) const;
+    // An integer row: stores a decimal integer of at least minimum, otherwise
+    // refuses the text. True when the field took the value.
+    bool SetIntValue(const QString& sv, TObjectInspectorItem oi, int& field, int minimum = INT_MIN) const;
 };
 
 class TWPageObject : public TWObject {
@@ -242,6 +246,10 @@ using TDependentVisitor = std::function<void(TWHTMLWindow* doc, TWHTMLWindow* tp
 void ForEachDependentDocument(TWHTMLWindow* w, const TDependentVisitor& visit);
 // Visits the copies of a template component in every open dependent document.
 void ForEachTemplateCopy(TWPageObject* original, const std::function<void(TWPageObject*)>& visit);
+
+// Told about every component that is being freed (windows that keep a
+// component, such as the list-item dialog, let go of it).
+void SetComponentFreedHook(std::function<void(TWPageObject*)> hook);
 
 // The components a container (a document or a form) holds directly.
 QList<TWPageObject*>* IncludedComponentsOf(TWObject* container);

@@ -165,6 +165,7 @@ TWPageObject* TDesignSurface::ContainerMouseUp(QPoint p)
             Select(created);
         }
         if (created) {
+            RecordCreated(created);
             ClaspContainer = created->Parent;
             ClaspPaint();
         }

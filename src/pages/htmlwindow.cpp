@@ -541,6 +541,7 @@ void TWHTMLWindow::DeleteActComponent()
     auto* comp = dynamic_cast<TWPageObject*>(ActPageComponent);
     if (!comp || ActPageComponent == this)
         return;
+    RecordDeleting(comp);
     SelectDocument();
     DeleteComponent(comp);
 }

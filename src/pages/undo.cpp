@@ -10,6 +10,8 @@
 #include "model/wobject.h"
 #include "pages/htmlwindow.h"
 #include "persist/prjinfo.h"
+#include "persist/records.h"
+#include "model/viscomp.h"
 #include "persist/tjson.h"
 
 namespace {
@@ -157,6 +159,117 @@ private:
     QString FBefore, FAfter;
 };
 
+// A component with everything nested in it, and where it stood.
+struct TComponentSnapshot {
+    QString Name;
+    QString Record;     // a document whose "components" hold the one record
+    QString Container;  // the form it is in; empty for the document
+    int Index = 0;      // its place among the container's components
+};
+
+TComponentSnapshot takeSnapshot(const TWPageObject* comp)
+{
+    TComponentSnapshot snap;
+    snap.Name = comp->WName;
+    TJSON js;
+    WriteComponentList(js, QStringLiteral("components"), {const_cast<TWPageObject*>(comp)}, false, false);
+    snap.Record = js.GetJSONString(false);
+    if (comp->Parent && comp->Parent != comp->WPage)
+        snap.Container = comp->Parent->WName;
+    if (const QList<TWPageObject*>* list = IncludedComponentsOf(comp->Parent))
+        snap.Index = int(list->indexOf(const_cast<TWPageObject*>(comp)));
+    return snap;
+}
+
+// Reads the snapshot's record into doc (as copies when prefix is given) and
+// shows what was created. Returns the top-level component.
+TWPageObject* readSnapshot(TWHTMLWindow* doc, TWObject* container, const TComponentSnapshot& snap,
+                           const QString& fromTemplate, const QString& prefix)
+{
+    TJSON js;
+    if (!container || !js.SetJSONString(QStringList{snap.Record}))
+        return nullptr;
+    const QList<TWPageObject*> before = doc->PageComponents;
+    TRecordReader reader(doc);
+    reader.FromTemplate = fromTemplate;
+    reader.Prefix = prefix;
+    reader.ReadList(js, container);
+    TWPageObject* comp = doc->GetPageComponent(prefix + snap.Name);
+    if (!comp)
+        return nullptr;
+    QList<TWPageObject*>* siblings = IncludedComponentsOf(container);
+    if (prefix.isEmpty() && siblings) {
+        siblings->removeOne(comp);
+        siblings->insert(qBound(0, snap.Index, int(siblings->size())), comp);
+    }
+    if (doc->View || doc->WDesignModeVisible) {
+        for (TWPageObject* c : doc->PageComponents)
+            if (!before.contains(c) && c->WOType != wotListBoxItem)
+                c->Show(doc->ContainerControl(c->Parent));
+        // Back to its place in the stacking order.
+        const int at = siblings ? int(siblings->indexOf(comp)) : -1;
+        if (at >= 0 && at + 1 < siblings->size() && comp->VisComp)
+            comp->VisComp->StackUnder(siblings->at(at + 1)->VisComp);
+    }
+    return comp;
+}
+
+// Puts a component back, with its copies in every open dependent document.
+void restoreComponent(TWHTMLWindow* doc, const TComponentSnapshot& snap)
+{
+    TWObject* container = snap.Container.isEmpty() ? static_cast<TWObject*>(doc) : doc->GetPageComponent(snap.Container);
+    if (!readSnapshot(doc, container, snap, QString(), QString()))
+        return;
+    if (auto* tpl = dynamic_cast<TWHTMLTemplate*>(doc)) {
+        for (TWHTMLWindow* dep : tpl->GetOpenDependentTemplatesAndPages()) {
+            const QString prefix = dep->GetPrevPath(doc->WName) + QLatin1Char('_');
+            TWObject* depContainer = snap.Container.isEmpty() ? static_cast<TWObject*>(dep)
+                                                              : dep->GetPageComponent(prefix + snap.Container);
+            readSnapshot(dep, depContainer, snap, doc->WName, prefix);
+        }
+    }
+    Project().SetModified(doc, true);
+}
+
+void removeComponent(TWHTMLWindow* doc, const QString& name)
+{
+    TWPageObject* comp = doc->GetPageComponent(name);
+    if (!comp)
+        return;
+    if (doc->ActPageComponent == comp || doc->ActContainerComponent == comp) {
+        doc->ActContainerComponent = doc;
+        doc->SelectDocument();
+    }
+    doc->DeleteComponent(comp);
+    Project().SetModified(doc, true);
+}
+
+// Creating and deleting are the same step in opposite directions.
+class TExistenceCommand : public TDoneCommand {
+public:
+    TExistenceCommand(TWHTMLWindow* doc, TComponentSnapshot snap, bool created)
+        : TDoneCommand((created ? QStringLiteral("%1 anlegen") : QStringLiteral("%1 löschen")).arg(snap.Name)),
+          FDoc(doc), FSnap(std::move(snap)), FCreated(created)
+    {
+    }
+
+protected:
+    void Apply(bool backwards) override
+    {
+        const bool bringBack = FCreated != backwards;
+        if (bringBack)
+            restoreComponent(FDoc, FSnap);
+        else
+            removeComponent(FDoc, FSnap.Name);
+        FDoc->WOClaspPaint();
+    }
+
+private:
+    TWHTMLWindow* FDoc;
+    TComponentSnapshot FSnap;
+    bool FCreated;
+};
+
 }  // namespace
 
 QUndoStack* UndoStackOf(TWHTMLWindow* doc)
@@ -228,5 +341,16 @@ TChangeScope::~TChangeScope()
         UndoStackOf(s.Doc)->push(new TComponentCommand(s.Doc, s.Name, s.Before, s.Comp->WName, after));
 }
 
-void RecordCreated(TWPageObject*) {}
-void RecordDeleting(TWPageObject*) {}
+void RecordCreated(TWPageObject* comp)
+{
+    if (applying || scopeDepth > 0 || !comp || !comp->WPage || comp->IsFromTemplate)
+        return;
+    UndoStackOf(comp->WPage)->push(new TExistenceCommand(comp->WPage, takeSnapshot(comp), true));
+}
+
+void RecordDeleting(TWPageObject* comp)
+{
+    if (applying || scopeDepth > 0 || !comp || !comp->WPage || comp->IsFromTemplate)
+        return;
+    UndoStackOf(comp->WPage)->push(new TExistenceCommand(comp->WPage, takeSnapshot(comp), false));
+}

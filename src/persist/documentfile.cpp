@@ -558,23 +558,47 @@ bool CloseDocument(TWHTMLWindow* doc)
 
 // ---------------------------------------------------------------- opening and removing
 
-TWHTMLWindow* OpenProjectDocument(bool isTemplate, const QString& name)
+namespace {
+// A new page or template object, registered as open.
+TWHTMLWindow* newOpenDocument(bool isTemplate)
 {
     TPrjInfo& prj = Project();
+    if (isTemplate) {
+        auto* t = new TWHTMLTemplate;
+        prj.TemplateList.append(t);
+        return t;
+    }
+    auto* p = new TWHTMLPage;
+    prj.PageList.append(p);
+    return p;
+}
+}  // namespace
+
+TWHTMLWindow* NewDocument(bool isTemplate)
+{
+    TPrjInfo& prj = Project();
+    TWHTMLWindow* doc = newOpenDocument(isTemplate);
+    doc->ID = ++prj.LastPageID;
+    auto info = std::make_unique<TPageInfo>();
+    info->Name = doc->WName;
+    infoListOf(isTemplate).Add(doc->WName, QString(), std::move(info));
+    if (prj.ListView) {
+        prj.ListView->AddName(isTemplate, doc->WName);
+        prj.ListView->SelectName(isTemplate, doc->WName);
+    }
+    doc->ActPageComponent = doc;
+    doc->Show(false);
+    prj.SetModified(doc, true);
+    return doc;
+}
+
+TWHTMLWindow* OpenProjectDocument(bool isTemplate, const QString& name)
+{
     TInfoList& infos = infoListOf(isTemplate);
     const int i = infos.IndexOfName(name);
     if (i < 0)
         return nullptr;
-    TWHTMLWindow* doc = nullptr;
-    if (isTemplate) {
-        auto* t = new TWHTMLTemplate;
-        prj.TemplateList.append(t);
-        doc = t;
-    } else {
-        auto* p = new TWHTMLPage;
-        prj.PageList.append(p);
-        doc = p;
-    }
+    TWHTMLWindow* doc = newOpenDocument(isTemplate);
     doc->WFileName = infos[i].Value;
     doc->WName = name;
     doc->Modified = false;

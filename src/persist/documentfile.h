@@ -35,6 +35,8 @@ bool SaveAll();
 // cancelled close leaves the document open.
 bool CloseDocument(TWHTMLWindow* doc);
 
+// A new page or template in the project (no file yet), shown in a new tab.
+TWHTMLWindow* NewDocument(bool isTemplate);
 // Opens the document of a project entry: loaded, registered as open and shown.
 TWHTMLWindow* OpenProjectDocument(bool isTemplate, const QString& name);
 // Opens a page or template file into the project (the open commands without their dialog).

@@ -53,6 +53,7 @@ TPrjInfo::~TPrjInfo() { Clear2(); }
 
 void TPrjInfo::Clear2()
 {
+    Clearing = true;
     // Templates go first, as their copies live in the pages.
     const QList<TWHTMLTemplate*> templates = TemplateList;
     const QList<TWHTMLPage*> pages = PageList;
@@ -72,6 +73,7 @@ void TPrjInfo::Clear2()
     Modified = false;
     LastPageID = 0;
     LastWebsiteUpdate = QDateTime();
+    Clearing = false;
 }
 
 namespace {

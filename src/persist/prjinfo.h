@@ -89,6 +89,7 @@ public:
     QString LastSave;
     QDateTime LastWebsiteUpdate;  // null stands for 0
     TPageListView* ListView = nullptr;  // the page list window, when there is one
+    bool Clearing = false;              // Clear2 is freeing the documents
 
     // Frees every open document and every entry; the format settings stay.
     void Clear2();

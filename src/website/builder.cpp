@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
+#include <cstdio>
 
 #include "model/helpers.h"
 #include "model/host.h"
@@ -17,56 +17,69 @@
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
-
 // Writes the parts one after the other as UTF-8 with a byte-order mark, every
-// line ended by CR LF. The file is replaced only when all of it was written.
-bool writeLines(const QString& path, std::initializer_list<const QStringList*> parts)
+// line ended by CR LF. The text goes to a side file first and replaces the old
+// file only when all of it was written, so a failed build never leaves half a
+// page. Unlike a saved project, the site can always be built again: the disk
+// is not waited for.
+bool writeLines(const QString& path, std::initializer_list<const TLineList*> parts)
 {
-    QString text;
-    qsizetype size = 0;
-    for (const QStringList* part : parts)
-        for (const QString& line : *part)
-            size += line.size() + 2;
-    text.reserve(size);
-    for (const QStringList* part : parts) {
-        for (const QString& line : *part) {
-            text += line;
-            text += CRLF;
-        }
-    }
-    QByteArray bytes("\xEF\xBB\xBF");
-    bytes += text.toUtf8();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    qsizetype size = 3;
+    for (const TLineList* part : parts)
+        size += part->WrittenSize();
+    QByteArray bytes(size, Qt::Uninitialized);
+    char* out = bytes.data();
+    for (char c : {'\xEF', '\xBB', '\xBF'})
+        *out++ = c;
+    for (const TLineList* part : parts)
+        out = part->WriteTo(out);
+    Q_ASSERT(out == bytes.constData() + bytes.size());
+    const QString partPath = path + QLatin1String(".part");
+    QFile file(partPath);
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    file.close();
+    ok = ok && file.error() == QFileDevice::NoError
+         && std::rename(QFile::encodeName(partPath).constData(), QFile::encodeName(path).constData()) == 0;
+    if (!ok) {
+        QFile::remove(partPath);
         Host().ShowMessage(websitetexts::FileError + path);
-        return false;
     }
-    return true;
-}
-
-// Makes one folder level; its parent must exist.
-bool ensureFolder(const QString& path)
-{
-    if (QDir(path).exists() || QDir().mkdir(path))
-        return true;
-    Host().ShowMessage(websitetexts::FolderError + path);
-    return false;
-}
-
-void copyReplacing(const TCopyEntry& entry)
-{
-    const QString folder = QFileInfo(entry.Destination).absolutePath();
-    QDir().mkpath(folder);
-    if (QFileInfo(entry.Source).canonicalFilePath() == QFileInfo(entry.Destination).canonicalFilePath())
-        return;
-    QFile::remove(entry.Destination);
-    QFile::copy(entry.Source, entry.Destination);
+    return ok;
 }
 
 }  // namespace
 
 TWebsiteBuilder::TWebsiteBuilder(const QString& fileDir) : FFileDir(fileDir) {}
+
+bool TWebsiteBuilder::MakeFolder(const QString& path, bool withParents)
+{
+    if (FFolders.contains(path))
+        return true;
+    if (!QDir(path).exists() && !(withParents ? QDir().mkpath(path) : QDir().mkdir(path)))
+        return false;
+    FFolders.insert(path);
+    return true;
+}
+
+bool TWebsiteBuilder::CopyFile(const QString& source, const QString& destination)
+{
+    // Every page copies the same pictures and tables again; within one build
+    // the first copy stands for all.
+    if (FCopied.value(destination) == source)
+        return true;
+    const QFileInfo src(source);
+    if (!src.isFile())
+        return false;
+    MakeFolder(QFileInfo(destination).absolutePath(), true);
+    // Removing the old copy of a file that is its own copy would delete it.
+    if (src.canonicalFilePath() != QFileInfo(destination).canonicalFilePath()) {
+        QFile::remove(destination);
+        if (!QFile::copy(source, destination))
+            return false;
+    }
+    FCopied.insert(destination, source);
+    return true;
+}
 
 QString TWebsiteBuilder::SiteDir() const { return FFileDir + QLatin1String("/website"); }
 
@@ -81,17 +94,17 @@ bool TWebsiteBuilder::FirstOnPage(const QString& flag)
 void TWebsiteBuilder::ResetPage()
 {
     FPageFlags.clear();
-    HTMLLines.clear();
-    PageStyleLines.clear();
-    ComponentStyleLines.clear();
-    VarLines.clear();
-    FunctionLines.clear();
-    HeadScriptLines.clear();
+    HTMLLines.Clear();
+    PageStyleLines.Clear();
+    ComponentStyleLines.Clear();
+    VarLines.Clear();
+    FunctionLines.Clear();
+    HeadScriptLines.Clear();
     CopyList.clear();
     SourceCallbackBlocks.clear();
-    SourceQueryCalls.clear();
-    LastCallbackLines.clear();
-    LastCallbackTailLines.clear();
+    SourceQueryCalls.Clear();
+    LastCallbackLines.Clear();
+    LastCallbackTailLines.Clear();
     HeadInsertIndex = 0;
     BodyLineIndex = 0;
 }
@@ -99,57 +112,53 @@ void TWebsiteBuilder::ResetPage()
 void TWebsiteBuilder::AppendHead(const TWHTMLWindow& page)
 {
     const QString& name = page.WName;
-    QStringList& h = HTMLLines;
-    h.append(QStringLiteral("<!DOCTYPE html>"));
-    h.append(QStringLiteral("<html>"));
-    h.append(QString());
-    h.append(QStringLiteral("<head>"));
-    h.append(QStringLiteral("<meta charset=\"UTF-8\" />"));
-    h.append(QLatin1String("<link rel=\"stylesheet\" type=\"text/css\" href=\"css/") + name + QLatin1String(".css\">"));
-    HeadInsertIndex = int(h.size());
-    h.append(QLatin1String("<script src=\"javascript/") + name + QLatin1String(".js\" type=\"text/javascript\"></script>"));
+    TLineList& h = HTMLLines;
+    h.Add("<!DOCTYPE html>");
+    h.Add("<html>");
+    h.Add();
+    h.Add("<head>");
+    h.Add("<meta charset=\"UTF-8\" />");
+    h.Add("<link rel=\"stylesheet\" type=\"text/css\" href=\"css/", name, ".css\">");
+    HeadInsertIndex = h.Count();
+    h.Add("<script src=\"javascript/", name, ".js\" type=\"text/javascript\"></script>");
     // The header texts are the user's own markup and go in as they are.
-    h.append(QLatin1String("<title>") + page.CombinedTitle() + QLatin1String("</title>"));
-    h.append(QLatin1String("<meta name=\"Description\" content=\"") + page.CombinedDescription() + QLatin1String("\">"));
-    h.append(QLatin1String("<meta name=\"author\" content=\"") + page.CombinedAuthor() + QLatin1String("\">"));
-    h.append(QLatin1String("<meta name=\"keywords\" content=\"") + page.CombinedKeywords().join(QLatin1String(", "))
-             + QLatin1String("\">"));
-    h.append(QLatin1String("<meta http-equiv=\"expires\" content=\"") + QString::number(page.WExpireSeconds)
-             + QLatin1String("\">"));
+    h.Add("<title>", page.CombinedTitle(), "</title>");
+    h.Add("<meta name=\"Description\" content=\"", page.CombinedDescription(), "\">");
+    h.Add("<meta name=\"author\" content=\"", page.CombinedAuthor(), "\">");
+    h.Add("<meta name=\"keywords\" content=\"", page.CombinedKeywords().join(QLatin1String(", ")), "\">");
+    h.Add("<meta http-equiv=\"expires\" content=\"", page.WExpireSeconds, "\">");
     if (!(page.WRobotsFollow && page.WRobotsIndex)) {
-        const QString value = page.WRobotsFollow ? QStringLiteral("noindex")
-                              : page.WRobotsIndex ? QStringLiteral("nofollow")
-                                                  : QStringLiteral("nofollow, noindex");
-        h.append(QLatin1String("<meta name=\"robots\" content=\"") + value + QLatin1String("\">"));
+        const char* value = page.WRobotsFollow ? "noindex" : page.WRobotsIndex ? "nofollow" : "nofollow, noindex";
+        h.Add("<meta name=\"robots\" content=\"", value, "\">");
     }
-    h.append(QStringLiteral("</head>"));
-    h.append(QString());
-    BodyLineIndex = int(h.size());
-    h.append(QStringLiteral("<body>"));
-    h.append(QString());
+    h.Add("</head>");
+    h.Add();
+    BodyLineIndex = h.Count();
+    h.Add("<body>");
+    h.Add();
 }
 
 void TWebsiteBuilder::GeneratePage(TWHTMLWindow& page)
 {
     ResetPage();
-    VarLines.append(QString());
+    VarLines.Add();
     AppendHead(page);
 
     const QString menuItem = page.WDataMenuItem ? page.WDataMenuItem->WName : QString();
-    VarLines.prepend(QLatin1String("var ActiveDataMenuItem = \"") + menuItem + QLatin1String("\";"));
+    VarLines.Insert(0, "var ActiveDataMenuItem = \"", menuItem, "\";");
 
     EmitChildren(page);
 
-    HTMLLines.append(QString());
-    HTMLLines.append(QStringLiteral("</body>"));
-    HTMLLines.append(QStringLiteral("</html>"));
+    HTMLLines.Add();
+    HTMLLines.Add("</body>");
+    HTMLLines.Add("</html>");
 
-    PageStyleLines.append(QStringLiteral("body {"));
-    PageStyleLines.append(QLatin1String("color:") + CSSColor(page.WTextColor) + QLatin1Char(';'));
-    PageStyleLines.append(BackgroundLine(page.WBGColor));
-    PageStyleLines.append(QStringLiteral("}"));
-    PageStyleLines.append(QString());
-    PageStyleLines.append(QString());
+    PageStyleLines.Add("body {");
+    PageStyleLines.Add("color:", TCSSColor{page.WTextColor}, ';');
+    AppendBackgroundLine(PageStyleLines, page.WBGColor);
+    PageStyleLines.Add("}");
+    PageStyleLines.Add();
+    PageStyleLines.Add();
 
     if (page.WDataMenuItem)
         if (TPageHook hook = PageHooks().EditParameters)
@@ -161,33 +170,33 @@ void TWebsiteBuilder::GeneratePage(TWHTMLWindow& page)
 
 void TWebsiteBuilder::AssembleDataChain()
 {
-    HTMLLines[BodyLineIndex] = QStringLiteral("<body onLoad=\"onloadFunction()\">");
+    HTMLLines.Replace(BodyLineIndex, "<body onLoad=\"onloadFunction()\">");
     const int count = int(SourceCallbackBlocks.size());
     for (int i = 0; i < count; ++i) {
-        QStringList block = SourceCallbackBlocks[i];
+        TLineList& block = SourceCallbackBlocks[i];
         // Each callback starts the next source's query; the last one fills the views.
-        QString next;
-        if (i + 1 < count)
-            next = i + 1 < SourceQueryCalls.size() ? QLatin1String("  ") + SourceQueryCalls[i + 1] : QString();
-        else if (!LastCallbackLines.isEmpty())
-            next = QStringLiteral("  lastCallback();");
-        if (!next.isEmpty())
-            block.insert(qMax(0, int(block.size()) - 1), next);
-        FunctionLines += block;
-        FunctionLines.append(QString());
+        const int closing = qMax(0, block.Count() - 1);
+        if (i + 1 < count) {
+            if (i + 1 < SourceQueryCalls.Count())
+                block.Insert(closing, "  ", SourceQueryCalls.Utf8At(i + 1));
+        } else if (!LastCallbackLines.IsEmpty()) {
+            block.Insert(closing, "  lastCallback();");
+        }
+        FunctionLines.AddLines(block);
+        FunctionLines.Add();
     }
-    if (!LastCallbackLines.isEmpty()) {
-        FunctionLines.append(QStringLiteral("function lastCallback() {"));
-        FunctionLines += LastCallbackLines;
-        FunctionLines += LastCallbackTailLines;
-        FunctionLines.append(QStringLiteral("}"));
+    if (!LastCallbackLines.IsEmpty()) {
+        FunctionLines.Add("function lastCallback() {");
+        FunctionLines.AddLines(LastCallbackLines);
+        FunctionLines.AddLines(LastCallbackTailLines);
+        FunctionLines.Add("}");
     }
-    FunctionLines.append(QString());
-    FunctionLines.append(QStringLiteral("function onloadFunction()\t{"));
-    FunctionLines.append(QStringLiteral("  tabloq.tablePath = \"tqf/\";"));
-    if (!SourceQueryCalls.isEmpty())
-        FunctionLines.append(QLatin1String("  ") + SourceQueryCalls.first());
-    FunctionLines.append(QStringLiteral("}"));
+    FunctionLines.Add();
+    FunctionLines.Add("function onloadFunction()\t{");
+    FunctionLines.Add("  tabloq.tablePath = \"tqf/\";");
+    if (!SourceQueryCalls.IsEmpty())
+        FunctionLines.Add("  ", SourceQueryCalls.Utf8At(0));
+    FunctionLines.Add("}");
 }
 
 void TWebsiteBuilder::EmitChildren(TWObject& owner)
@@ -205,28 +214,33 @@ void TWebsiteBuilder::EmitComponent(TWPageObject& comp)
 {
     if (TEmitter emit = EmitterFor(comp.WOType))
         emit(*this, comp);
-    HTMLLines.append(QString());
+    HTMLLines.Add();
 }
 
 bool TWebsiteBuilder::WritePageFiles(const TWHTMLWindow& page)
 {
     const QString site = SiteDir();
     const QString& name = page.WName;
-    static const QStringList oneEmptyLine{QString()};
-
-    if (!ensureFolder(site) || !writeLines(site + QLatin1Char('/') + name + QLatin1String(".htm"), {&HTMLLines}))
+    static const TLineList oneEmptyLine{""};
+    // The site folder and its two sub-folders are made one level at a time:
+    // a project folder that has gone is not made again.
+    auto folder = [this](const QString& path) {
+        if (MakeFolder(path, false))
+            return true;
+        Host().ShowMessage(websitetexts::FolderError + path);
         return false;
+    };
     const QString cssDir = site + QLatin1String("/css");
-    if (!ensureFolder(cssDir)
-        || !writeLines(cssDir + QLatin1Char('/') + name + QLatin1String(".css"), {&PageStyleLines, &ComponentStyleLines}))
-        return false;
     const QString jsDir = site + QLatin1String("/javascript");
-    if (!ensureFolder(jsDir)
+    if (!folder(site) || !writeLines(site + QLatin1Char('/') + name + QLatin1String(".htm"), {&HTMLLines})
+        || !folder(cssDir)
+        || !writeLines(cssDir + QLatin1Char('/') + name + QLatin1String(".css"), {&PageStyleLines, &ComponentStyleLines})
+        || !folder(jsDir)
         || !writeLines(jsDir + QLatin1Char('/') + name + QLatin1String(".js"), {&VarLines, &oneEmptyLine, &FunctionLines}))
         return false;
     // Copy failures are not reported: the page refers to the file all the same.
     for (const TCopyEntry& entry : CopyList)
-        copyReplacing(entry);
+        CopyFile(entry.Source, entry.Destination);
     return true;
 }
 
@@ -238,8 +252,8 @@ bool TWebsiteBuilder::BuildPages(const QList<TWHTMLWindow*>& pages)
                 hook(*this, *page);
     for (TWHTMLWindow* page : pages) {
         GeneratePage(*page);
-        for (int i = 0; i < HeadScriptLines.size(); ++i)
-            HTMLLines.insert(HeadInsertIndex + i, HeadScriptLines[i]);
+        for (int i = 0; i < HeadScriptLines.Count(); ++i)
+            HTMLLines.Insert(HeadInsertIndex + i, HeadScriptLines.Utf8At(i));
         if (!WritePageFiles(*page))
             return false;
     }

@@ -3,6 +3,7 @@
 // generated, visits its components and writes the page's three files under
 // the project folder's "website" folder.
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -10,6 +11,8 @@
 #include <map>
 #include <memory>
 #include <vector>
+
+#include "website/linelist.h"
 
 class TWHTMLWindow;
 class TWObject;
@@ -35,17 +38,17 @@ public:
     explicit TWebsiteBuilder(const QString& fileDir);
 
     // The lists of the page being generated, emptied at the start of every page.
-    QStringList HTMLLines;
-    QStringList PageStyleLines;
-    QStringList ComponentStyleLines;
-    QStringList VarLines;
-    QStringList FunctionLines;
-    QStringList HeadScriptLines;
+    TLineList HTMLLines;
+    TLineList PageStyleLines;
+    TLineList ComponentStyleLines;
+    TLineList VarLines;
+    TLineList FunctionLines;
+    TLineList HeadScriptLines;
     QList<TCopyEntry> CopyList;
-    QList<QStringList> SourceCallbackBlocks;
-    QStringList SourceQueryCalls;
-    QStringList LastCallbackLines;
-    QStringList LastCallbackTailLines;
+    QList<TLineList> SourceCallbackBlocks;
+    TLineList SourceQueryCalls;
+    TLineList LastCallbackLines;
+    TLineList LastCallbackTailLines;
     // Where the head script lines go in, and the body start tag.
     int HeadInsertIndex = 0;
     int BodyLineIndex = 0;
@@ -60,6 +63,13 @@ public:
     // Shared declarations and functions go into a page once: true the first
     // time a flag is asked for on the current page.
     bool FirstOnPage(const QString& flag);
+
+    // Makes a folder (and its missing parents when asked); folders made or
+    // found once are not looked at again during the build.
+    bool MakeFolder(const QString& path, bool withParents);
+    // Copies a file over an older copy, making the folders it needs. Failures
+    // are the caller's to ignore.
+    bool CopyFile(const QString& source, const QString& destination);
 
     // Fills the line lists for one page.
     void GeneratePage(TWHTMLWindow& page);
@@ -81,6 +91,8 @@ private:
 
     QString FFileDir;
     QSet<QString> FPageFlags;
+    QHash<QString, QString> FCopied;  // destination → source, this build
+    QSet<QString> FFolders;           // folders known to exist
 };
 
 // Behind "Website erstellen" (commitInspector true: an edit still open in the

@@ -15,20 +15,55 @@ QString EscapeHTML(const QString& text)
 
 QString TextToHTML(const QString& text, bool mask)
 {
-    QString s = mask ? EscapeHTML(text) : text;
-    // QString::replace works left to right without overlap, which is what
-    // turns three blanks into " &nbsp; " and four into two pairs.
-    s.replace(QLatin1String("  "), QLatin1String(" &nbsp;"));
-    s.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
-    return s;
+    // One pass does what escaping, then replacing every pair of blanks left
+    // to right by " &nbsp;", then every CR LF by "<br>" would do: none of the
+    // replacements makes text another one looks for. Most texts need none.
+    const qsizetype n = text.size();
+    const QChar* c = text.constData();
+    auto special = [&](qsizetype i) {
+        const char16_t u = c[i].unicode();
+        return (mask && (u == '&' || u == '<' || u == '>')) || (i + 1 < n && ((u == ' ' && c[i + 1] == u' ')
+                                                                             || (u == '\r' && c[i + 1] == u'\n')));
+    };
+    qsizetype first = 0;
+    while (first < n && !special(first))
+        ++first;
+    if (first == n)
+        return text;
+    QString out;
+    out.reserve(n + 16);
+    out.append(c, first);
+    for (qsizetype i = first; i < n; ++i) {
+        const char16_t u = c[i].unicode();
+        if (mask && u == '&')
+            out += QLatin1String("&amp;");
+        else if (mask && u == '<')
+            out += QLatin1String("&lt;");
+        else if (mask && u == '>')
+            out += QLatin1String("&gt;");
+        else if (u == ' ' && i + 1 < n && c[i + 1] == u' ')
+            out += QLatin1String(" &nbsp;"), ++i;
+        else if (u == '\r' && i + 1 < n && c[i + 1] == u'\n')
+            out += QLatin1String("<br>"), ++i;
+        else
+            out += c[i];
+    }
+    return out;
 }
 
-QString CSSColor(TColor color) { return QLatin1Char('#') + ColorToRGBHex(color); }
+QString CSSColor(TColor color)
+{
+    char digits[7];
+    WriteCSSColor(digits, color);
+    return QString::fromLatin1(digits, 7);
+}
 
 QString CSSNumber(double value) { return FloatToStrGeneral(value, u'.'); }
 
 QString FontFamilyList(const QStringList& fonts)
 {
+    if (fonts.size() == 1 && !fonts[0].contains(QLatin1Char(' ')))
+        return fonts[0];
     QString out;
     for (const QString& f : fonts) {
         if (!out.isEmpty())
@@ -43,77 +78,71 @@ QString FontFamilyList(const QStringList& fonts)
 
 QString FontSizeText(double size, TSizeUnit unit) { return CSSNumber(size) + CSSUnitSuffix(unit); }
 
-QString HAlignWord(TAlignment align)
+const char* HAlignWord(TAlignment align)
 {
     switch (align) {
-    case taRightJustify: return QStringLiteral("right");
-    case taCenter: return QStringLiteral("center");
+    case taRightJustify: return "right";
+    case taCenter: return "center";
     case taLeftJustify: break;
     }
-    return QStringLiteral("left");
+    return "left";
 }
 
-QString VAlignWord(TTextLayout layout)
+const char* VAlignWord(TTextLayout layout)
 {
     switch (layout) {
-    case tlCenter: return QStringLiteral("middle");
-    case tlBottom: return QStringLiteral("bottom");
+    case tlCenter: return "middle";
+    case tlBottom: return "bottom";
     case tlTop: break;
     }
-    return QStringLiteral("top");
+    return "top";
 }
 
-void AppendPositionLines(QStringList& out, const TWRectObject& c, TBoxLines which)
+void AppendPositionLines(TLineList& out, const TWRectObject& c, TBoxLines which)
 {
-    out.append(QStringLiteral("position:absolute;"));
-    out.append(QLatin1String("top:") + QString::number(c.WTop) + QLatin1String("px;"));
-    out.append(QLatin1String("left:") + QString::number(c.WLeft) + QLatin1String("px;"));
+    out.Add("position:absolute;");
+    out.Add("top:", c.WTop, "px;");
+    out.Add("left:", c.WLeft, "px;");
     if (which == TBoxLines::NoSize)
         return;
-    out.append(QLatin1String("width:") + QString::number(c.WWidth) + QLatin1String("px;"));
+    out.Add("width:", c.WWidth, "px;");
     if (which == TBoxLines::All)
-        out.append(QLatin1String("height:") + QString::number(c.WHeight) + QLatin1String("px;"));
+        out.Add("height:", c.WHeight, "px;");
 }
 
-QString BackgroundLine(TColor color) { return QLatin1String("background-color:") + CSSColor(color) + QLatin1Char(';'); }
+void AppendBackgroundLine(TLineList& out, TColor color) { out.Add("background-color:", TCSSColor{color}, ';'); }
 
-void AppendFontLines(QStringList& out, const TWPlaceableRectTextObject& c)
+void AppendFontLines(TLineList& out, const TWPlaceableRectTextObject& c)
 {
-    out.append(QLatin1String("font-family:") + FontFamilyList(c.WFontList) + QLatin1Char(';'));
-    out.append(QLatin1String("font-size:") + FontSizeText(c.WFontSize, c.WFontUnit) + QLatin1Char(';'));
-    out.append(BackgroundLine(c.WBackgroundColor));
-    out.append(QLatin1String("text-align:") + HAlignWord(c.WHAlign) + QLatin1Char(';'));
+    out.Add("font-family:", FontFamilyList(c.WFontList), ';');
+    out.Add("font-size:", TCSSNumber{c.WFontSize}, CSSUnitSuffix(c.WFontUnit), ';');
+    AppendBackgroundLine(out, c.WBackgroundColor);
+    out.Add("text-align:", HAlignWord(c.WHAlign), ';');
 }
 
-void AppendTextLookLines(QStringList& out, const TWPlaceableRectTextObject& c)
+void AppendTextLookLines(TLineList& out, const TWPlaceableRectTextObject& c)
 {
-    out.append(QLatin1String("color:") + CSSColor(c.WTextColor) + QLatin1Char(';'));
-    out.append(c.WBold ? QStringLiteral("font-weight:bold;") : QStringLiteral("font-weight:normal;"));
-    out.append(c.WCursive ? QStringLiteral("font-style:italic;") : QStringLiteral("font-style:normal;"));
+    out.Add("color:", TCSSColor{c.WTextColor}, ';');
+    out.Add(c.WBold ? "font-weight:bold;" : "font-weight:normal;");
+    out.Add(c.WCursive ? "font-style:italic;" : "font-style:normal;");
     if (c.WUnderline && c.WStrikeThrough)
-        out.append(QStringLiteral("text-decoration:underline line-through;"));
+        out.Add("text-decoration:underline line-through;");
     else if (c.WUnderline)
-        out.append(QStringLiteral("text-decoration:underline;"));
+        out.Add("text-decoration:underline;");
     else if (c.WStrikeThrough)
-        out.append(QStringLiteral("text-decoration:line-through;"));
+        out.Add("text-decoration:line-through;");
     else
-        out.append(QStringLiteral("text-decoration:none;"));
+        out.Add("text-decoration:none;");
 }
 
-QString WrapLine(bool wordWrap)
-{
-    return wordWrap ? QStringLiteral("white-space:normal;") : QStringLiteral("white-space:nowrap;");
-}
+void AppendWrapLine(TLineList& out, bool wordWrap) { out.Add(wordWrap ? "white-space:normal;" : "white-space:nowrap;"); }
 
-QString BlockStart(const QString& name, const QString& suffix)
-{
-    return QLatin1Char('#') + name + suffix + QLatin1String(" {");
-}
+void OpenBlock(TLineList& out, const QString& name, const char* suffix) { out.Add('#', name, suffix, " {"); }
 
-void CloseBlock(QStringList& out)
+void CloseBlock(TLineList& out)
 {
-    out.append(QStringLiteral("}"));
-    out.append(QString());
+    out.Add("}");
+    out.Add();
 }
 
 QString BareFileName(const QString& fileName)

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "model/types.h"
+#include "website/linelist.h"
 
 class TWRectObject;
 class TWPlaceableRectTextObject;
@@ -23,24 +24,24 @@ QString CSSNumber(double value);
 QString FontFamilyList(const QStringList& fonts);
 // The size directly followed by its unit ("10.5pt").
 QString FontSizeText(double size, TSizeUnit unit);
-QString HAlignWord(TAlignment align);
-QString VAlignWord(TTextLayout layout);
+const char* HAlignWord(TAlignment align);
+const char* VAlignWord(TTextLayout layout);
 
 // Which of the box lines a block takes: tables that size themselves leave out
 // width and height, some data views leave out the height.
 enum class TBoxLines { All, NoHeight, NoSize };
 
 // "position:absolute;" and the box in pixels.
-void AppendPositionLines(QStringList& out, const TWRectObject& c, TBoxLines which = TBoxLines::All);
+void AppendPositionLines(TLineList& out, const TWRectObject& c, TBoxLines which = TBoxLines::All);
 // Font family, font size, background and alignment.
-void AppendFontLines(QStringList& out, const TWPlaceableRectTextObject& c);
+void AppendFontLines(TLineList& out, const TWPlaceableRectTextObject& c);
 // Colour, weight, style and decoration.
-void AppendTextLookLines(QStringList& out, const TWPlaceableRectTextObject& c);
-QString BackgroundLine(TColor color);
-QString WrapLine(bool wordWrap);
+void AppendTextLookLines(TLineList& out, const TWPlaceableRectTextObject& c);
+void AppendBackgroundLine(TLineList& out, TColor color);
+void AppendWrapLine(TLineList& out, bool wordWrap);
 // A block opener: "#" + name + suffix + " {" (suffix such as " span", " td").
-QString BlockStart(const QString& name, const QString& suffix = QString());
+void OpenBlock(TLineList& out, const QString& name, const char* suffix = "");
 // "}" and the empty line that ends every block.
-void CloseBlock(QStringList& out);
+void CloseBlock(TLineList& out);
 // The file name part of a stored name (after the last "/" or "\").
 QString BareFileName(const QString& fileName);

@@ -7,8 +7,6 @@
 
 namespace {
 
-QString divStart(const QString& name) { return QLatin1String("<div id=\"") + name + QLatin1String("\">"); }
-
 // Field values only have their ampersands masked: the other characters of an
 // attribute or a text area need no entity there.
 QString maskedValue(const TWPlaceableRectTextObject& c)
@@ -22,8 +20,8 @@ QString maskedValue(const TWPlaceableRectTextObject& c)
 
 void appendFieldStyle(TWebsiteBuilder& b, const TWPlaceableRectTextObject& c)
 {
-    QStringList& css = b.ComponentStyleLines;
-    css.append(BlockStart(c.WName));
+    TLineList& css = b.ComponentStyleLines;
+    OpenBlock(css, c.WName);
     AppendPositionLines(css, c);
     AppendFontLines(css, c);
     AppendTextLookLines(css, c);
@@ -32,143 +30,115 @@ void appendFieldStyle(TWebsiteBuilder& b, const TWPlaceableRectTextObject& c)
 
 void emitForm(TWebsiteBuilder& b, TWForm& c)
 {
-    b.HTMLLines.append(divStart(c.WName));
-    b.HTMLLines.append(QLatin1String("<form action=\"") + c.WReceiver + QLatin1String("\" method=\"")
-                       + (c.WMethod == TFormMethods::post ? QLatin1String("post") : QLatin1String("get"))
-                       + QLatin1String("\">"));
-    QStringList& css = b.ComponentStyleLines;
-    css.append(BlockStart(c.WName));
+    b.HTMLLines.Add("<div id=\"", c.WName, "\">");
+    b.HTMLLines.Add("<form action=\"", c.WReceiver, "\" method=\"",
+                    c.WMethod == TFormMethods::post ? "post" : "get", "\">");
+    TLineList& css = b.ComponentStyleLines;
+    OpenBlock(css, c.WName);
     AppendPositionLines(css, c);
-    css.append(BackgroundLine(c.WBackgroundColor));
+    AppendBackgroundLine(css, c.WBackgroundColor);
     CloseBlock(css);
 
-    b.HTMLLines.append(QString());
+    b.HTMLLines.Add();
     // The fields are placed relative to the form's box.
     b.EmitChildren(c);
-    b.HTMLLines.append(QStringLiteral("</form>"));
-    b.HTMLLines.append(QStringLiteral("</div>"));
+    b.HTMLLines.Add("</form>");
+    b.HTMLLines.Add("</div>");
 }
 
 void emitEdit(TWebsiteBuilder& b, TWEdit& c)
 {
-    b.HTMLLines.append(divStart(c.WName));
-    QString input = QLatin1String("<input name=\"") + c.WName + QLatin1Char('"')
-                    + (c.WPassword ? QLatin1String(" type = \"password\"") : QLatin1String(" type = \"text\""))
-                    + QLatin1String(" size=\"") + QString::number(c.WLength) + QLatin1String("\" maxlength=\"")
-                    + QString::number(c.WMaxLength) + QLatin1Char('"');
-    if (!c.WText.isEmpty())
-        input += QLatin1String(" value=\"") + maskedValue(c) + QLatin1Char('"');
-    input += QLatin1Char('>');
-    b.HTMLLines.append(input);
-    b.HTMLLines.append(QStringLiteral("</div>"));
+    b.HTMLLines.Add("<div id=\"", c.WName, "\">");
+    const char* type = c.WPassword ? " type = \"password\"" : " type = \"text\"";
+    const QString value = c.WText.isEmpty() ? QString() : QLatin1String(" value=\"") + maskedValue(c) + QLatin1Char('"');
+    b.HTMLLines.Add("<input name=\"", c.WName, '"', type, " size=\"", c.WLength, "\" maxlength=\"", c.WMaxLength, '"',
+                    value, '>');
+    b.HTMLLines.Add("</div>");
     appendFieldStyle(b, c);
 }
 
 void emitMemo(TWebsiteBuilder& b, TWMemo& c)
 {
     static const char* const wraps[] = {"\"soft\"", "\"hard\"", "\"off\""};
-    QString start = QLatin1String("<textarea id=\"") + c.WName + QLatin1String("\" name=\"") + c.WName
-                    + QLatin1String("\" cols=\"") + QString::number(c.WCols) + QLatin1String("\" rows=\"")
-                    + QString::number(c.WRows) + QLatin1String("\" maxlength=\"") + QString::number(c.WMaxLength)
-                    + QLatin1String("\" wrap=") + QLatin1String(wraps[int(c.WWrapMode)]);
-    if (c.WEditMode == TEditMode::readonly)
-        start += QLatin1String(" readonly");
-    else if (c.WEditMode == TEditMode::disabled)
-        start += QLatin1String(" disabled");
-    start += QLatin1Char('>');
-    b.HTMLLines.append(start);
-    b.HTMLLines.append(maskedValue(c));
-    b.HTMLLines.append(QStringLiteral("</textarea>"));
+    const char* mode = c.WEditMode == TEditMode::readonly   ? " readonly"
+                       : c.WEditMode == TEditMode::disabled ? " disabled"
+                                                            : "";
+    b.HTMLLines.Add("<textarea id=\"", c.WName, "\" name=\"", c.WName, "\" cols=\"", c.WCols, "\" rows=\"", c.WRows,
+                    "\" maxlength=\"", c.WMaxLength, "\" wrap=", wraps[int(c.WWrapMode)], mode, '>');
+    b.HTMLLines.Add(maskedValue(c));
+    b.HTMLLines.Add("</textarea>");
     appendFieldStyle(b, c);
 }
 
+// Check boxes and radio buttons differ only in the input's type.
 void emitCheckBox(TWebsiteBuilder& b, TWCheckBox& c)
 {
-    const bool radio = c.WOType == wotRadioButton;
-    b.HTMLLines.append(divStart(c.WName));
+    const char* type = c.WOType == wotRadioButton ? "radio" : "checkbox";
+    b.HTMLLines.Add("<div id=\"", c.WName, "\">");
     const QString text = TextToHTML(c.WText, c.WMaskHTML);
     if (c.WTextPosition == taLeftJustify)
-        b.HTMLLines.append(text);
-    QString input = (radio ? QLatin1String("<input type=\"radio\" name=\"") : QLatin1String("<input type=\"checkbox\" name=\""))
-                    + c.WGroup + QLatin1String("\" value=\"") + c.WValue + QLatin1Char('"');
-    if (c.WChecked)
-        input += QLatin1String(" checked");
-    if (c.WDisabled)
-        input += QLatin1String(" disabled");
-    input += QLatin1Char('>');
-    b.HTMLLines.append(input);
+        b.HTMLLines.Add(text);
+    b.HTMLLines.Add("<input type=\"", type, "\" name=\"", c.WGroup, "\" value=\"", c.WValue, '"',
+                    c.WChecked ? " checked" : "", c.WDisabled ? " disabled" : "", '>');
     if (c.WTextPosition == taRightJustify)
-        b.HTMLLines.append(text);
-    b.HTMLLines.append(QStringLiteral("</div>"));
+        b.HTMLLines.Add(text);
+    b.HTMLLines.Add("</div>");
     appendFieldStyle(b, c);
 }
 
 void emitRadioGroup(TWebsiteBuilder& b, TWRadioGroup& c)
 {
-    QStringList& html = b.HTMLLines;
-    html.append(QLatin1String("<table id=\"") + c.WName + QLatin1String("\">"));
-    html.append(QStringLiteral("<tbody>"));
+    TLineList& html = b.HTMLLines;
+    html.Add("<table id=\"", c.WName, "\">");
+    html.Add("<tbody>");
     for (const TWRadioGroupItem& item : c.WItems) {
-        html.append(QStringLiteral("<tr><td>"));
+        html.Add("<tr><td>");
         const QString text = TextToHTML(item.WText, c.WMaskHTML);
         if (c.WTextPosition == taLeftJustify)
-            html.append(text);
-        QString input = QLatin1String("<input type=\"radio\" name=\"") + c.WGroup + QLatin1String("\" value=\"")
-                        + item.WValue + QLatin1Char('"');
-        if (item.WSelected)
-            input += QLatin1String(" checked");
-        if (item.WDisabled)
-            input += QLatin1String(" disabled");
-        input += QLatin1Char('>');
-        html.append(input);
+            html.Add(text);
+        html.Add("<input type=\"radio\" name=\"", c.WGroup, "\" value=\"", item.WValue, '"',
+                 item.WSelected ? " checked" : "", item.WDisabled ? " disabled" : "", '>');
         if (c.WTextPosition == taRightJustify)
-            html.append(text);
-        html.append(QStringLiteral("</td></tr>"));
+            html.Add(text);
+        html.Add("</td></tr>");
     }
-    html.append(QStringLiteral("</tbody>"));
-    html.append(QStringLiteral("</table>"));
+    html.Add("</tbody>");
+    html.Add("</table>");
     appendFieldStyle(b, c);
 }
 
 void emitListBox(TWebsiteBuilder& b, TWListBox& c)
 {
-    QStringList& html = b.HTMLLines;
-    html.append(QLatin1String("<select id=\"") + c.WName + QLatin1String("\" name=\"") + c.WName
-                + QLatin1String("\" size=\"") + QString::number(c.WSize) + QLatin1Char('"')
-                + (c.WMultiSelect ? QLatin1String(" multiple") : QLatin1String("")) + QLatin1Char('>'));
+    TLineList& html = b.HTMLLines;
+    html.Add("<select id=\"", c.WName, "\" name=\"", c.WName, "\" size=\"", c.WSize, '"',
+             c.WMultiSelect ? " multiple" : "", '>');
     bool groupOpen = false;
     for (const TWListBoxItem* item : c.WItems) {
         const QString text = TextToHTML(item->WText, c.WMaskHTML);
         if (item->WCaption) {
             if (groupOpen)
-                html.append(QStringLiteral("</optgroup>"));
-            html.append(QLatin1String("<optgroup label=\"") + text + QLatin1String("\">"));
+                html.Add("</optgroup>");
+            html.Add("<optgroup label=\"", text, "\">");
             groupOpen = true;
-            continue;
+        } else {
+            const QString value =
+                item->WValue == item->WText ? QString() : QLatin1String(" value=\"") + item->WValue + QLatin1Char('"');
+            html.Add("<option", value, item->WSelected ? " selected" : "", '>', text, "</option>");
         }
-        QString option = QStringLiteral("<option");
-        if (item->WValue != item->WText)
-            option += QLatin1String(" value=\"") + item->WValue + QLatin1Char('"');
-        if (item->WSelected)
-            option += QLatin1String(" selected");
-        option += QLatin1Char('>') + text + QLatin1String("</option>");
-        html.append(option);
     }
     if (groupOpen)
-        html.append(QStringLiteral("</optgroup>"));
-    html.append(QStringLiteral("</select>"));
+        html.Add("</optgroup>");
+    html.Add("</select>");
     appendFieldStyle(b, c);
 }
 
 void emitButton(TWebsiteBuilder& b, TWButton& c)
 {
-    b.HTMLLines.append(QLatin1String("<button id=\"") + c.WName + QLatin1String("\" name=\"") + c.WName + QLatin1Char('"')
-                       + (c.WButtonType == TSendButtonType::reset ? QLatin1String(" type=\"reset\"")
-                                                                  : QLatin1String(" type=\"submit\""))
-                       + QLatin1String(" value=\"") + c.WValue + QLatin1Char('"')
-                       + (c.WDisabled ? QLatin1String(" disabled") : QLatin1String("")) + QLatin1Char('>'));
-    b.HTMLLines.append(TextToHTML(c.WText, c.WMaskHTML));
-    b.HTMLLines.append(QStringLiteral("</button>"));
+    b.HTMLLines.Add("<button id=\"", c.WName, "\" name=\"", c.WName, '"',
+                    c.WButtonType == TSendButtonType::reset ? " type=\"reset\"" : " type=\"submit\"", " value=\"",
+                    c.WValue, '"', c.WDisabled ? " disabled" : "", '>');
+    b.HTMLLines.Add(TextToHTML(c.WText, c.WMaskHTML));
+    b.HTMLLines.Add("</button>");
     appendFieldStyle(b, c);
 }
 

@@ -1,8 +1,6 @@
 // The two rich-text areas: the classic one converted from its RTF, the newer
 // one from its own HTML export with the pictures it holds.
 
-#include <QDir>
-
 #include "model/textcomponents.h"
 #include "pages/htmlwindow.h"
 #include "richtext/htmlexport.h"
@@ -16,9 +14,9 @@ namespace {
 void emitText(TWebsiteBuilder& b, TWText& c)
 {
     // Our RTF ends with its closing brace: there is no stream terminator to drop.
-    b.HTMLLines.append(RTFToHTML(c.ContentToFile(), c.WName));
-    QStringList& css = b.ComponentStyleLines;
-    css.append(BlockStart(c.WName));
+    b.HTMLLines.Add(RTFToHTML(c.ContentToFile(), c.WName));
+    TLineList& css = b.ComponentStyleLines;
+    OpenBlock(css, c.WName);
     AppendPositionLines(css, c);
     CloseBlock(css);
 }
@@ -41,7 +39,7 @@ void emitText2(TWebsiteBuilder& b, TWText2& c)
     // Pictures are written into a folder of their own, made only when there are any.
     if (html.contains(QLatin1String("<IMG src=\"image"))) {
         options.ImageFolder = b.SiteDir() + QLatin1String("/images/textbox/") + folderName;
-        QDir().mkpath(options.ImageFolder);
+        b.MakeFolder(options.ImageFolder, true);
         options.Images = TImageMode::Files;
         html = ExportHTML(c.Content, options);
     }
@@ -54,28 +52,28 @@ void emitText2(TWebsiteBuilder& b, TWText2& c)
     keepBlankRuns(html);
     html.replace(QLatin1String("font-style:italic"), QLatin1String("font-style:normal"));
     html.replace(QLatin1String("font-weight:bold"), QLatin1String("font-weight:normal"));
-    b.HTMLLines.append(html);
+    b.HTMLLines.Add(html);
 
-    QStringList& css = b.ComponentStyleLines;
-    css.append(BlockStart(c.WName));
+    TLineList& css = b.ComponentStyleLines;
+    OpenBlock(css, c.WName);
     AppendPositionLines(css, c);
-    css.append(QLatin1String("color:") + CSSColor(c.WTextColor) + QLatin1Char(';'));
-    css.append(BackgroundLine(c.WBackgroundColor));
+    css.Add("color:", TCSSColor{c.WTextColor}, ';');
+    AppendBackgroundLine(css, c.WBackgroundColor);
     CloseBlock(css);
-    css.append(BlockStart(c.WName, QStringLiteral(" a")));
-    css.append(c.WLinkUnderline ? QStringLiteral("text-decoration:underline;") : QStringLiteral("text-decoration:none;"));
-    css.append(QStringLiteral("}"));
+    OpenBlock(css, c.WName, " a");
+    css.Add(c.WLinkUnderline ? "text-decoration:underline;" : "text-decoration:none;");
+    css.Add("}");
     const std::pair<const char*, TColor> states[] = {{" a:link", c.WLinkColor},
                                                      {" a:visited", c.WVLinkColor},
                                                      {" a:hover", c.WHLinkColor},
                                                      {" a:focus", c.WFLinkColor},
                                                      {" a:active", c.WALinkColor}};
     for (const auto& [suffix, color] : states) {
-        css.append(BlockStart(c.WName, QLatin1String(suffix)));
-        css.append(QLatin1String("color:") + CSSColor(color) + QLatin1Char(';'));
-        css.append(QStringLiteral("}"));
+        OpenBlock(css, c.WName, suffix);
+        css.Add("color:", TCSSColor{color}, ';');
+        css.Add("}");
     }
-    css.append(QString());
+    css.Add();
 }
 
 }  // namespace

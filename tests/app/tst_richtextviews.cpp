@@ -1,6 +1,5 @@
-#include "testsupport.h"
+#include "guitest.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -234,13 +233,5 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    TestRichTextViews tc;
-    return qmtest::RunTest(&tc, argc, argv);
-}
-
+QM_GUI_TEST_MAIN(TestRichTextViews)
 #include "tst_richtextviews.moc"

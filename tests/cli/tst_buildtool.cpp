@@ -134,9 +134,23 @@ private Q_SLOTS:
         QCOMPARE(run({"--check", FProject}).Status, 1);
     }
 
+    void buildIsTheDefault()
+    {
+        const TRun r = run({FProject});
+        QCOMPARE(r.Err, QString());
+        QCOMPARE(r.Status, 0);
+        QCOMPARE(r.Out, "Website erstellt in " + QDir::toNativeSeparators(path("website")) + "\n");
+        for (const char* f : {"website/Startseite.htm", "website/css/Startseite.css", "website/javascript/Startseite.js",
+                              "website/Leer.htm", "website/css/Leer.css", "website/javascript/Leer.js"})
+            QVERIFY2(QFile::exists(path(f)), f);
+        // The build changes no file of the project.
+        QDir(path("website")).removeRecursively();
+        compareWithFixture();
+    }
+
     void buildContainsTheRichText()
     {
-        const TRun r = run({"--build", FProject});
+        const TRun r = run({FProject});
         QCOMPARE(r.Err, QString());
         QCOMPARE(r.Status, 0);
         const QString page = QString::fromUtf8(qmtest::ReadBytes(path("website/Startseite.htm")));
@@ -147,6 +161,17 @@ private Q_SLOTS:
         QVERIFY(!page.contains("type=link"));
     }
 
+    void buildThatCannotMakeItsFolder()
+    {
+        QFile blocker(path("website"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const TRun r = run({FProject});
+        QCOMPARE(r.Status, 1);
+        QCOMPARE(r.Out, QString());
+        QCOMPARE(r.Err, "Fehler beim Erstellen des Verzeichnisses " + path("website") + "\n");
+    }
+
     void usage_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -155,14 +180,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("err");
         QTest::newRow("help") << QStringList{"--help"} << 0 << "Aufruf: quillmere-build" << "";
         QTest::newRow("short help") << QStringList{"-h", "--save"} << 0 << "Aktionen:" << "";
-        QTest::newRow("no action") << QStringList{"x.tpr"} << 2 << "" << "Keine Aktion angegeben";
+        QTest::newRow("no action builds") << QStringList{"/nirgends/x.tpr"} << 1 << ""
+                                          << "Projektdatei \"/nirgends/x.tpr\" nicht gefunden.";
         QTest::newRow("two actions") << QStringList{"--check", "--save", "x.tpr"} << 2 << "" << "nur eine Aktion";
         QTest::newRow("no project") << QStringList{"--check"} << 2 << "" << "Keine Projektdatei angegeben.";
-        QTest::newRow("unknown option") << QStringList{"--bauen", "x.tpr"} << 2 << "" << "Unbekannte Option \"--bauen\"";
+        QTest::newRow("unknown option") << QStringList{"--build", "x.tpr"} << 2 << "" << "Unbekannte Option \"--build\"";
         QTest::newRow("bad format") << QStringList{"--save", "--format", "xml", "x.tpr"} << 2 << ""
                                     << "Unbekanntes Format \"xml\"";
         QTest::newRow("format without save") << QStringList{"--check", "--format", "json", "x.tpr"} << 2 << ""
                                              << "--format gilt nur zusammen mit --save.";
+        QTest::newRow("format with the build") << QStringList{"--format", "json", "x.tpr"} << 2 << ""
+                                               << "--format gilt nur zusammen mit --save.";
         QTest::newRow("missing file") << QStringList{"--check", "/nirgends/x.tpr"} << 1 << ""
                                       << "Projektdatei \"/nirgends/x.tpr\" nicht gefunden.";
     }

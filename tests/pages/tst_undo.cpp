@@ -90,6 +90,50 @@ private Q_SLOTS:
         QCOMPARE(copy->Bounds(), QRect(100, 100, 80, 20));
     }
 
+    void creatingAndDeletingUndoWithCopiesAndChildren()
+    {
+        TWHTMLTemplate* tpl = qmtest::AddTemplate("Vorlage1");
+        TWHTMLPage* page = qmtest::AddPage("Seite1", "Vorlage1");
+        Project().ActPageObject = tpl;
+        tpl->ActPageComponent = tpl;
+        TDesignSurface s(tpl);
+        Palette().Armed = true;
+        Palette().Kind = wotForm;
+        s.ContainerMouseDown({10, 10});
+        s.ContainerMouseUp({310, 210});
+        Palette().Kind = wotEdit;
+        s.ContainerMouseDown({20, 20});
+        s.ContainerMouseUp({120, 40});
+        auto* form = tpl->GetPageComponent("Formular1");
+        QVERIFY(form && tpl->GetPageComponent("Eingabefeld1"));
+        QCOMPARE(page->PageComponents.size(), 2);
+        QUndoStack* stack = UndoStackOf(tpl);
+
+        // Deleting the form takes its field along; undo brings both back, copies too.
+        s.WOClick(form);
+        tpl->DeleteActComponent();
+        QVERIFY(tpl->PageComponents.isEmpty());
+        QVERIFY(page->PageComponents.isEmpty());
+        stack->undo();
+        auto* edit = tpl->GetPageComponent("Eingabefeld1");
+        QVERIFY(edit);
+        QCOMPARE(edit->Parent, tpl->GetPageComponent("Formular1"));
+        auto* copy = page->GetPageComponent("Vorlage1_Eingabefeld1");
+        QVERIFY(copy && copy->IsFromTemplate);
+        QCOMPARE(copy->Parent, page->GetPageComponent("Vorlage1_Formular1"));
+
+        // Undoing the creations removes the field, then the form.
+        stack->undo();
+        QVERIFY(tpl->PageComponents.isEmpty() == false);
+        stack->undo();
+        stack->undo();
+        QVERIFY(tpl->PageComponents.isEmpty());
+        QVERIFY(page->PageComponents.isEmpty());
+        stack->redo();
+        QVERIFY(tpl->GetPageComponent("Formular1"));
+        QVERIFY(page->GetPageComponent("Vorlage1_Formular1"));
+    }
+
     void tableCellEditsUndo()
     {
         TWHTMLPage* page = qmtest::AddPage("Seite1");

@@ -32,16 +32,20 @@ const QStringList defaultHeader{"<title>Meine Homepage</title>", "<meta name=\"D
 // callback and query, a data view its fill call and a head script line.
 void fakeSource(TWebsiteBuilder& b, TWPageObject& c)
 {
-    b.SourceCallbackBlocks.append({"function " + c.WName + "Init(t) {", "  x(t);", "}"});
-    b.SourceQueryCalls.append("tabloq.query(\"" + c.WName + "\", \"" + c.WName + "Init\");");
+    TLineList block;
+    block.Add("function ", c.WName, "Init(t) {");
+    block.Add("  x(t);");
+    block.Add("}");
+    b.SourceCallbackBlocks.append(block);
+    b.SourceQueryCalls.Add("tabloq.query(\"", c.WName, "\", \"", c.WName, "Init\");");
 }
 void fakeView(TWebsiteBuilder& b, TWPageObject& c)
 {
     if (b.FirstOnPage("view")) {
-        b.LastCallbackTailLines.append("  afterLoad = false;");
-        b.HeadScriptLines.append("<script src=\"javascript/tabloq.js\" type=\"text/javascript\"></script>");
+        b.LastCallbackTailLines.Add("  afterLoad = false;");
+        b.HeadScriptLines.Add("<script src=\"javascript/tabloq.js\" type=\"text/javascript\"></script>");
     }
-    b.LastCallbackLines.append("  fill(\"" + c.WName + "\");");
+    b.LastCallbackLines.Add("  fill(\"", c.WName, "\");");
 }
 
 // Components of kinds the data part registers, built as labels: the fake
@@ -104,7 +108,7 @@ private Q_SLOTS:
         header.last() = "<meta http-equiv=\"expires\" content=\"90\">";
         if (!line.isEmpty())
             header.append(line);
-        QCOMPARE(b.HTMLLines.mid(0, b.BodyLineIndex + 2), headOf("Seite1", header));
+        QCOMPARE(b.HTMLLines.Lines().mid(0, b.BodyLineIndex + 2), headOf("Seite1", header));
     }
 
     void headerTextsCombineWithTemplate()
@@ -127,14 +131,14 @@ private Q_SLOTS:
         page->WKeywordsPrevPassMode = Mode::before_text;
         TWebsiteBuilder b(QDir::tempPath());
         b.GeneratePage(*page);
-        QCOMPARE(b.HTMLLines.mid(7, 4),
+        QCOMPARE(b.HTMLLines.Lines().mid(7, 4),
                  QStringList({"<title>B<i>A</title>", "<meta name=\"Description\" content=\"Firma\">",
                               "<meta name=\"author\" content=\"Max\">", "<meta name=\"keywords\" content=\"a, b, c\">"}));
 
         // Without a template the passed-down texts are not used.
         page->WTemplateName.clear();
         b.GeneratePage(*page);
-        QCOMPARE(b.HTMLLines[7], QStringLiteral("<title>B<i></title>"));
+        QCOMPARE(b.HTMLLines.At(7), QStringLiteral("<title>B<i></title>"));
     }
 
     void pageColoursAndComponentEmptyLines()
@@ -148,8 +152,8 @@ private Q_SLOTS:
         TWebsiteBuilder b(QDir::tempPath());
         b.GeneratePage(*page);
         SetEmitter(wotText, old);
-        QCOMPARE(b.HTMLLines.mid(b.BodyLineIndex), QStringList({"<body>", "", "", "", "</body>", "</html>"}));
-        QCOMPARE(b.PageStyleLines, QStringList({"body {", "color:#123456;", "background-color:#ABCDEF;", "}", "", ""}));
+        QCOMPARE(b.HTMLLines.Lines().mid(b.BodyLineIndex), QStringList({"<body>", "", "", "", "</body>", "</html>"}));
+        QCOMPARE(b.PageStyleLines.Lines(), QStringList({"body {", "color:#123456;", "background-color:#ABCDEF;", "}", "", ""}));
     }
 
     void dataSourcesAreChained()
@@ -192,7 +196,7 @@ private Q_SLOTS:
         TWebsiteBuilder b(QDir::tempPath());
         b.GeneratePage(*page);
         SetEmitter(wotDataSource, oldSource);
-        QCOMPARE(b.FunctionLines, QStringList({"function Quelle1Init(t) {", "  x(t);", "}", "", "",
+        QCOMPARE(b.FunctionLines.Lines(), QStringList({"function Quelle1Init(t) {", "  x(t);", "}", "", "",
                                                "function onloadFunction()\t{", "  tabloq.tablePath = \"tqf/\";",
                                                "  tabloq.query(\"Quelle1\", \"Quelle1Init\");", "}"}));
     }

@@ -104,11 +104,11 @@ private Q_SLOTS:
         label.WStrikeThrough = strike;
         label.WBold = true;
         label.WFontList = {"Arial", "Times New Roman"};
-        QStringList lines;
+        TLineList lines;
         AppendPositionLines(lines, label);
         AppendFontLines(lines, label);
         AppendTextLookLines(lines, label);
-        QCOMPARE(lines, QStringList({"position:absolute;", "top:5px;", "left:7px;", "width:100px;", "height:20px;",
+        QCOMPARE(lines.Lines(), QStringList({"position:absolute;", "top:5px;", "left:7px;", "width:100px;", "height:20px;",
                                      "font-family:Arial, 'Times New Roman';", "font-size:12px;",
                                      "background-color:#FFFBF0;", "text-align:left;", "color:#000000;",
                                      "font-weight:bold;", "font-style:normal;", decoration}));

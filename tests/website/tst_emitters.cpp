@@ -27,7 +27,7 @@ Output emitOne(TWPageObject* c)
 {
     TWebsiteBuilder b(Project().FileDir);
     b.EmitComponent(*c);
-    return {b.HTMLLines, b.ComponentStyleLines};
+    return {b.HTMLLines.Lines(), b.ComponentStyleLines.Lines()};
 }
 
 template <class T>

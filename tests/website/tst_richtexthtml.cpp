@@ -59,8 +59,8 @@ class TestRichTextHtml : public QObject {
         TWebsiteBuilder b(Project().FileDir);
         b.EmitComponent(*c);
         if (css)
-            *css = b.ComponentStyleLines;
-        return b.HTMLLines;
+            *css = b.ComponentStyleLines.Lines();
+        return b.HTMLLines.Lines();
     }
 
 private Q_SLOTS:

@@ -1,0 +1,188 @@
+// Building a generated project of 500 pages with 50 components each, against
+// the floor of writing the same files' bytes with plain file I/O.
+//
+//   bench_website [pages] [components per page] [runs]
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+
+#include "model/formcomponents.h"
+#include "model/helpers.h"
+#include "model/host.h"
+#include "model/textcomponents.h"
+#include "pages/htmlwindow.h"
+#include "persist/prjinfo.h"
+#include "website/builder.h"
+
+namespace {
+
+void addPage(TPrjInfo& prj, int index, int components)
+{
+    auto* page = new TWHTMLPage;
+    page->WName = QStringLiteral("Seite%1").arg(index);
+    page->WTitle = QStringLiteral("Seite %1 der Firma").arg(index);
+    page->WKeywords = {"Firma", "Produkte", QString::number(index)};
+    auto info = std::make_unique<TPageInfo>();
+    info->Name = page->WName;
+    prj.PageInfoList.Add(page->WName, QString(), std::move(info));
+    prj.PageList.append(page);
+
+    TWForm* form = nullptr;
+    for (int i = 0; i < components; ++i) {
+        const int top = 10 + (i % 25) * 30;
+        const int left = 10 + (i / 25) * 400;
+        // A page of text with a table, a picture and a form with its fields.
+        switch (i % 10) {
+        case 0:
+        case 1:
+        case 2: {
+            auto* c = static_cast<TWLabel*>(page->CreateComponent(wotLabel, page, left, top, 300, 24, false));
+            c->WText = QStringLiteral("Ein Absatz  mit etwas Text, Nummer %1.\r\nZweite Zeile & mehr").arg(i);
+            c->WLinkURL = i % 3 == 0 ? QStringLiteral("Seite1.htm") : QString();
+            break;
+        }
+        case 3: {
+            auto* c = static_cast<TWTable*>(page->CreateComponent(wotTable, page, left, top, 300, 100, false));
+            c->WRowCount = 4;
+            c->WColCount = 3;
+            c->ResizeContent();
+            for (int r = 0; r < 4; ++r)
+                for (int col = 0; col < 3; ++col)
+                    c->WContent[r][col] = QStringLiteral("Zelle %1/%2").arg(r).arg(col);
+            break;
+        }
+        case 4: {
+            auto* c = static_cast<TWImage*>(page->CreateComponent(wotImage, page, left, top, 100, 100, false));
+            c->WFileName = QStringLiteral("bilder/foto.png");
+            c->WImageWidth = 400;
+            c->WImageHeight = 200;
+            c->WProportional = true;
+            break;
+        }
+        case 5:
+            form = static_cast<TWForm*>(page->CreateComponent(wotForm, page, left, top, 380, 200, false));
+            break;
+        case 6:
+            static_cast<TWEdit*>(page->CreateComponent(wotEdit, form, 10, 10, 200, 24, false))->WText = "Name";
+            break;
+        case 7: {
+            auto* c = static_cast<TWListBox*>(page->CreateComponent(wotListBox, form, 10, 40, 200, 80, false));
+            for (int k = 0; k < 5; ++k) {
+                TWListBoxItem* item = c->AddItem();
+                item->WText = QStringLiteral("Eintrag %1").arg(k);
+                item->WValue = QString::number(k);
+            }
+            break;
+        }
+        case 8:
+            static_cast<TWCheckBox*>(page->CreateComponent(wotCheckBox, form, 10, 130, 200, 24, false))->WText = "Ja, bitte";
+            break;
+        default:
+            static_cast<TWButton*>(page->CreateComponent(wotButton, form, 10, 160, 100, 24, false))->WText = "Senden";
+            break;
+        }
+    }
+}
+
+struct FileBytes {
+    QString relative;
+    QByteArray bytes;
+};
+
+// The page files the build wrote (the pictures are copies, not written text).
+QList<FileBytes> pageFiles(const QString& site)
+{
+    QList<FileBytes> files;
+    QDirIterator it(site, {"*.htm", "*.css", "*.js"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        f.open(QIODevice::ReadOnly);
+        files.append({QDir(site).relativeFilePath(f.fileName()), f.readAll()});
+    }
+    return files;
+}
+
+double writePlain(const QString& root, const QList<FileBytes>& files)
+{
+    QDir(root).removeRecursively();
+    QDir().mkpath(root + "/css");
+    QDir().mkpath(root + "/javascript");
+    QElapsedTimer t;
+    t.start();
+    for (const FileBytes& f : files) {
+        QFile out(root + "/" + f.relative);
+        out.open(QIODevice::WriteOnly);
+        out.write(f.bytes);
+        out.close();
+    }
+    return t.nsecsElapsed() / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const int pages = argc > 1 ? std::atoi(argv[1]) : 500;
+    const int components = argc > 2 ? std::atoi(argv[2]) : 50;
+    const int runs = argc > 3 ? std::atoi(argv[3]) : 5;
+
+    THeadlessHost host;
+    SetHost(&host);
+    QTemporaryDir dir;
+    TPrjInfo& prj = Project();
+    prj.FileDir = dir.path();
+    prj.FileName = "Bench.tpr";
+    QDir().mkpath(dir.path() + "/bilder");
+    QImage(400, 200, QImage::Format_RGB32).save(dir.path() + "/bilder/foto.png");
+    for (int i = 1; i <= pages; ++i)
+        addPage(prj, i, components);
+
+    double build = 1e300;
+    for (int r = 0; r < runs; ++r) {
+        QDir(dir.path() + "/website").removeRecursively();
+        QElapsedTimer t;
+        t.start();
+        if (!BuildWebsite(false)) {
+            std::fprintf(stderr, "build failed\n");
+            return 1;
+        }
+        build = std::min(build, t.nsecsElapsed() / 1e6);
+    }
+
+    // The same pass without writing the page files: what the generation costs.
+    double generate = 1e300;
+    for (int r = 0; r < runs; ++r) {
+        QElapsedTimer t;
+        t.start();
+        TWebsiteBuilder builder(prj.FileDir);
+        for (TWHTMLPage* page : prj.PageList)
+            builder.GeneratePage(*page);
+        generate = std::min(generate, t.nsecsElapsed() / 1e6);
+    }
+
+    const QList<FileBytes> files = pageFiles(dir.path() + "/website");
+    qint64 bytes = 0;
+    for (const FileBytes& f : files)
+        bytes += f.bytes.size();
+    double plain = 1e300;
+    for (int r = 0; r < runs; ++r)
+        plain = std::min(plain, writePlain(dir.path() + "/plain", files));
+
+    std::printf("website build: %d pages x %d components, %lld files, %.1f MB of page text\n", pages, components,
+                static_cast<long long>(files.size()), bytes / 1e6);
+    std::printf("  build (best of %d):          %8.1f ms  %8.0f pages/s\n", runs, build, pages / (build / 1000));
+    std::printf("  of which generating the lines: %6.1f ms\n", generate);
+    std::printf("  plain write of the same bytes: %6.1f ms\n", plain);
+    std::printf("  ratio build / plain write:     %6.2f  (target: at most 3)\n", build / plain);
+    Project().Clear2();
+    return 0;
+}
