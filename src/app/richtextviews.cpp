@@ -13,8 +13,6 @@
 
 namespace {
 
-QColor qcolor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
 bool isShielded(const QTextCharFormat& f)
 {
     return f.boolProperty(ProtectedProperty) || f.objectType() == HiddenTextObject;
@@ -61,8 +59,8 @@ void TRichAreaView::Sync()
     FSyncing = true;
     SyncGeometry();
     QPalette pal = palette();
-    pal.setColor(QPalette::Base, qcolor(FComp->WBackgroundColor));
-    pal.setColor(QPalette::Text, qcolor(FArea->DefaultFormat().Color));
+    pal.setColor(QPalette::Base, ToQColor(FComp->WBackgroundColor));
+    pal.setColor(QPalette::Text, ToQColor(FArea->DefaultFormat().Color));
     setPalette(pal);
     setReadOnly(FComp->IsFromTemplate);
 

@@ -17,8 +17,6 @@
 
 namespace {
 
-QColor qcolor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
 // The sixteen standard colours of the colour box.
 const TColor StandardColors[] = {
     MakeColor(0x00, 0x00, 0x00), MakeColor(0x80, 0x00, 0x00), MakeColor(0x00, 0x80, 0x00), MakeColor(0x80, 0x80, 0x00),
@@ -32,7 +30,7 @@ const QString CustomColorText = QStringLiteral("Benutzerdefiniert...");
 QIcon swatch(TColor c)
 {
     QPixmap pm(14, 14);
-    pm.fill(qcolor(c));
+    pm.fill(ToQColor(c));
     QPainter p(&pm);
     p.setPen(Qt::gray);
     p.drawRect(0, 0, 13, 13);

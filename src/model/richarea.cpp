@@ -107,23 +107,17 @@ void TRichArea::SetFontUnterline(bool underline) { changeCharacters([&](TCharFor
 void TRichArea::SetFontStrikeOut(bool strike) { changeCharacters([&](TCharFormat& f) { f.Strike = strike; }); }
 void TRichArea::SetColor(TColor color) { changeCharacters([&](TCharFormat& f) { f.Color = color; }); }
 
-void TRichArea::setAlign(TParaAlign align)
+void TRichArea::changeParagraphs(const std::function<void(TParaFormat&)>& change)
 {
     if (FUpdating)
         return;
     PullFromControl();
-    Content.FormatParagraphs(SelStart, SelLength, [&](TParaFormat& p) { p.Align = align; });
+    Content.FormatParagraphs(SelStart, SelLength, change);
     contentChanged();
 }
 
-void TRichArea::SetList(bool isList)
-{
-    if (FUpdating)
-        return;
-    PullFromControl();
-    Content.FormatParagraphs(SelStart, SelLength, [&](TParaFormat& p) { p.Bullet = isList; });
-    contentChanged();
-}
+void TRichArea::setAlign(TParaAlign align) { changeParagraphs([align](TParaFormat& p) { p.Align = align; }); }
+void TRichArea::SetList(bool isList) { changeParagraphs([isList](TParaFormat& p) { p.Bullet = isList; }); }
 
 TSelectionAttributes TRichArea::SelectionAttributes() const
 {

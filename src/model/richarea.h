@@ -81,6 +81,7 @@ public:
 
 protected:
     void changeCharacters(const std::function<void(TCharFormat&)>& change);
+    void changeParagraphs(const std::function<void(TParaFormat&)>& change);
     void setAlign(TParaAlign align);
     // A command changed the content: modified, shown again.
     void contentChanged();

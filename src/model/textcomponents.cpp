@@ -70,6 +70,23 @@ void getLinkKeys(TJSON& js, QString& contentType, TLinkStyle& s)
     js.GetBoolean(QStringLiteral("linkUnderline"), s.WLinkUnderline);
 }
 
+// The link dialog: the trimmed address and whether it opens a new window;
+// false when cancelled or refused (with its message).
+bool askLinkAddress(QString& url, bool& newWindow)
+{
+    int target = 0;
+    if (!Host().EditLink(url, target))
+        return false;
+    const QString error = LinkAddressError(url);
+    if (!error.isEmpty()) {
+        Host().ShowMessage(error);
+        return false;
+    }
+    url = url.trimmed();
+    newWindow = target == 1;
+    return true;
+}
+
 // Copies of a rich-text area in dependent documents: the first area of the
 // same kind whose name, split at "_", starts with the template and ends with
 // the area's name.
@@ -692,14 +709,9 @@ void TWText::SetLink()
         if (length == 0)
             break;
         QString url;
-        int target = 0;
-        if (!Host().EditLink(url, target))
+        bool newWindow = false;
+        if (!askLinkAddress(url, newWindow))
             return;
-        const QString error = LinkAddressError(url);
-        if (!error.isEmpty()) {
-            Host().ShowMessage(error);
-            return;
-        }
         const TColor color = WLinkColor;
         const bool underline = WLinkUnderline;
         Content.Format(start, length, [&](TCharFormat& f) {
@@ -709,7 +721,7 @@ void TWText::SetLink()
         TCharFormat info = Content.FormatAt(start);
         info.Protected = true;
         info.Hidden = true;
-        Content.Insert(start + length, LinkInformation(url.trimmed(), target == 1), info);
+        Content.Insert(start + length, LinkInformation(url, newWindow), info);
         Content.Format(start, length, [](TCharFormat& f) { f.Protected = true; });
         SelStart = start;
         SelLength = length;
@@ -855,18 +867,12 @@ void TWText2::SetLink()
         return;
     }
     QString url;
-    int target = 0;
-    if (!Host().EditLink(url, target))
+    bool newWindow = false;
+    if (!askLinkAddress(url, newWindow))
         return;
-    const QString error = LinkAddressError(url);
-    if (!error.isEmpty()) {
-        Host().ShowMessage(error);
-        return;
-    }
-    url = url.trimmed();
     Content.Format(SelStart, SelLength, [&](TCharFormat& f) {
         f.LinkUrl = url;
-        f.LinkNewWindow = target == 1;
+        f.LinkNewWindow = newWindow;
     });
     contentChanged();
 }

@@ -33,9 +33,6 @@ void registerHiddenTextHandler(QTextDocument& doc)
     layout->setProperty(key, true);
 }
 
-QColor toQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-TColor fromQColor(const QColor& c) { return TColor(c.red() | (c.green() << 8) | (c.blue() << 16)); }
-
 QString imageResourceName(int index) { return QStringLiteral("qm-image:") + QString::number(index); }
 
 Qt::Alignment toAlignment(TParaAlign a)
@@ -76,6 +73,9 @@ QByteArray pngOf(const QVariant& resource)
 
 }  // namespace
 
+QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+TColor FromQColor(const QColor& c) { return TColor(c.red() | (c.green() << 8) | (c.blue() << 16)); }
+
 QTextCharFormat ToTextCharFormat(const TCharFormat& f, const TDocumentStyle& style)
 {
     QTextCharFormat c;
@@ -84,7 +84,7 @@ QTextCharFormat ToTextCharFormat(const TCharFormat& f, const TDocumentStyle& sty
     if (f.Size > 0)
         c.setFontPointSize(f.Size / 2.0);
     if (f.Color >= 0)
-        c.setForeground(toQColor(f.Color));
+        c.setForeground(ToQColor(f.Color));
     if (f.Bold)
         c.setFontWeight(QFont::Bold);
     if (f.Italic)
@@ -101,7 +101,7 @@ QTextCharFormat ToTextCharFormat(const TCharFormat& f, const TDocumentStyle& sty
         if (f.LinkNewWindow)
             c.setProperty(NewWindowProperty, true);
         if (style.LinkColor >= 0)
-            c.setForeground(toQColor(style.LinkColor));
+            c.setForeground(ToQColor(style.LinkColor));
         c.setFontUnderline(style.LinkUnderline);
     }
     return c;
@@ -117,7 +117,7 @@ TCharFormat FromTextCharFormat(const QTextCharFormat& c)
     else if (c.hasProperty(QTextFormat::FontPixelSize))
         f.Size = qBound(1, qRound(c.intProperty(QTextFormat::FontPixelSize) * 1.5), 3276);
     if (c.hasProperty(QTextFormat::ForegroundBrush) && c.foreground().style() != Qt::NoBrush)
-        f.Color = fromQColor(c.foreground().color());
+        f.Color = FromQColor(c.foreground().color());
     f.Bold = c.hasProperty(QTextFormat::FontWeight) && c.fontWeight() >= QFont::DemiBold;
     f.Italic = c.fontItalic();
     f.Underline = c.fontUnderline();
@@ -250,34 +250,31 @@ TRichText RichTextFromDocument(const QTextDocument& doc)
     return TRichText::FromParagraphs(paragraphs, images);
 }
 
-int ModelToDocumentPosition(const TRichText& text, int pos)
+namespace {
+// Walks the runs counting both ways; fromModel: pos counts model characters.
+// A position inside hidden text lands after the object that stands for it.
+int mapPosition(const TRichText& text, int pos, bool fromModel)
 {
     int model = 0;
     int document = 0;
     for (const TTextRun& run : text.Runs()) {
         const int length = int(run.Text.size());
         const int shown = run.Format.Hidden ? 1 : length;
-        if (pos < model + length)
-            return document + (run.Format.Hidden ? (pos > model ? 1 : 0) : pos - model);
+        const int at = fromModel ? model : document;
+        if (pos < at + (fromModel ? length : shown)) {
+            const int target = fromModel ? document : model;
+            if (!run.Format.Hidden)
+                return target + pos - at;
+            return target + (pos > at ? (fromModel ? shown : length) : 0);
+        }
         model += length;
         document += shown;
     }
-    return document;
+    return fromModel ? document : model;
 }
+}  // namespace
 
-int DocumentToModelPosition(const TRichText& text, int pos)
-{
-    int model = 0;
-    int document = 0;
-    for (const TTextRun& run : text.Runs()) {
-        const int length = int(run.Text.size());
-        const int shown = run.Format.Hidden ? 1 : length;
-        if (pos < document + shown)
-            return model + (run.Format.Hidden ? (pos > document ? length : 0) : pos - document);
-        model += length;
-        document += shown;
-    }
-    return model;
-}
+int ModelToDocumentPosition(const TRichText& text, int pos) { return mapPosition(text, pos, true); }
+int DocumentToModelPosition(const TRichText& text, int pos) { return mapPosition(text, pos, false); }
 
 #include "textdocument.moc"

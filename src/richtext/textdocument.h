@@ -25,6 +25,9 @@ struct TDocumentStyle {
     bool LinkUnderline = true;
 };
 
+QColor ToQColor(TColor color);
+TColor FromQColor(const QColor& color);
+
 QTextCharFormat ToTextCharFormat(const TCharFormat& format, const TDocumentStyle& style = TDocumentStyle());
 TCharFormat FromTextCharFormat(const QTextCharFormat& format);
 // What text typed at a place takes over from it: never protection, a link,

@@ -1,7 +1,5 @@
 #include "testsupport.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -28,16 +26,6 @@ TCharFormat fmt(const std::function<void(TCharFormat&)>& change = {})
 
 const TCharFormat Bold = fmt([](TCharFormat& f) { f.Bold = true; });
 
-QByteArray png(int w, int h)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    img.save(&buffer, "PNG");
-    return bytes;
-}
 
 // Every attribute and paragraph form the classic area stores, with the
 // characters that need escaping, a link with its information, and empty
@@ -255,7 +243,7 @@ private Q_SLOTS:
     void jsonRoundTrip()
     {
         TRichText t = classicSample();
-        t.Images.append({png(3, 2), 30, 20});
+        t.Images.append({qmtest::PngPicture(3, 2), 30, 20});
         t.Insert(2, QString(ImageChar), fmt([](TCharFormat& f) { f.Image = 0; }));
         t.Format(0, 2, [](TCharFormat& f) {
             f.LinkUrl = "https://example.com/?a=1&b=2";
@@ -303,7 +291,7 @@ private Q_SLOTS:
     void documentRoundTrip()
     {
         TRichText t = classicSample();
-        t.Images.append({png(5, 5), 10, 10});
+        t.Images.append({qmtest::PngPicture(5, 5), 10, 10});
         t.Insert(0, QString(ImageChar), fmt([](TCharFormat& f) { f.Image = 0; }));
         // Links of the newer area: their look in the document is the area's.
         t.Insert(0, "web", fmt([](TCharFormat& f) {

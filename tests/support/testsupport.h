@@ -73,6 +73,8 @@ int RunTest(QObject* test, int argc, char** argv);
 bool CopyTree(const QString& from, const QString& to);
 // The bytes of a file (empty when it cannot be read).
 QByteArray ReadBytes(const QString& path);
+// A small one-coloured picture as PNG.
+QByteArray PngPicture(int width, int height);
 }  // namespace qmtest
 
 // A QtTest main with a QGuiApplication on the offscreen platform, so that fonts

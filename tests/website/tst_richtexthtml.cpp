@@ -1,8 +1,6 @@
 #include "testsupport.h"
 
-#include <QBuffer>
 #include <QDir>
-#include <QImage>
 
 #include "model/helpers.h"
 #include "model/textcomponents.h"
@@ -27,16 +25,6 @@ QString div(const QString& style, const QString& body)
     return "<div id=\"T\" style=\"" + style + "\">" + Open + body + Close;
 }
 
-QByteArray png(int w, int h)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(Qt::green);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    img.save(&buffer, "PNG");
-    return bytes;
-}
 
 TTextRun run(const QString& text, std::function<void(TCharFormat&)> change = {})
 {
@@ -241,7 +229,7 @@ private Q_SLOTS:
     {
         sitetest::TSavedProject prj;
         auto* c = static_cast<TWText2*>(page->CreateComponent(wotText2, page, 5, 6, 300, 100, false));
-        const QByteArray picture = png(4, 3);
+        const QByteArray picture = qmtest::PngPicture(4, 3);
         c->InsertImage(picture, 40, 30);
         const QStringList html = emitOne(c);
         QVERIFY2(html[0].contains("<P style=\"margin:0\"><IMG src=\"images/textbox/Startseite_Textbereich1/image1.png\""
