@@ -26,7 +26,6 @@ TCharFormat fmt(const std::function<void(TCharFormat&)>& change = {})
 
 const TCharFormat Bold = fmt([](TCharFormat& f) { f.Bold = true; });
 
-
 // Every attribute and paragraph form the classic area stores, with the
 // characters that need escaping, a link with its information, and empty
 // paragraphs (one of them last).

@@ -25,7 +25,6 @@ QString div(const QString& style, const QString& body)
     return "<div id=\"T\" style=\"" + style + "\">" + Open + body + Close;
 }
 
-
 TTextRun run(const QString& text, std::function<void(TCharFormat&)> change = {})
 {
     TTextRun r{text, TCharFormat()};
