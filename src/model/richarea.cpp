@@ -33,11 +33,12 @@ void TRichArea::SetContent(const TRichText& content)
     FOwner.SetVisComp();
 }
 
-void TRichArea::contentChanged()
+void TRichArea::contentChanged(bool typedChange)
 {
     ++ContentRevision;
     UndoableRevision = true;
-    FOwner.WDirectModified = true;
+    if (typedChange)
+        FOwner.WDirectModified = true;
     FOwner.SetVisComp();
 }
 
@@ -62,7 +63,8 @@ void TRichArea::FormatAll(const std::function<void(TCharFormat&)>& change)
     Content.Format(0, Content.Length(), change);
     change(TypingFormat);
     SelLength = 0;
-    contentChanged();
+    // The row reaches the template's copies and marks the page by itself.
+    contentChanged(false);
 }
 
 QString TRichArea::ChooseFont(const QString& fontList)

@@ -83,8 +83,9 @@ protected:
     void changeCharacters(const std::function<void(TCharFormat&)>& change);
     void changeParagraphs(const std::function<void(TParaFormat&)>& change);
     void setAlign(TParaAlign align);
-    // A command changed the content: modified, shown again.
-    void contentChanged();
+    // A command changed the content: shown again and, as typing would be,
+    // marked for the next commit (which copies it to the template's copies).
+    void contentChanged(bool typedChange = true);
 
     TWPosPageObject& FOwner;
 };

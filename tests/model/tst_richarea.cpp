@@ -291,16 +291,19 @@ private Q_SLOTS:
         auto* t = static_cast<TWText2*>(page->CreateComponent(wotText2, page, 0, 0, 200, 100, false));
         t->Content = TRichText::FromPlainText("eins zwei");
         t->Content.Format(0, 4, [](TCharFormat& f) { f.Color = MakeColor(9, 9, 9); });
-        t->SetValue("Ja", oiiBold);
-        t->SetValue("Ja", oiiStrikeThrough);
-        t->SetValue("FF0000", oiiTextColor);
+        qmtest::CommitRow(t, oiiBold, "Ja");
+        qmtest::CommitRow(t, oiiStrikeThrough, "Ja");
+        qmtest::CommitRow(t, oiiTextColor, "FF0000");
         auto all = [&](const std::function<bool(const TCharFormat&)>& test) {
             return t->Content.Uniform(0, t->Content.Length(), test) == TUniform::Yes;
         };
         QVERIFY(all([](const TCharFormat& f) { return f.Bold && f.Strike && f.Color == -1; }));
         QCOMPARE(t->DefaultFormat().Color, MakeColor(0xFF, 0, 0));
-        t->SetValue("Nein", oiiBold);
+        qmtest::CommitRow(t, oiiBold, "Nein");
         QVERIFY(all([](const TCharFormat& f) { return !f.Bold; }));
+        // Each row was committed as a row: none was taken for typed text.
+        QVERIFY(!t->WDirectModified);
+        QVERIFY(t->WBold == false && t->WStrikeThrough);
     }
 
     void newerAreaLinks()
