@@ -11,7 +11,6 @@
 #include "pages/undo.h"
 
 namespace {
-QColor qcolor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 constexpr int ClickSlack = 4;  // a press and release closer than this is a click
 }  // namespace
 
@@ -51,7 +50,7 @@ void TPageDesktop::FitToContent()
 void TPageDesktop::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
-    p.fillRect(e->rect(), qcolor(FTab->Doc->WBGColor));
+    p.fillRect(e->rect(), ToQColor(FTab->Doc->WBGColor));
 }
 
 void TPageDesktop::mousePressEvent(QMouseEvent* e)
@@ -104,7 +103,7 @@ void TClaspWidget::paintEvent(QPaintEvent*)
     QPainter p(this);
     if (d.ClaspFillsGrey())
         p.fillRect(rect(), QColor(0xA0, 0xA0, 0xA4));
-    const QColor grip = qcolor(d.GripColor());
+    const QColor grip = ToQColor(d.GripColor());
     for (const QRect& r : TDesignSurface::GripRects(size()))
         p.fillRect(r, grip);
 }

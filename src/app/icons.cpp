@@ -1,5 +1,7 @@
 #include "app/icons.h"
 
+#include "model/helpers.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -277,6 +279,16 @@ QIcon SaveAllIcon()
             p.fillRect(QRectF(5 + o, 3 + o, 9, 4), Paper);
         }
     });
+}
+
+QIcon ColorSwatch(TColor color)
+{
+    QPixmap pm(14, 14);
+    pm.fill(ToQColor(color));
+    QPainter p(&pm);
+    p.setPen(Qt::gray);
+    p.drawRect(0, 0, 13, 13);
+    return QIcon(pm);
 }
 
 QIcon AppIcon() { return QIcon(QStringLiteral(":/icons/quillmere.svg")); }

@@ -14,3 +14,5 @@ QIcon ContactIcon();
 QIcon NewPageIcon();
 QIcon SaveAllIcon();
 QIcon AppIcon();
+// A small square of a colour with a thin frame (colour boxes).
+QIcon ColorSwatch(TColor color);

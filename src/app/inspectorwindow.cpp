@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/icons.h"
 #include "model/helpers.h"
 #include "model/wobject.h"
 
@@ -21,8 +22,6 @@ TColor ColorOfRowText(const QString& text) { return ColorFromRowText(text); }
 
 namespace {
 
-QColor qcolor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-TColor tcolor(const QColor& c) { return MakeColor(c.red(), c.green(), c.blue()); }
 
 const QStringList TimeUnits{QStringLiteral("Sekunden"), QStringLiteral("Minuten"), QStringLiteral("Stunden"),
                             QStringLiteral("Tage"), QStringLiteral("Jahre")};
@@ -145,31 +144,23 @@ public:
             MakeColor(0, 0, 0xFF),    MakeColor(0xFF, 0, 0xFF), MakeColor(0, 0xFF, 0xFF), MakeColor(0xFF, 0xFF, 0xFF),
             MakeColor(0xC0, 0xDC, 0xC0), MakeColor(0xA6, 0xCA, 0xF0), MakeColor(0xFF, 0xFB, 0xF0),
             MakeColor(0xA0, 0xA0, 0xA4)};
-        auto swatch = [](TColor c) {
-            QPixmap pix(14, 14);
-            pix.fill(qcolor(c));
-            QPainter p(&pix);
-            p.setPen(Qt::black);
-            p.drawRect(0, 0, 13, 13);
-            return QIcon(pix);
-        };
         bool found = false;
         for (TColor c : standard) {
-            combo->addItem(swatch(c), GermanColorName(c), int(c));
+            combo->addItem(ColorSwatch(c), GermanColorName(c), int(c));
             found = found || c == current;
         }
         if (!found && current >= 0)
-            combo->addItem(swatch(current), ColorToRGBHex(current), int(current));
+            combo->addItem(ColorSwatch(current), ColorToRGBHex(current), int(current));
         combo->addItem(QStringLiteral("Benutzerdefiniert..."), -1);
         combo->setCurrentIndex(qMax(0, combo->findData(int(current))));
         connect(combo, QOverload<int>::of(&QComboBox::activated), this, [this, combo](int index) {
             TColor chosen = combo->itemData(index).toInt();
             if (chosen < 0) {
-                const QColor c = QColorDialog::getColor(qcolor(ColorOfRowText(FOwner->ValueAt(FOwner->CurrentRow()))),
+                const QColor c = QColorDialog::getColor(ToQColor(ColorOfRowText(FOwner->ValueAt(FOwner->CurrentRow()))),
                                                         combo, QStringLiteral("Farbe wählen"));
                 if (!c.isValid())
                     return;
-                chosen = tcolor(c);
+                chosen = FromQColor(c);
                 combo->setItemData(index, int(chosen));
             }
             Q_EMIT const_cast<TInspectorDelegate*>(this)->commitData(combo);
@@ -223,7 +214,7 @@ public:
             return;
         const int side = option.rect.height() - 3;
         const QRect r(option.rect.left() + 1, option.rect.top() + 1, side, side);
-        p->fillRect(r, qcolor(c));
+        p->fillRect(r, ToQColor(c));
         p->setPen(Qt::black);
         p->drawRect(r);
     }

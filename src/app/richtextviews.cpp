@@ -1,5 +1,7 @@
 #include "app/richtextviews.h"
 
+#include "model/helpers.h"
+
 #include <QBuffer>
 #include <QContextMenuEvent>
 #include <QImage>

@@ -1,5 +1,7 @@
 #include "app/texttoolbars.h"
 
+#include "app/icons.h"
+
 #include <QActionGroup>
 #include <QBuffer>
 #include <QColorDialog>
@@ -26,16 +28,6 @@ const TColor StandardColors[] = {
 };
 constexpr int StandardColorCount = int(std::size(StandardColors));
 const QString CustomColorText = QStringLiteral("Benutzerdefiniert...");
-
-QIcon swatch(TColor c)
-{
-    QPixmap pm(14, 14);
-    pm.fill(ToQColor(c));
-    QPainter p(&pm);
-    p.setPen(Qt::gray);
-    p.drawRect(0, 0, 13, 13);
-    return QIcon(pm);
-}
 
 // Small drawn icons: lines of text for the alignments and the list.
 QIcon linesIcon(Qt::Alignment align, bool bullets)
@@ -135,7 +127,7 @@ void TTextToolBar::addFormattingTools(QToolBar* bar)
     cbTextColor->setObjectName(QStringLiteral("cbTextColor"));
     cbTextColor->setToolTip(QStringLiteral("Schriftfarbe"));
     for (TColor c : StandardColors)
-        cbTextColor->addItem(swatch(c), GermanColorName(c), int(c));
+        cbTextColor->addItem(ColorSwatch(c), GermanColorName(c), int(c));
     cbTextColor->addItem(CustomColorText, -1);
     bar->addWidget(cbTextColor);
     connect(cbTextColor, &QComboBox::activated, this, &TTextToolBar::ChooseColor);
@@ -289,7 +281,7 @@ void TTextToolBar::SelectionChange()
         // A colour outside the list takes the place before "Benutzerdefiniert...".
         if (cbTextColor->count() > StandardColorCount + 1)
             cbTextColor->removeItem(StandardColorCount);
-        cbTextColor->insertItem(StandardColorCount, swatch(a.Color), QLatin1Char('#') + ColorToRGBHex(a.Color),
+        cbTextColor->insertItem(StandardColorCount, ColorSwatch(a.Color), QLatin1Char('#') + ColorToRGBHex(a.Color),
                                 int(a.Color));
         colorIndex = StandardColorCount;
     }

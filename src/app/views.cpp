@@ -22,13 +22,12 @@
 
 namespace {
 
-QColor qcolor(TColor c) { return c < 0 ? QColor() : QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 void setBackground(QWidget* w, TColor color)
 {
     QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, qcolor(color));
-    pal.setColor(QPalette::Base, qcolor(color));
+    pal.setColor(QPalette::Window, ToQColor(color));
+    pal.setColor(QPalette::Base, ToQColor(color));
     w->setPalette(pal);
     w->setAutoFillBackground(true);
 }
@@ -36,9 +35,9 @@ void setBackground(QWidget* w, TColor color)
 void setTextColor(QWidget* w, TColor color)
 {
     QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, qcolor(color));
-    pal.setColor(QPalette::Text, qcolor(color));
-    pal.setColor(QPalette::ButtonText, qcolor(color));
+    pal.setColor(QPalette::WindowText, ToQColor(color));
+    pal.setColor(QPalette::Text, ToQColor(color));
+    pal.setColor(QPalette::ButtonText, ToQColor(color));
     w->setPalette(pal);
 }
 
@@ -113,7 +112,7 @@ public:
     {
         QPainter p(this);
         p.setFont(font());
-        p.setPen(qcolor(Comp->WTextColor));
+        p.setPen(ToQColor(Comp->WTextColor));
         int flags = int(hAlign(Comp->WHAlign) | vAlign(Comp->WVAlign));
         if (Comp->WWordWrap)
             flags |= Qt::TextWordWrap;
@@ -139,7 +138,7 @@ public:
         p.drawLine(r.topLeft() + QPoint(1, 1), r.topRight() + QPoint(-1, 1));
         p.drawLine(r.topLeft() + QPoint(1, 1), r.bottomLeft() + QPoint(1, -1));
         p.setFont(font());
-        p.setPen(qcolor(Comp->WTextColor));
+        p.setPen(ToQColor(Comp->WTextColor));
         p.drawText(rect().adjusted(4, 0, -4, 0), int(hAlign(Comp->WHAlign) | Qt::AlignVCenter), Comp->WText);
     }
 };
@@ -172,7 +171,7 @@ public:
     {
         QPainter p(this);
         p.setFont(font());
-        p.setPen(qcolor(Comp->WTextColor));
+        p.setPen(ToQColor(Comp->WTextColor));
         const int n = qMax(1, int(Comp->WItems.size()));
         const int rowHeight = height() / n - 1;
         for (int i = 0; i < Comp->WItems.size(); ++i) {
@@ -382,7 +381,7 @@ public:
         const QString text = index.data().toString();
         p->save();
         p->setFont(option.font);
-        p->setPen(qcolor(FTable->WTextColor));
+        p->setPen(ToQColor(FTable->WTextColor));
         p->drawText(option.rect.adjusted(2, 1, -2, -1), int(hAlign(FTable->WHAlign) | Qt::AlignTop | Qt::TextWordWrap),
                     text);
         p->restore();

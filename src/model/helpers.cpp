@@ -8,6 +8,9 @@
 #include "numbers.h"
 #include "texts.h"
 
+QColor ToQColor(TColor c) { return c < 0 ? QColor() : QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+TColor FromQColor(const QColor& c) { return MakeColor(c.red(), c.green(), c.blue()); }
+
 QString ColorToRGBHex(TColor color)
 {
     QString h = QString::number(quint32(color), 16).toUpper();

@@ -2,6 +2,7 @@
 // Small shared helpers: colours, units, fonts, names and the comma lists that
 // inspector rows use.
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,10 @@ constexpr TColor clRed = MakeColor(0xFF, 0, 0);
 constexpr TColor clBlue = MakeColor(0, 0, 0xFF);
 constexpr TColor clSilver = MakeColor(0xC0, 0xC0, 0xC0);
 constexpr TColor clCream = MakeColor(0xFF, 0xFB, 0xF0);
+
+// Our colour values and Qt's colours.
+QColor ToQColor(TColor color);
+TColor FromQColor(const QColor& color);
 
 // Six upper-case hex digits red, green, blue (see the file formats for values
 // that do not fit in six digits).

@@ -5,6 +5,7 @@
 #include <QUndoStack>
 
 #include "model/formcomponents.h"
+#include "model/richarea.h"
 #include "model/helpers.h"
 #include "model/inspector.h"
 #include "model/wobject.h"
@@ -162,6 +163,9 @@ private:
 // A component with everything nested in it, and where it stood.
 struct TComponentSnapshot {
     QString Name;
+    // The rich-text content of the component and the areas nested in it (it
+    // lives in side files, not in the record).
+    QList<QPair<QString, QString>> Contents;
     QString Record;     // a document whose "components" hold the one record
     QString Container;  // the form it is in; empty for the document
     int Index = 0;      // its place among the container's components
@@ -178,6 +182,14 @@ TComponentSnapshot takeSnapshot(const TWPageObject* comp)
         snap.Container = comp->Parent->WName;
     if (const QList<TWPageObject*>* list = IncludedComponentsOf(comp->Parent))
         snap.Index = int(list->indexOf(const_cast<TWPageObject*>(comp)));
+    std::function<void(const TWPageObject*)> collect = [&](const TWPageObject* c) {
+        if (const auto* area = dynamic_cast<const TRichArea*>(c))
+            snap.Contents.append({c->WName, area->ContentToFile()});
+        if (const QList<TWPageObject*>* children = IncludedComponentsOf(const_cast<TWPageObject*>(c)))
+            for (const TWPageObject* child : *children)
+                collect(child);
+    };
+    collect(comp);
     return snap;
 }
 
@@ -197,6 +209,9 @@ TWPageObject* readSnapshot(TWHTMLWindow* doc, TWObject* container, const TCompon
     TWPageObject* comp = doc->GetPageComponent(prefix + snap.Name);
     if (!comp)
         return nullptr;
+    for (const auto& [name, content] : snap.Contents)
+        if (auto* area = dynamic_cast<TRichArea*>(doc->GetPageComponent(prefix + name)))
+            area->ContentFromFile(content);
     QList<TWPageObject*>* siblings = IncludedComponentsOf(container);
     if (prefix.isEmpty() && siblings) {
         siblings->removeOne(comp);

@@ -1,5 +1,7 @@
 #include "richtext/textdocument.h"
 
+#include "model/helpers.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QHash>
@@ -73,8 +75,6 @@ QByteArray pngOf(const QVariant& resource)
 
 }  // namespace
 
-QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-TColor FromQColor(const QColor& c) { return TColor(c.red() | (c.green() << 8) | (c.blue() << 16)); }
 
 QTextCharFormat ToTextCharFormat(const TCharFormat& f, const TDocumentStyle& style)
 {

@@ -25,8 +25,6 @@ struct TDocumentStyle {
     bool LinkUnderline = true;
 };
 
-QColor ToQColor(TColor color);
-TColor FromQColor(const QColor& color);
 
 QTextCharFormat ToTextCharFormat(const TCharFormat& format, const TDocumentStyle& style = TDocumentStyle());
 TCharFormat FromTextCharFormat(const QTextCharFormat& format);

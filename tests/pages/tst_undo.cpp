@@ -134,6 +134,19 @@ private Q_SLOTS:
         QVERIFY(page->GetPageComponent("Vorlage1_Formular1"));
     }
 
+    void deletedRichTextKeepsItsContent()
+    {
+        TWHTMLPage* page = qmtest::AddPage("Seite1");
+        auto* area = static_cast<TWText2*>(page->CreateComponent(wotText2, page, 0, 0, 200, 100, true));
+        area->SetContent(TRichText::FromPlainText("Hallo Welt"));
+        const QString saved = area->ContentToFile();
+        page->DeleteActComponent();
+        UndoStackOf(page)->undo();
+        auto* back = dynamic_cast<TWText2*>(page->GetPageComponent("Textbereich1"));
+        QVERIFY(back);
+        QCOMPARE(back->ContentToFile(), saved);
+    }
+
     void tableCellEditsUndo()
     {
         TWHTMLPage* page = qmtest::AddPage("Seite1");
