@@ -3,6 +3,8 @@
 #include "model/helpers.h"
 #include "model/viscomp.h"
 #include "model/wobject.h"
+#include "pages/htmlwindow.h"
+#include "persist/prjinfo.h"
 
 void TRichArea::ControlEdited(const TRichText& content)
 {
@@ -143,4 +145,45 @@ TSelectionAttributes TRichArea::SelectionAttributes() const
     a.Bullet = p.Bullet;
     a.Link = SelLength > 0 ? Content.FormatAt(SelStart).IsLink() : SelStart > 0 && Content.FormatAt(SelStart - 1).IsLink();
     return a;
+}
+
+TCharFormat TRichArea::AreaFormat(TColor color)
+{
+    TCharFormat f;
+    f.Font = QStringLiteral("Arial");
+    f.Size = 24;  // half points
+    f.Color = color;
+    return f;
+}
+
+bool TRichArea::CommitTyping()
+{
+    PullFromControl();
+    if (!FOwner.WDirectModified || FOwner.IsFromTemplate)
+        return false;
+    FOwner.WDirectModified = false;
+    // The copies in dependent documents: the first area of the same kind whose
+    // name, split at "_", starts with the template and ends with this area's name.
+    TWHTMLWindow* tpl = FOwner.WPage;
+    if (!tpl || !tpl->IsTemplate())
+        return true;
+    auto visit = [&](TWHTMLWindow* doc) {
+        if (doc == tpl)
+            return;
+        for (TWPageObject* c : doc->PageComponents) {
+            auto* copy = dynamic_cast<TRichArea*>(c);
+            if (!copy || c->WOType != FOwner.WOType)
+                continue;
+            const QStringList parts = c->WName.split(QLatin1Char('_'));
+            if (parts.size() >= 2 && parts.first() == tpl->WName && parts.last() == FOwner.WName) {
+                copy->SetContent(Content);
+                break;
+            }
+        }
+    };
+    for (TWHTMLPage* p : Project().PageList)
+        visit(p);
+    for (TWHTMLTemplate* t : Project().TemplateList)
+        visit(t);
+    return true;
 }

@@ -46,6 +46,12 @@ public:
 
     // The area's font, size and colour for text that leaves them open.
     virtual TCharFormat DefaultFormat() const = 0;
+    // Arial 12 points in a colour: what both areas start with.
+    static TCharFormat AreaFormat(TColor color);
+    // Commits text typed into the control: a template area gives its content
+    // to its copies. False when nothing was typed (or for a copy): the
+    // inspector's row is committed as usual then.
+    bool CommitTyping();
     // The side file's text, and reading it back (false: it was damaged).
     virtual QString ContentToFile() const = 0;
     virtual bool ContentFromFile(const QString& text) = 0;

@@ -87,34 +87,6 @@ bool askLinkAddress(QString& url, bool& newWindow)
     return true;
 }
 
-// Copies of a rich-text area in dependent documents: the first area of the
-// same kind whose name, split at "_", starts with the template and ends with
-// the area's name.
-template <typename Area>
-void copyContentToCopies(const Area& area)
-{
-    TWHTMLWindow* tpl = area.WPage;
-    if (!tpl || !tpl->IsTemplate())
-        return;
-    auto visit = [&](TWHTMLWindow* doc) {
-        if (doc == tpl)
-            return;
-        for (TWPageObject* c : doc->PageComponents) {
-            auto* copy = dynamic_cast<Area*>(c);
-            if (!copy)
-                continue;
-            const QStringList parts = c->WName.split(QLatin1Char('_'));
-            if (parts.size() >= 2 && parts.first() == tpl->WName && parts.last() == area.WName) {
-                copy->SetContent(area.Content);
-                break;
-            }
-        }
-    };
-    for (TWHTMLPage* p : Project().PageList)
-        visit(p);
-    for (TWHTMLTemplate* t : Project().TemplateList)
-        visit(t);
-}
 }  // namespace
 
 // ---------------------------------------------------------------- TWLabel
@@ -557,13 +529,10 @@ void TWText::SetValue(const QString& sv, TObjectInspectorItem oi)
 
 void TWText::GetValueEditorItem()
 {
-    PullFromControl();
-    if (!WDirectModified || IsFromTemplate) {
+    if (!CommitTyping()) {
         TWPlaceableRectObject::GetValueEditorItem();
         return;
     }
-    WDirectModified = false;
-    copyContentToCopies(*this);
     // Changes no field here, but marks the page modified.
     GetValueEditorItem2(Content.Text(), oiiText);
 }
@@ -581,14 +550,7 @@ void TWText::PutJSON(TJSON& js, bool) const
     putLinkKeys(js, ContentType, *this);
 }
 
-TCharFormat TWText::DefaultFormat() const
-{
-    TCharFormat f;
-    f.Font = QStringLiteral("Arial");
-    f.Size = 24;
-    f.Color = WPage ? WPage->WTextColor : 0;
-    return f;
-}
+TCharFormat TWText::DefaultFormat() const { return AreaFormat(WPage ? WPage->WTextColor : 0); }
 
 QString TWText::ContentToFile() const
 {
@@ -789,15 +751,11 @@ void TWText2::SetValue(const QString& sv, TObjectInspectorItem oi)
 
 void TWText2::GetValueEditorItem()
 {
-    PullFromControl();
-    if (!WDirectModified || IsFromTemplate) {
+    if (!CommitTyping()) {
         TWPlaceableRectTextObject::GetValueEditorItem();
         return;
     }
-    WDirectModified = false;
-    copyContentToCopies(*this);
-    if (!IsFromTemplate)
-        Project().SetModified(WPage, true);
+    Project().SetModified(WPage, true);
 }
 
 bool TWText2::GetJSON(TJSON& js)
@@ -814,14 +772,7 @@ void TWText2::PutJSON(TJSON& js, bool) const
     putLinkKeys(js, ContentType, *this);
 }
 
-TCharFormat TWText2::DefaultFormat() const
-{
-    TCharFormat f;
-    f.Font = QStringLiteral("Arial");
-    f.Size = 24;
-    f.Color = WTextColor;
-    return f;
-}
+TCharFormat TWText2::DefaultFormat() const { return AreaFormat(WTextColor); }
 
 QString TWText2::ContentToFile() const
 {
