@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QStyleOptionTab>
+#include <QStackedWidget>
 #include <QStylePainter>
 #include <QTabWidget>
 #include <QToolBar>
@@ -67,8 +68,14 @@ TfmEditor::TfmEditor(QWidget* parent) : QWidget(parent)
     tbTextFormat2->hide();
     TextTools = new TTextToolBar(tbTextFormat, false);
     TextTools2 = new TTextToolBar(tbTextFormat2, true);
-    layout->addWidget(tbTextFormat);
-    layout->addWidget(tbTextFormat2);
+    // The two bars share one strip of constant height, so that the page does
+    // not jump when a rich-text area is selected.
+    ToolStrip = new QStackedWidget(this);
+    ToolStrip->addWidget(new QWidget(ToolStrip));
+    ToolStrip->addWidget(tbTextFormat);
+    ToolStrip->addWidget(tbTextFormat2);
+    ToolStrip->setFixedHeight(qMax(tbTextFormat->sizeHint().height(), tbTextFormat2->sizeHint().height()));
+    layout->addWidget(ToolStrip);
 
     auto* tabs = new TDocTabWidget(this);
     pcWebPages = tabs;
@@ -252,8 +259,12 @@ void TfmEditor::UpdateToolbars()
     // Each toolbar takes only an area of its kind that is not a template copy.
     TextTools->Bind(sel);
     TextTools2->Bind(sel);
-    tbTextFormat->setVisible(TextTools->Bound() != nullptr);
-    tbTextFormat2->setVisible(TextTools2->Bound() != nullptr);
+    QWidget* shown = TextTools->Bound() ? static_cast<QWidget*>(tbTextFormat)
+                     : TextTools2->Bound() ? static_cast<QWidget*>(tbTextFormat2)
+                                           : ToolStrip->widget(0);
+    ToolStrip->setCurrentWidget(shown);
+    tbTextFormat->setVisible(shown == tbTextFormat);
+    tbTextFormat2->setVisible(shown == tbTextFormat2);
 }
 
 bool TfmEditor::SelectionTakesTyping() const

@@ -11,6 +11,7 @@
 #include "pages/docview.h"
 
 class QMenu;
+class QStackedWidget;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
@@ -47,6 +48,7 @@ public:
     QToolButton* bbPageClose;
     QToolBar* tbTextFormat;
     QToolBar* tbTextFormat2;
+    QStackedWidget* ToolStrip;  // holds whichever text bar is shown
     // The tools on the two text toolbars.
     TTextToolBar* TextTools;
     TTextToolBar* TextTools2;
