@@ -234,6 +234,4 @@ void TDocTab::RubberBandChanged()
     FRubberBand->show();
 }
 
-void TDocTab::DragStarted(TWPageObject*) {}
-
 void TDocTab::DragFinished(TWPageObject*) { PageDesktop->FitToContent(); }

@@ -78,7 +78,6 @@ public:
     // TDesignSurfaceListener
     void ClaspChanged() override;
     void RubberBandChanged() override;
-    void DragStarted(TWPageObject* comp) override;
     void DragFinished(TWPageObject* comp) override;
 
     // The control that holds a container's children (desktop or form panel).

@@ -18,8 +18,6 @@
 #include "model/helpers.h"
 #include "model/wobject.h"
 
-TColor ColorOfRowText(const QString& text) { return ColorFromRowText(text); }
-
 namespace {
 
 
@@ -136,7 +134,7 @@ public:
     QWidget* ColorEditor(QWidget* parent, int row) const
     {
         auto* combo = new QComboBox(parent);
-        const TColor current = ColorOfRowText(FOwner->ValueAt(row));
+        const TColor current = ColorFromRowText(FOwner->ValueAt(row));
         static const TColor standard[] = {
             MakeColor(0, 0, 0),       MakeColor(0x80, 0, 0),    MakeColor(0, 0x80, 0),    MakeColor(0x80, 0x80, 0),
             MakeColor(0, 0, 0x80),    MakeColor(0x80, 0, 0x80), MakeColor(0, 0x80, 0x80), MakeColor(0x80, 0x80, 0x80),
@@ -156,7 +154,7 @@ public:
         connect(combo, QOverload<int>::of(&QComboBox::activated), this, [this, combo](int index) {
             TColor chosen = combo->itemData(index).toInt();
             if (chosen < 0) {
-                const QColor c = QColorDialog::getColor(ToQColor(ColorOfRowText(FOwner->ValueAt(FOwner->CurrentRow()))),
+                const QColor c = QColorDialog::getColor(ToQColor(ColorFromRowText(FOwner->ValueAt(FOwner->CurrentRow()))),
                                                         combo, QStringLiteral("Farbe wählen"));
                 if (!c.isValid())
                     return;
@@ -209,7 +207,7 @@ public:
         if (index.column() != 1 || !item || item->ValueEditor != veColorBox)
             return;
         // The swatch sits in the room the seven leading blanks leave.
-        const TColor c = ColorOfRowText(FOwner->ValueAt(index.row()));
+        const TColor c = ColorFromRowText(FOwner->ValueAt(index.row()));
         if (c < 0)
             return;
         const int side = option.rect.height() - 3;

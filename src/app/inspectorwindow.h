@@ -44,4 +44,3 @@ private:
     bool FUpdating = false;
 };
 
-TColor ColorOfRowText(const QString& text);

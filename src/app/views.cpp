@@ -100,14 +100,21 @@ public:
 
 // ------------------------------------------------------------------ painted views
 
-class TLabelView : public TView<QWidget, TWLabel> {
+// A control that draws itself: syncing sets its frame and colours and repaints.
+template <typename C, bool WithFont = true>
+class TPaintedView : public TView<QWidget, C> {
 public:
-    using TView::TView;
+    using TView<QWidget, C>::TView;
     void Sync() override
     {
-        SyncCommon();
-        update();
+        this->SyncCommon(WithFont);
+        this->update();
     }
+};
+
+class TLabelView : public TPaintedView<TWLabel> {
+public:
+    using TPaintedView::TPaintedView;
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
@@ -120,14 +127,9 @@ public:
     }
 };
 
-class TButtonView : public TView<QWidget, TWButton> {
+class TButtonView : public TPaintedView<TWButton> {
 public:
-    using TView::TView;
-    void Sync() override
-    {
-        SyncCommon();
-        update();
-    }
+    using TPaintedView::TPaintedView;
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
@@ -143,14 +145,9 @@ public:
     }
 };
 
-class TFormView : public TView<QWidget, TWForm> {
+class TFormView : public TPaintedView<TWForm, false> {
 public:
-    using TView::TView;
-    void Sync() override
-    {
-        SyncCommon(false);
-        update();
-    }
+    using TPaintedView::TPaintedView;
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
@@ -159,14 +156,9 @@ public:
     }
 };
 
-class TRadioGroupView : public TView<QWidget, TWRadioGroup> {
+class TRadioGroupView : public TPaintedView<TWRadioGroup> {
 public:
-    using TView::TView;
-    void Sync() override
-    {
-        SyncCommon();
-        update();
-    }
+    using TPaintedView::TPaintedView;
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);

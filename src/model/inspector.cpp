@@ -54,11 +54,6 @@ void TInspectorView::EditValueAt(int row, const QString& value)
     OnRowValueChanged(row);
 }
 
-bool TInspectorView::IsRowEdited(int row) const
-{
-    return row >= 0 && row < int(FRows.size()) && FRows[row].Value != FRows[row].Item->Value;
-}
-
 void TInspectorView::MarkCommitted(int row)
 {
     if (row >= 0 && row < int(FRows.size()))

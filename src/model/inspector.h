@@ -57,8 +57,6 @@ public:
     void SetValueAt(int row, const QString& value);
     // The user typed into a row (or a dialog filled it): shown, not yet committed.
     void EditValueAt(int row, const QString& value);
-    // The row's text differs from what was last shown or committed.
-    bool IsRowEdited(int row) const;
     // The row's text counts as committed from now on.
     void MarkCommitted(int row);
     int FindRow(TObjectInspectorItem id) const;

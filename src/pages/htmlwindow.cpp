@@ -787,13 +787,3 @@ QList<TWHTMLWindow*> TWHTMLTemplate::GetOpenDependentTemplatesAndPages() const
                 result.append(p);
     return result;
 }
-
-TTextPropertyPassMode TWHTMLTemplate::PassModeFor(TObjectInspectorItem oi) const
-{
-    switch (oi) {
-    case oiiDescription: return WDescriptionPassMode;
-    case oiiAutor: return WAuthorPassMode;
-    case oiiKeywords: return WKeywordsPassMode;
-    default: return WTitlePassMode;
-    }
-}

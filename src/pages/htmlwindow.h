@@ -176,7 +176,6 @@ public:
     QString PassedDescription() const;
     QString PassedAuthor() const;
     QStringList PassedKeywords() const;
-    TTextPropertyPassMode PassModeFor(TObjectInspectorItem oi) const;
 
     // All templates depending on this one, breadth first (by the template information list).
     QStringList GetSuccessorTemplates() const;
