@@ -1,7 +1,7 @@
 #pragma once
 // Messages of the where compiler would flood the fuzzer's output.
 
-#include "model/host.h"
+#include "base/host.h"
 
 inline void InstallQuietHost()
 {

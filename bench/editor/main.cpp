@@ -14,7 +14,7 @@
 #include "model/textcomponents.h"
 #include "pages/designsurface.h"
 #include "pages/htmlwindow.h"
-#include "persist/prjinfo.h"
+#include "pages/prjinfo.h"
 
 namespace {
 constexpr int Components = 500;

@@ -12,7 +12,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
-#include "persist/tjson.h"
+#include "base/tjson.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <cstdio>
 #include <ctime>
 
-#include "model/host.h"
+#include "base/host.h"
 #include "pages/htmlwindow.h"
 #include "persist/documentfile.h"
-#include "persist/prjinfo.h"
+#include "pages/prjinfo.h"
 #include "persist/projectfile.h"
 
 namespace {

@@ -14,11 +14,11 @@
 #include <cstdio>
 
 #include "model/formcomponents.h"
-#include "model/helpers.h"
-#include "model/host.h"
+#include "base/helpers.h"
+#include "base/host.h"
 #include "model/textcomponents.h"
 #include "pages/htmlwindow.h"
-#include "persist/prjinfo.h"
+#include "pages/prjinfo.h"
 #include "website/builder.h"
 
 namespace {

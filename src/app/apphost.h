@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "model/host.h"
+#include "base/host.h"
 
 class TdlgEditItem;
 

@@ -22,11 +22,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "model/helpers.h"
-#include "model/host.h"
+#include "base/helpers.h"
+#include "base/host.h"
 #include "model/proginfo.h"
 #include "model/textcomponents.h"
-#include "persist/prjinfo.h"
+#include "pages/prjinfo.h"
 
 namespace {
 QDialogButtonBox* okCancel(QDialog* dialog)

@@ -5,7 +5,7 @@
 #include <QRubberBand>
 #include <QScrollBar>
 
-#include "model/helpers.h"
+#include "base/helpers.h"
 #include "model/wobject.h"
 #include "pages/htmlwindow.h"
 #include "pages/undo.h"

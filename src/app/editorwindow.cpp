@@ -20,7 +20,7 @@
 #include "model/wobject.h"
 #include "pages/htmlwindow.h"
 #include "pages/undo.h"
-#include "persist/prjinfo.h"
+#include "pages/prjinfo.h"
 
 namespace {
 const QColor TemplateGreen(0xE5, 0xFF, 0xE5);

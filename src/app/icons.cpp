@@ -1,6 +1,6 @@
 #include "app/icons.h"
 
-#include "model/helpers.h"
+#include "base/helpers.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -3,7 +3,7 @@
 
 #include <QIcon>
 
-#include "model/types.h"
+#include "base/types.h"
 
 QIcon PaletteIcon(TWebObjectType kind);
 // Icons of the web-site commands and the application.

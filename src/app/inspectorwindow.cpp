@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 #include "app/icons.h"
-#include "model/helpers.h"
+#include "base/helpers.h"
 #include "model/wobject.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "model/formcomponents.h"
 #include "model/inspector.h"
 #include "pages/htmlwindow.h"
-#include "persist/prjinfo.h"
+#include "pages/prjinfo.h"
 
 TdlgEditItem::TdlgEditItem(QWidget* parent) : QDialog(parent, Qt::Tool)
 {

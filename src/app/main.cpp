@@ -7,7 +7,7 @@
 
 #include "app/icons.h"
 #include "app/mainwindow.h"
-#include "model/host.h"
+#include "base/host.h"
 #include "model/proginfo.h"
 
 int main(int argc, char** argv)

@@ -27,14 +27,14 @@
 #include "app/inspectorwindow.h"
 #include "app/pagelistwindow.h"
 #include "app/views.h"
-#include "model/host.h"
+#include "base/host.h"
 #include "model/inspector.h"
 #include "model/proginfo.h"
 #include "pages/componentfactory.h"
 #include "pages/designsurface.h"
 #include "pages/htmlwindow.h"
 #include "persist/documentfile.h"
-#include "persist/prjinfo.h"
+#include "pages/prjinfo.h"
 #include "persist/projectfile.h"
 #include "website/builder.h"
 
@@ -98,6 +98,7 @@ TfmMain::TfmMain()
     setObjectName(QStringLiteral("fmMain"));
     FHost = new TAppHost(this);
     SetHost(FHost);
+    InstallDocumentFiles();
     FViewFactory = new TAppViewFactory;
     SetViewFactory(FViewFactory);
     setWindowIcon(AppIcon());

@@ -6,7 +6,7 @@
 #include <QAction>
 #include <QMainWindow>
 
-#include "model/types.h"
+#include "base/types.h"
 
 class QButtonGroup;
 class QDockWidget;

@@ -4,7 +4,7 @@
 #include <QTabWidget>
 #include <QWidget>
 
-#include "persist/prjinfo.h"
+#include "pages/prjinfo.h"
 
 class QListWidget;
 

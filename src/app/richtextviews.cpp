@@ -1,6 +1,6 @@
 #include "app/richtextviews.h"
 
-#include "model/helpers.h"
+#include "base/helpers.h"
 
 #include <QBuffer>
 #include <QContextMenuEvent>
@@ -10,7 +10,7 @@
 #include <QMimeData>
 #include <QTextBlock>
 
-#include "model/host.h"
+#include "base/host.h"
 #include "model/textcomponents.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <QToolBar>
 
 #include "app/richtextviews.h"
-#include "model/helpers.h"
-#include "model/host.h"
+#include "base/helpers.h"
+#include "base/host.h"
 #include "model/textcomponents.h"
 
 namespace {

@@ -15,7 +15,7 @@
 
 #include "app/richtextviews.h"
 #include "model/formcomponents.h"
-#include "model/helpers.h"
+#include "base/helpers.h"
 #include "model/textcomponents.h"
 #include "pages/designsurface.h"
 #include "pages/htmlwindow.h"

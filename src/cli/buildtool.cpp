@@ -6,10 +6,10 @@
 #include <QSaveFile>
 #include <QTextStream>
 
-#include "model/host.h"
+#include "base/host.h"
 #include "pages/htmlwindow.h"
 #include "persist/documentfile.h"
-#include "persist/prjinfo.h"
+#include "pages/prjinfo.h"
 #include "persist/projectfile.h"
 #include "website/builder.h"
 
@@ -224,6 +224,7 @@ int RunBuildTool(const QStringList& args, QTextStream& out, QTextStream& err)
     TToolHost host(err);
     THost* previous = &Host();
     SetHost(&host);
+    InstallDocumentFiles();
     const bool ok = action->Run(options);
     const bool quiet = host.Messages.isEmpty();
     Project().Clear2();

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "data/tablefile.h"
-#include "model/host.h"
+#include "base/host.h"
 
 int TSQLEvaluation::LoadTable(const QString& tableFile)
 {

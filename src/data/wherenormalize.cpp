@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-#include "model/host.h"
+#include "base/host.h"
 
 namespace wheremsg {
 QString NotAFloat(const QString& text)

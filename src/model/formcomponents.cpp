@@ -3,11 +3,11 @@
 #include <QFontMetrics>
 
 #include "componenttexts.h"
-#include "helpers.h"
-#include "host.h"
+#include "base/helpers.h"
+#include "base/host.h"
 #include "jsonio.h"
 #include "pages/htmlwindow.h"
-#include "persist/prjinfo.h"
+#include "pages/prjinfo.h"
 #include "texts.h"
 #include "viscomp.h"
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "types.h"
+#include "base/types.h"
 
 class TWObject;
 

@@ -3,8 +3,8 @@
 
 #include <QStringList>
 
-#include "helpers.h"
-#include "persist/tjson.h"
+#include "base/helpers.h"
+#include "base/tjson.h"
 
 namespace jsonio {
 

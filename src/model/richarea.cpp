@@ -1,10 +1,10 @@
 #include "model/richarea.h"
 
-#include "model/helpers.h"
+#include "base/helpers.h"
 #include "model/viscomp.h"
 #include "model/wobject.h"
 #include "pages/htmlwindow.h"
-#include "persist/prjinfo.h"
+#include "pages/prjinfo.h"
 
 void TRichArea::ControlEdited(const TRichText& content)
 {

@@ -4,12 +4,12 @@
 #include <QImageReader>
 
 #include "componenttexts.h"
-#include "helpers.h"
-#include "host.h"
+#include "base/helpers.h"
+#include "base/host.h"
 #include "jsonio.h"
 #include "pages/htmlwindow.h"
 #include "pages/undo.h"
-#include "persist/prjinfo.h"
+#include "pages/prjinfo.h"
 #include "richtext/richtextjson.h"
 #include "richtext/rtf.h"
 #include "texts.h"

@@ -4,10 +4,9 @@
 
 #include <QStringList>
 
-namespace texts {
+#include "base/basetexts.h"
 
-inline const QString Yes = QStringLiteral("Ja");
-inline const QString No = QStringLiteral("Nein");
+namespace texts {
 
 inline const QStringList BooleanList{Yes, No};
 inline const QStringList SizeUnitLabels{

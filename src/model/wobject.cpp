@@ -3,13 +3,13 @@
 #include <QFontMetrics>
 #include <QSet>
 
-#include "helpers.h"
+#include "base/helpers.h"
 #include "jsonio.h"
-#include "host.h"
-#include "numbers.h"
+#include "base/host.h"
+#include "base/numbers.h"
 #include "pages/htmlwindow.h"
 #include "pages/undo.h"
-#include "persist/prjinfo.h"
+#include "pages/prjinfo.h"
 #include "texts.h"
 #include "viscomp.h"
 

@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "inspector.h"
-#include "types.h"
+#include "base/types.h"
 
 class TJSON;
 class TVisComp;

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "model/types.h"
+#include "base/types.h"
 
 class TWHTMLWindow;
 class TWPageObject;

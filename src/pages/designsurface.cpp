@@ -1,12 +1,12 @@
 #include "pages/designsurface.h"
 
-#include "model/helpers.h"
+#include "base/helpers.h"
 #include "model/inspector.h"
 #include "model/texts.h"
 #include "model/wobject.h"
 #include "pages/htmlwindow.h"
 #include "pages/undo.h"
-#include "persist/prjinfo.h"
+#include "pages/prjinfo.h"
 
 namespace {
 constexpr int WideMargin = 6;

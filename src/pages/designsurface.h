@@ -10,7 +10,7 @@
 #include <QRect>
 #include <memory>
 
-#include "model/types.h"
+#include "base/types.h"
 
 class TWHTMLWindow;
 class TWObject;

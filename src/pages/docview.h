@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "model/types.h"
+#include "base/types.h"
 
 class TVisComp;
 class TWHTMLWindow;

@@ -2,22 +2,23 @@
 
 #include <QSet>
 
-#include "model/helpers.h"
-#include "model/host.h"
+#include "base/helpers.h"
+#include "base/host.h"
 #include "model/texts.h"
 #include "model/viscomp.h"
 #include "pages/componentfactory.h"
 #include "pages/docview.h"
 #include "pages/pagetexts.h"
 #include "pages/undo.h"
-#include "persist/documentfile.h"
-#include "persist/prjinfo.h"
+#include "pages/prjinfo.h"
 
 namespace {
 TDocumentViewFactory* docViewFactory = nullptr;
+TDocumentFiles* documentFiles = nullptr;
 }
 TDocumentViewFactory* DocumentViewFactory() { return docViewFactory; }
 void SetDocumentViewFactory(TDocumentViewFactory* factory) { docViewFactory = factory; }
+void SetDocumentFiles(TDocumentFiles* files) { documentFiles = files; }
 
 QString CombinePassedText(const QString& own, const QString& passed, TTextPropertyPassMode mode)
 {
@@ -583,7 +584,8 @@ void TWHTMLWindow::Show(bool onlyTemplates)
             ++ownCount;
             continue;
         }
-        LoadSideFile(comp);
+        if (documentFiles)
+            documentFiles->LoadSideFile(comp);
     }
     ShowComponents(onlyTemplates);
     // The document's own components follow the copies in the list; they stay
@@ -653,7 +655,8 @@ void TWHTMLWindow::ChangeTemplate(const QString& newTemplateName)
             info->TemplateName = newTemplateName;
     }
     if (!newTemplateName.isEmpty()) {
-        LoadDocument(this, true, false);
+        if (documentFiles)
+            documentFiles->LoadTemplateCopies(this);
         Show(true);
     } else {
         WTitlePrevRealText.clear();

@@ -188,3 +188,16 @@ public:
 QString CombinePassedText(const QString& own, const QString& passed, TTextPropertyPassMode mode);
 QStringList CombinePassedList(const QStringList& own, const QStringList& passed,
                               TTextPropertyPassMode mode);
+
+// What documents need from the file layer: merging the template chain from the
+// template files, and reading a rich-text area's side file when it is shown.
+// The file layer installs it at start (InstallDocumentFiles in
+// persist/documentfile.h); without it a changed template leaves no copies and
+// areas show what they hold.
+class TDocumentFiles {
+public:
+    virtual ~TDocumentFiles() = default;
+    virtual bool LoadTemplateCopies(TWHTMLWindow* doc) = 0;
+    virtual void LoadSideFile(TWPageObject* area) = 0;
+};
+void SetDocumentFiles(TDocumentFiles* files);

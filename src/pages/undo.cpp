@@ -6,14 +6,14 @@
 
 #include "model/formcomponents.h"
 #include "model/richarea.h"
-#include "model/helpers.h"
+#include "base/helpers.h"
 #include "model/inspector.h"
 #include "model/wobject.h"
 #include "pages/htmlwindow.h"
-#include "persist/prjinfo.h"
-#include "persist/records.h"
+#include "pages/prjinfo.h"
+#include "pages/records.h"
 #include "model/viscomp.h"
-#include "persist/tjson.h"
+#include "base/tjson.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QString>
 #include <memory>
 
-#include "model/types.h"
+#include "base/types.h"
 
 class QUndoStack;
 class TWHTMLWindow;

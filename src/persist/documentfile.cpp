@@ -6,17 +6,17 @@
 #include <QSaveFile>
 
 #include "model/componenttexts.h"
-#include "model/helpers.h"
-#include "model/host.h"
+#include "base/helpers.h"
+#include "base/host.h"
 #include "model/inspector.h"
 #include "model/jsonio.h"
 #include "model/textcomponents.h"
 #include "pages/htmlwindow.h"
 #include "persist/persisttexts.h"
-#include "persist/prjinfo.h"
+#include "pages/prjinfo.h"
 #include "persist/projectfile.h"
-#include "persist/records.h"
-#include "persist/tjson.h"
+#include "pages/records.h"
+#include "base/tjson.h"
 
 namespace {
 
@@ -417,6 +417,16 @@ bool LoadDocument(TWHTMLWindow* doc, bool templatesOnly, bool takeTemplateHeader
     }
     resolveReferences(doc);
     return true;
+}
+
+void InstallDocumentFiles()
+{
+    struct TFiles : TDocumentFiles {
+        bool LoadTemplateCopies(TWHTMLWindow* doc) override { return LoadDocument(doc, true, false); }
+        void LoadSideFile(TWPageObject* area) override { ::LoadSideFile(area); }
+    };
+    static TFiles files;
+    SetDocumentFiles(&files);
 }
 
 namespace {

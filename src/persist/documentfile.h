@@ -24,6 +24,8 @@ void WriteDocument(TJSON& js, const TWHTMLWindow* doc);
 // document. takeTemplateHeader: the document takes over the nearest template's
 // header values (colours, cache time, indexing).
 bool LoadDocument(TWHTMLWindow* doc, bool templatesOnly, bool takeTemplateHeader);
+// Lets documents merge their template chain from the files (call once at start).
+void InstallDocumentFiles();
 // Writes the document (and, unless to the temporary copy, its side files, its
 // project entry and the project file).
 bool SaveDocument(TWHTMLWindow* doc, bool toTemporaryCopy = false);

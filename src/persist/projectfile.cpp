@@ -6,16 +6,16 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "model/helpers.h"
-#include "model/host.h"
+#include "base/helpers.h"
+#include "base/host.h"
 #include "model/inspector.h"
 #include "model/jsonio.h"
 #include "model/proginfo.h"
 #include "pages/htmlwindow.h"
 #include "persist/documentfile.h"
 #include "persist/persisttexts.h"
-#include "persist/prjinfo.h"
-#include "persist/tjson.h"
+#include "pages/prjinfo.h"
+#include "base/tjson.h"
 
 namespace {
 const QString DateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
@@ -197,40 +197,40 @@ void addEntries(TInfoList& infos, const QList<TEntry>& entries)
 }
 }  // namespace
 
-bool TPrjInfo::Save()
+bool SaveProject(TPrjInfo& prj)
 {
     const TProgInfo& pi = ProgInfo();
     TJSON js;
-    js.FileFormat = FileFormat;
-    js.JavascriptAsAssociativeArray = JavascriptAsAssociativeArray;
-    js.JavascriptAsObject = JavascriptAsObject;
-    if (FileFormat == jffJavascript)
-        js.SetKey(ProjectStatementStart(FileName, JavascriptAsAssociativeArray, JavascriptAsObject));
+    js.FileFormat = prj.FileFormat;
+    js.JavascriptAsAssociativeArray = prj.JavascriptAsAssociativeArray;
+    js.JavascriptAsObject = prj.JavascriptAsObject;
+    if (prj.FileFormat == jffJavascript)
+        js.SetKey(ProjectStatementStart(prj.FileName, prj.JavascriptAsAssociativeArray, prj.JavascriptAsObject));
     const QString saveTime = DateTimeToFileText(QDateTime::currentDateTime());
-    js.AddString(QStringLiteral("name"), QFileInfo(FileName).completeBaseName());
-    js.AddInteger(QStringLiteral("lastPageID"), LastPageID);
-    js.AddInteger(QStringLiteral("fileFormat"), int(FileFormat));
-    js.AddBoolean(QStringLiteral("javascriptAsAssociativeArray"), JavascriptAsAssociativeArray);
-    js.AddBoolean(QStringLiteral("javascriptAsObject"), JavascriptAsObject);
+    js.AddString(QStringLiteral("name"), QFileInfo(prj.FileName).completeBaseName());
+    js.AddInteger(QStringLiteral("lastPageID"), prj.LastPageID);
+    js.AddInteger(QStringLiteral("fileFormat"), int(prj.FileFormat));
+    js.AddBoolean(QStringLiteral("javascriptAsAssociativeArray"), prj.JavascriptAsAssociativeArray);
+    js.AddBoolean(QStringLiteral("javascriptAsObject"), prj.JavascriptAsObject);
     js.AddString(QStringLiteral("dataStandard"), pi.DataStandard);
     js.AddString(QStringLiteral("dataVersion"), pi.DataVersion);
     js.AddString(QStringLiteral("progName"), pi.ProgName);
     js.AddString(QStringLiteral("progVersion"), pi.ProgVersion);
     js.AddBoolean(QStringLiteral("beta"), pi.Beta);
     js.AddString(QStringLiteral("lastSave"), saveTime);
-    js.AddString(QStringLiteral("lastWebsiteUpdate"), DateTimeToFileText(LastWebsiteUpdate));
-    writeEntries(js, QStringLiteral("templates"), TemplateInfoList);
-    writeEntries(js, QStringLiteral("pages"), PageInfoList);
+    js.AddString(QStringLiteral("lastWebsiteUpdate"), DateTimeToFileText(prj.LastWebsiteUpdate));
+    writeEntries(js, QStringLiteral("templates"), prj.TemplateInfoList);
+    writeEntries(js, QStringLiteral("pages"), prj.PageInfoList);
     // A project that could not be written still needs saving.
-    if (!js.Save(FileDir + QLatin1Char('/') + FileName))
+    if (!js.Save(prj.FileDir + QLatin1Char('/') + prj.FileName))
         return false;
-    LastSave = saveTime;
+    prj.LastSave = saveTime;
     // Documents with unsaved changes still need saving.
-    SetModified(nullptr, AnyDocumentModified());
+    prj.SetModified(nullptr, prj.AnyDocumentModified());
     return true;
 }
 
-bool TPrjInfo::Load(const QString& fn)
+bool LoadProject(TPrjInfo& prj, const QString& fn)
 {
     const QString shown = QDir::toNativeSeparators(fn);
     TJSON js;
@@ -250,39 +250,37 @@ bool TPrjInfo::Load(const QString& fn)
         !readEntries(js, QStringLiteral("templates"), shown, templates))
         return false;
 
-    js.GetInteger(QStringLiteral("lastPageID"), LastPageID);
+    js.GetInteger(QStringLiteral("lastPageID"), prj.LastPageID);
     int format = 0;
     if (js.GetInteger(QStringLiteral("fileFormat"), format))
-        FileFormat = (format & 0xFF) == jffJavascript ? jffJavascript : jffJSON;
-    js.GetBoolean(QStringLiteral("javascriptAsAssociativeArray"), JavascriptAsAssociativeArray);
-    js.GetBoolean(QStringLiteral("javascriptAsObject"), JavascriptAsObject);
-    js.GetString(QStringLiteral("dataStandard"), DataStandard);
-    js.GetString(QStringLiteral("dataVersion"), DataVersion);
-    js.GetString(QStringLiteral("progName"), ProgName);
-    js.GetString(QStringLiteral("progVersion"), ProgVersion);
-    js.GetString(QStringLiteral("lastSave"), LastSave);
-    LastWebsiteUpdate = websiteUpdate;
-    addEntries(PageInfoList, pages);
-    addEntries(TemplateInfoList, templates);
-    Modified = false;
+        prj.FileFormat = (format & 0xFF) == jffJavascript ? jffJavascript : jffJSON;
+    js.GetBoolean(QStringLiteral("javascriptAsAssociativeArray"), prj.JavascriptAsAssociativeArray);
+    js.GetBoolean(QStringLiteral("javascriptAsObject"), prj.JavascriptAsObject);
+    js.GetString(QStringLiteral("dataStandard"), prj.DataStandard);
+    js.GetString(QStringLiteral("dataVersion"), prj.DataVersion);
+    js.GetString(QStringLiteral("progName"), prj.ProgName);
+    js.GetString(QStringLiteral("progVersion"), prj.ProgVersion);
+    js.GetString(QStringLiteral("lastSave"), prj.LastSave);
+    prj.LastWebsiteUpdate = websiteUpdate;
+    addEntries(prj.PageInfoList, pages);
+    addEntries(prj.TemplateInfoList, templates);
+    prj.Modified = false;
     const QFileInfo fi(fn);
-    FileName = fi.fileName();
-    FileDir = fi.absolutePath();
+    prj.FileName = fi.fileName();
+    prj.FileDir = fi.absolutePath();
     return true;
 }
 
-QString TPrjInfo::DesktopFileName() const
+TNameFileList GetOpenPages(const TPrjInfo& prj) { return ReadIniSection(prj.DesktopFileName(), OpenPagesSection); }
+
+TNameFileList GetOpenTemplates(const TPrjInfo& prj)
 {
-    return FileDir + QLatin1Char('/') + QFileInfo(FileName).completeBaseName() + QStringLiteral(".dsk");
+    return ReadIniSection(prj.DesktopFileName(), OpenTemplatesSection);
 }
 
-TNameFileList TPrjInfo::GetOpenPages() const { return ReadIniSection(DesktopFileName(), OpenPagesSection); }
-
-TNameFileList TPrjInfo::GetOpenTemplates() const { return ReadIniSection(DesktopFileName(), OpenTemplatesSection); }
-
-bool TPrjInfo::SaveOpenPages() const
+bool SaveOpenPages(const TPrjInfo& prj)
 {
-    if (FileDir.isEmpty() || FileName.isEmpty())
+    if (prj.FileDir.isEmpty() || prj.FileName.isEmpty())
         return false;
     auto lines = [](const auto& open, const TInfoList& infos) {
         TNameFileList list;
@@ -292,8 +290,8 @@ bool TPrjInfo::SaveOpenPages() const
         }
         return list;
     };
-    return WriteIniSections(DesktopFileName(), {{OpenTemplatesSection, lines(TemplateList, TemplateInfoList)},
-                                                {OpenPagesSection, lines(PageList, PageInfoList)}});
+    return WriteIniSections(prj.DesktopFileName(), {{OpenTemplatesSection, lines(prj.TemplateList, prj.TemplateInfoList)},
+                                                {OpenPagesSection, lines(prj.PageList, prj.PageInfoList)}});
 }
 
 // ---------------------------------------------------------------- commands
@@ -346,11 +344,11 @@ bool OpenProject(const QString& fn)
 {
     TPrjInfo& prj = Project();
     clearProject();
-    if (!prj.Load(fn))
+    if (!LoadProject(prj, fn))
         return false;
-    reopen(true, prj.GetOpenTemplates());
+    reopen(true, GetOpenTemplates(prj));
     listNames(true);
-    reopen(false, prj.GetOpenPages());
+    reopen(false, GetOpenPages(prj));
     listNames(false);
     return true;
 }
@@ -386,9 +384,9 @@ bool OpenProjectCommand()
 bool SaveProjectCommand()
 {
     TPrjInfo& prj = Project();
-    bool ok = !prj.FileName.isEmpty() && !prj.FileDir.isEmpty() ? prj.Save() : SaveProjectAs();
+    bool ok = !prj.FileName.isEmpty() && !prj.FileDir.isEmpty() ? SaveProject(prj) : SaveProjectAs();
     if (ok)
-        prj.SaveOpenPages();
+        SaveOpenPages(prj);
     return ok;
 }
 
@@ -403,7 +401,7 @@ bool SaveProjectAs()
     const QFileInfo fi(fn);
     prj.FileName = fi.fileName();
     prj.FileDir = fi.absolutePath();
-    return prj.Save();
+    return SaveProject(prj);
 }
 
 bool CloseProject()

@@ -22,6 +22,16 @@ TNameFileList ReadIniSection(const QString& path, const QString& section);
 // Replaces the given sections of an INI file (other sections stay), writing safely.
 bool WriteIniSections(const QString& path, const QList<QPair<QString, TNameFileList>>& sections);
 
+class TPrjInfo;
+// The project file: written to FileDir/FileName (the save time goes into
+// LastSave), and read (false with a message when it cannot be taken over).
+bool SaveProject(TPrjInfo& prj);
+bool LoadProject(TPrjInfo& prj, const QString& fn);
+// The open documents of the desktop file, and writing them.
+TNameFileList GetOpenPages(const TPrjInfo& prj);
+TNameFileList GetOpenTemplates(const TPrjInfo& prj);
+bool SaveOpenPages(const TPrjInfo& prj);
+
 // Opens a project file (the open command after its dialog and question):
 // clears the project, loads the file and reopens the documents of the desktop file.
 bool OpenProject(const QString& fn);

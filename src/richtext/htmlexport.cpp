@@ -3,7 +3,7 @@
 #include <QSaveFile>
 #include <QSet>
 
-#include "model/helpers.h"
+#include "base/helpers.h"
 
 QString EscapeHTMLAttribute(const QString& text)
 {

@@ -9,7 +9,7 @@
 #include <QVector>
 #include <functional>
 
-#include "model/types.h"
+#include "base/types.h"
 
 // Separates two paragraphs in the flat text.
 constexpr QChar ParagraphBreak(0x2029);

@@ -4,7 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "model/helpers.h"
+#include "base/helpers.h"
 
 namespace {
 

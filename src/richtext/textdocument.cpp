@@ -1,6 +1,6 @@
 #include "richtext/textdocument.h"
 
-#include "model/helpers.h"
+#include "base/helpers.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>

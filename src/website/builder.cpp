@@ -6,11 +6,11 @@
 #include <QUrl>
 #include <cstdio>
 
-#include "model/helpers.h"
-#include "model/host.h"
+#include "base/helpers.h"
+#include "base/host.h"
 #include "model/inspector.h"
 #include "pages/htmlwindow.h"
-#include "persist/prjinfo.h"
+#include "pages/prjinfo.h"
 #include "website/emitrules.h"
 #include "website/emitters.h"
 #include "website/websitetexts.h"

@@ -1,7 +1,7 @@
 #include "website/emitrules.h"
 
-#include "model/helpers.h"
-#include "model/numbers.h"
+#include "base/helpers.h"
+#include "base/numbers.h"
 #include "model/wobject.h"
 
 QString EscapeHTML(const QString& text)

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "model/types.h"
+#include "base/types.h"
 #include "website/linelist.h"
 
 class TWRectObject;

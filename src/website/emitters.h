@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "model/types.h"
+#include "base/types.h"
 
 class TWebsiteBuilder;
 class TWHTMLWindow;

@@ -3,8 +3,8 @@
 #include <QStringConverter>
 #include <charconv>
 
-#include "model/helpers.h"
-#include "model/numbers.h"
+#include "base/helpers.h"
+#include "base/numbers.h"
 
 TLineList::TLineList(std::initializer_list<const char*> lines)
 {

@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "model/types.h"
+#include "base/types.h"
 
 // A colour written as "#" and the six digits red, green, blue.
 struct TCSSColor {

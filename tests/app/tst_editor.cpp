@@ -15,7 +15,7 @@
 #include "model/inspector.h"
 #include "model/textcomponents.h"
 #include "pages/htmlwindow.h"
-#include "persist/prjinfo.h"
+#include "pages/prjinfo.h"
 
 class TestEditor : public QObject {
     Q_OBJECT

@@ -11,10 +11,10 @@
 #include "app/editorwindow.h"
 #include "app/richtextviews.h"
 #include "app/texttoolbars.h"
-#include "model/helpers.h"
+#include "base/helpers.h"
 #include "model/textcomponents.h"
 #include "pages/htmlwindow.h"
-#include "persist/prjinfo.h"
+#include "pages/prjinfo.h"
 
 // The rich-text areas in the page editor: typing reaches the area, the text
 // toolbars format the selection and follow it without feeding back, and a

@@ -1,12 +1,12 @@
 #include "testsupport.h"
 
 #include "model/formcomponents.h"
-#include "model/helpers.h"
+#include "base/helpers.h"
 #include "model/inspector.h"
 #include "model/textcomponents.h"
 #include "pages/htmlwindow.h"
-#include "persist/prjinfo.h"
-#include "persist/tjson.h"
+#include "pages/prjinfo.h"
+#include "base/tjson.h"
 
 #include <QFontDatabase>
 

@@ -1,9 +1,9 @@
 #include "testsupport.h"
 
-#include "model/helpers.h"
+#include "base/helpers.h"
 #include "model/textcomponents.h"
 #include "pages/htmlwindow.h"
-#include "persist/prjinfo.h"
+#include "pages/prjinfo.h"
 
 Q_DECLARE_METATYPE(TLinkStatus)
 

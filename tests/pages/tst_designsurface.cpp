@@ -1,12 +1,12 @@
 #include "testsupport.h"
 
 #include "model/formcomponents.h"
-#include "model/helpers.h"
+#include "base/helpers.h"
 #include "model/inspector.h"
 #include "model/textcomponents.h"
 #include "pages/designsurface.h"
 #include "pages/htmlwindow.h"
-#include "persist/prjinfo.h"
+#include "pages/prjinfo.h"
 
 Q_DECLARE_METATYPE(TMouseMode)
 Q_DECLARE_METATYPE(TResizeDirection)

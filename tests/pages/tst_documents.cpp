@@ -1,11 +1,11 @@
 #include "testsupport.h"
 
 #include "model/formcomponents.h"
-#include "model/helpers.h"
+#include "base/helpers.h"
 #include "model/inspector.h"
 #include "model/textcomponents.h"
 #include "pages/htmlwindow.h"
-#include "persist/prjinfo.h"
+#include "pages/prjinfo.h"
 
 using Mode = TTextPropertyPassMode;
 Q_DECLARE_METATYPE(TTextPropertyPassMode)

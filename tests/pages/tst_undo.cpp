@@ -2,13 +2,13 @@
 
 #include <QUndoStack>
 
-#include "model/helpers.h"
+#include "base/helpers.h"
 #include "model/inspector.h"
 #include "model/textcomponents.h"
 #include "pages/designsurface.h"
 #include "pages/htmlwindow.h"
 #include "pages/undo.h"
-#include "persist/prjinfo.h"
+#include "pages/prjinfo.h"
 
 class TestUndo : public QObject {
     Q_OBJECT

@@ -8,7 +8,7 @@
 #include "model/textcomponents.h"
 #include "pages/htmlwindow.h"
 #include "persist/documentfile.h"
-#include "persist/prjinfo.h"
+#include "pages/prjinfo.h"
 
 using Mode = TTextPropertyPassMode;
 Q_DECLARE_METATYPE(TTextPropertyPassMode)

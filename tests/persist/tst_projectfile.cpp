@@ -6,7 +6,7 @@
 
 #include "pages/htmlwindow.h"
 #include "persist/documentfile.h"
-#include "persist/prjinfo.h"
+#include "pages/prjinfo.h"
 #include "persist/projectfile.h"
 
 class TestProjectFile : public QObject {
@@ -82,7 +82,7 @@ private Q_SLOTS:
         QVERIFY(!FileTextToDateTime(text, dt));
         // A project file holding it is refused as a whole, with a message.
         writeProject({}, {entry("Seite1", "Seite1.tpg"), entry("Seite2", "Seite2.tpg", text.toUtf8().constData())});
-        QVERIFY(!Project().Load(path("p.tpr")));
+        QVERIFY(!LoadProject(Project(), path("p.tpr")));
         QCOMPARE(FHost->Messages, QStringList{"Ungültige Zeitangabe \"" + text + "\" in Datei " +
                                               QDir::toNativeSeparators(path("p.tpr")) + "!"});
         QVERIFY(Project().PageInfoList.IsEmpty());
@@ -108,7 +108,7 @@ private Q_SLOTS:
         add(prj.TemplateInfoList, "Vorlage1", "Vorlage1.ttp", when);
         add(prj.PageInfoList, "Startseite", "Startseite.tpg", when, "Vorlage1");
         add(prj.PageInfoList, "Seite2", "", QDateTime());  // never saved
-        QVERIFY(prj.Save());
+        QVERIFY(SaveProject(prj));
         const QString text = QString::fromUtf8(qmtest::ReadBytes(path("site.tpr")));
         QVERIFY(text.startsWith("\xEF\xBB\xBFtsrProjects['site'] = JSON.parse(`{\r\n  \"name\": \"site\",\r\n"));
         QVERIFY(text.endsWith("}`);\r\n"));
@@ -119,7 +119,7 @@ private Q_SLOTS:
         qmtest::ResetProject();
         prj.FileFormat = jffJSON;
         prj.LastWebsiteUpdate = when;
-        QVERIFY(prj.Load(path("site.tpr")));
+        QVERIFY(LoadProject(prj, path("site.tpr")));
         QCOMPARE(prj.FileFormat, jffJavascript);
         QCOMPARE(prj.LastPageID, 7);
         QVERIFY(prj.LastWebsiteUpdate.isNull());
@@ -139,7 +139,7 @@ private Q_SLOTS:
         prj.FileName = "leer.tpr";
         qmtest::AddPage("Startseite");
         qmtest::AddTemplate("Vorlage1");
-        QVERIFY(prj.Save());
+        QVERIFY(SaveProject(prj));
         const QString text = QString::fromUtf8(qmtest::ReadBytes(path("leer.tpr")));
         QVERIFY(text.endsWith("  \"templates\": [],\r\n  \"pages\": []\r\n}\r\n"));
     }
@@ -147,7 +147,7 @@ private Q_SLOTS:
     void invalidEntryNameIsLeftOut()
     {
         writeProject({}, {entry("../../Seite", "a.tpg"), entry("Seite1", "Seite1.tpg")});
-        QVERIFY(Project().Load(path("p.tpr")));
+        QVERIFY(LoadProject(Project(), path("p.tpr")));
         QCOMPARE(FHost->Messages.size(), 1);
         QVERIFY(FHost->Messages[0].startsWith("Ungültiger Name \"../../Seite\" in Datei "));
         QCOMPARE(Project().PageInfoList.Count(), 1);
@@ -166,10 +166,10 @@ private Q_SLOTS:
         QCOMPARE(prj.TemplateList.size(), 1);
         QCOMPARE(prj.PageList.size(), 1);  // Q's file differs, X is not in the project
         QVERIFY(prj.OpenPage("P"));
-        QCOMPARE(prj.GetOpenPages(), (TNameFileList{{"Q", "anders.tpg"}, {"X", "X.tpg"}, {"P", "P.tpg"}}));
+        QCOMPARE(GetOpenPages(prj), (TNameFileList{{"Q", "anders.tpg"}, {"X", "X.tpg"}, {"P", "P.tpg"}}));
 
         OpenProjectDocument(false, "Q");
-        QVERIFY(prj.SaveOpenPages());
+        QVERIFY(SaveOpenPages(prj));
         QCOMPARE(qmtest::ReadBytes(path("p.dsk")),
                  QByteArray("[Andere]\r\nk=v\r\n\r\n[OpenTemplates]\r\nA=A.ttp\r\n\r\n[OpenPages]\r\nP=P.tpg\r\nQ=Q.tpg\r\n"));
 

@@ -4,7 +4,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "model/helpers.h"
+#include "base/helpers.h"
 #include "richtext/htmlexport.h"
 #include "richtext/richtext.h"
 #include "richtext/richtextjson.h"

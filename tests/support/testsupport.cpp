@@ -8,7 +8,7 @@
 
 #include "model/inspector.h"
 #include "pages/htmlwindow.h"
-#include "persist/prjinfo.h"
+#include "pages/prjinfo.h"
 
 namespace qmtest {
 

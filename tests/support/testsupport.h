@@ -8,7 +8,8 @@
 #include <QTest>
 #include <functional>
 
-#include "model/host.h"
+#include "base/host.h"
+#include "persist/documentfile.h"
 
 class TFakeHost : public THost {
 public:
@@ -85,6 +86,7 @@ QByteArray PngPicture(int width, int height);
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))      \
             qputenv("QT_QPA_PLATFORM", "offscreen");             \
         QGuiApplication app(argc, argv);                         \
+        InstallDocumentFiles();                                  \
         TestClass tc;                                            \
         QTEST_SET_MAIN_SOURCE_PATH                               \
         return qmtest::RunTest(&tc, argc, argv);                 \

@@ -6,10 +6,10 @@
 #include <QImage>
 
 #include "model/formcomponents.h"
-#include "model/helpers.h"
+#include "base/helpers.h"
 #include "model/textcomponents.h"
 #include "pages/htmlwindow.h"
-#include "persist/prjinfo.h"
+#include "pages/prjinfo.h"
 #include "testsupport.h"
 
 namespace sample {

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include "persist/prjinfo.h"
+#include "pages/prjinfo.h"
 
 namespace sitetest {
 

@@ -3,11 +3,11 @@
 #include <QDir>
 #include <QFile>
 
-#include "model/helpers.h"
+#include "base/helpers.h"
 #include "model/inspector.h"
 #include "model/textcomponents.h"
 #include "pages/htmlwindow.h"
-#include "persist/prjinfo.h"
+#include "pages/prjinfo.h"
 #include "sitetest.h"
 #include "website/builder.h"
 #include "website/emitters.h"

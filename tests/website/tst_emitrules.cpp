@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-#include "model/helpers.h"
+#include "base/helpers.h"
 #include "model/textcomponents.h"
 #include "pages/htmlwindow.h"
 #include "website/emitrules.h"

@@ -2,10 +2,10 @@
 
 #include <QDir>
 
-#include "model/helpers.h"
+#include "base/helpers.h"
 #include "model/textcomponents.h"
 #include "pages/htmlwindow.h"
-#include "persist/prjinfo.h"
+#include "pages/prjinfo.h"
 #include "richtext/htmlexport.h"
 #include "richtext/rtf.h"
 #include "sitetest.h"

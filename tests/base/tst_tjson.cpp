@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
-#include "persist/tjson.h"
+#include "base/tjson.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "helpers.h"
+#include "base/helpers.h"
 
 #include <QFontDatabase>
 #include <QLocale>
 #include <QSet>
 #include <cmath>
 
-#include "numbers.h"
-#include "texts.h"
+#include "base/numbers.h"
+#include "base/basetexts.h"
 
 QColor ToQColor(TColor c) { return c < 0 ? QColor() : QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 TColor FromQColor(const QColor& c) { return MakeColor(c.red(), c.green(), c.blue()); }

@@ -1,6 +1,6 @@
 #include "testsupport.h"
 
-#include "model/numbers.h"
+#include "base/numbers.h"
 
 class TestNumbers : public QObject {
     Q_OBJECT

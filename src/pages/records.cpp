@@ -1,13 +1,13 @@
-#include "persist/records.h"
+#include "pages/records.h"
 
 #include <algorithm>
 
-#include "model/helpers.h"
+#include "base/helpers.h"
 #include "model/wobject.h"
 #include "pages/componentfactory.h"
 #include "pages/htmlwindow.h"
-#include "persist/prjinfo.h"
-#include "persist/tjson.h"
+#include "pages/prjinfo.h"
+#include "base/tjson.h"
 
 void WriteComponentRecord(TJSON& js, const TWPageObject* comp, bool forClipboard)
 {

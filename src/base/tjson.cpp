@@ -1,4 +1,4 @@
-#include "persist/tjson.h"
+#include "base/tjson.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -7,8 +7,8 @@
 #include <climits>
 #include <cstring>
 
-#include "model/host.h"
-#include "model/numbers.h"
+#include "base/host.h"
+#include "base/numbers.h"
 
 // ---------------------------------------------------------------------------
 // Items

@@ -1,7 +1,7 @@
 #include "testsupport.h"
 
 #include "pages/htmlwindow.h"
-#include "persist/prjinfo.h"
+#include "pages/prjinfo.h"
 
 class TestProject : public QObject {
     Q_OBJECT

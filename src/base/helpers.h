@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "types.h"
+#include "base/types.h"
 
 constexpr TColor MakeColor(int r, int g, int b) { return TColor(r | (g << 8) | (b << 16)); }
 constexpr TColor clBlack = MakeColor(0, 0, 0);

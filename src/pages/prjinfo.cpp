@@ -1,6 +1,7 @@
-#include "persist/prjinfo.h"
+#include "pages/prjinfo.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "model/proginfo.h"
 #include "pages/htmlwindow.h"
@@ -155,6 +156,11 @@ void TPrjInfo::Unregister(TWHTMLWindow* doc)
         PageList.removeAll(static_cast<TWHTMLPage*>(doc));
     if (ActPageObject == doc)
         ActPageObject = nullptr;
+}
+
+QString TPrjInfo::DesktopFileName() const
+{
+    return FileDir + QLatin1Char('/') + QFileInfo(FileName).completeBaseName() + QStringLiteral(".dsk");
 }
 
 TPrjInfo& Project()

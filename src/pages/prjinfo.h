@@ -9,8 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "persist/projectfile.h"
-#include "persist/tjson.h"
+#include "base/tjson.h"
 
 class TWHTMLWindow;
 class TWHTMLPage;
@@ -108,15 +107,10 @@ public:
     // Removes a document from the open lists (and as the active one); does not free it.
     void Unregister(TWHTMLWindow* doc);
 
-    // The project file: written to FileDir/FileName (the save time goes into
-    // LastSave), and read (false with a message when it cannot be taken over).
-    bool Save();
-    bool Load(const QString& fn);
     // The desktop file: FileName with the extension ".dsk", in FileDir.
+    // Reading and writing the project and desktop files is the file layer's
+    // (persist/projectfile.h).
     QString DesktopFileName() const;
-    TNameFileList GetOpenPages() const;
-    TNameFileList GetOpenTemplates() const;
-    bool SaveOpenPages() const;
 };
 
 TPrjInfo& Project();
