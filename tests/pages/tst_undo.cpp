@@ -102,6 +102,7 @@ private Q_SLOTS:
         s.ContainerMouseDown({10, 10});
         s.ContainerMouseUp({310, 210});
         Palette().Kind = wotEdit;
+        Palette().Armed = true;  // a drawn component releases the palette
         s.ContainerMouseDown({20, 20});
         s.ContainerMouseUp({120, 40});
         auto* form = tpl->GetPageComponent("Formular1");
