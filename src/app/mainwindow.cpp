@@ -125,7 +125,8 @@ TfmMain::TfmMain()
     dkPageList->setObjectName(QStringLiteral("dkPageList"));
     dkPageList->setWidget(fmPageList);
     addDockWidget(Qt::RightDockWidgetArea, dkPageList);
-    resizeDocks({dkObjectinspector, dkPageList}, {301, 220}, Qt::Horizontal);
+    // Wide enough for the longest row labels ("Beschreibung-Weitergabemodus").
+    resizeDocks({dkObjectinspector, dkPageList}, {360, 220}, Qt::Horizontal);
 
     CreateActions();
     CreateMenus();
