@@ -500,6 +500,7 @@ void TDesignSurface::ClaspPaint()
     auto* sel = dynamic_cast<TWPosPageObject*>(SelectedComponent());
     if (!sel) {
         ClaspVisible = false;
+        ClaspContainer = Doc;  // the form it was in may be gone
         Notify(&TDesignSurfaceListener::ClaspChanged);
         return;
     }
