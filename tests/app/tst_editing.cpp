@@ -72,20 +72,10 @@ class TestEditing : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        main = new TfmMain;
-        SetHost(&host);
-        main->resize(1400, 900);
-        main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main));
+        main = qmtest::ShowMainWindow(host, {1400, 900});
     }
 
-    void cleanupTestCase()
-    {
-        Project().SetModified(nullptr, false);
-        for (TWHTMLWindow* doc : Project().PageList)
-            doc->Modified = false;
-        delete main;
-    }
+    void cleanupTestCase() { qmtest::DiscardMainWindow(main); }
 
     void deleteNeedsAProjectAndASelection()
     {

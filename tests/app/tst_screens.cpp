@@ -84,25 +84,13 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY2(InstallGermanTranslations(), "qt6-translations-l10n is missing");
-        main = new TfmMain;
-        SetHost(&host);
-        main->resize(1400, 900);
-        main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main));
+        main = qmtest::ShowMainWindow(host, {1400, 900});
         main->actNewProject->trigger();
         main->actNewTemplate->trigger();
         main->actNewPage->trigger();
     }
 
-    void cleanupTestCase()
-    {
-        Project().SetModified(nullptr, false);
-        for (TWHTMLWindow* doc : Project().PageList)
-            doc->Modified = false;
-        for (TWHTMLWindow* doc : Project().TemplateList)
-            doc->Modified = false;
-        delete main;
-    }
+    void cleanupTestCase() { qmtest::DiscardMainWindow(main); }
 
     void inspectorOfEveryKind()
     {
