@@ -10,6 +10,8 @@ PACKAGES=(
   # Qt 6
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
   libgl-dev
+  # Qt's own dialogs and context menus in German
+  qt6-translations-l10n
   # fonts the editor and the tests measure text with (metric twins of Arial and friends)
   fonts-liberation2 fonts-dejavu-core fonts-symbola fontconfig
   # benchmarks only

@@ -1,5 +1,6 @@
-// Showing a page of 500 components and dragging one across it, against a plain
-// widget holding 500 labels (created, shown, painted, one of them moved).
+// Showing a page of 500 components, dragging one across it and dragging a
+// selection of 100 of them with the guides on, against a plain widget holding
+// 500 labels (created, shown, painted, one of them moved, 100 of them moved).
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -19,11 +20,13 @@
 namespace {
 constexpr int Components = 500;
 constexpr int Steps = 200;
+constexpr int Selected = 100;
 const QSize Area(1600, 1200);
 
 struct Figures {
     double show = 0;
     double drag = 0;
+    double group = 0;  // the selection of 100
 };
 
 void paintNow(QWidget* w)
@@ -56,6 +59,16 @@ Figures floorRun()
         paintNow(top);
     }
     f.drag = t.nsecsElapsed() / 1e6;
+    t.restart();
+    QList<QPoint> origins;
+    for (int i = 0; i < Selected; ++i)
+        origins.append(labels[i]->pos());
+    for (int s = 0; s < Steps; ++s) {
+        for (int i = 0; i < Selected; ++i)
+            labels[i]->move(origins[i] + QPoint(s * 3, s * 2));
+        paintNow(top);
+    }
+    f.group = t.nsecsElapsed() / 1e6;
     delete top;
     return f;
 }
@@ -92,6 +105,18 @@ Figures editorRun(TfmEditor& editor)
     designer.ClaspMouseUp(false);
     paintNow(tab->PageDesktop);
     f.drag = t.nsecsElapsed() / 1e6;
+
+    // The first 100 selected, dragged by the first of them, guides on.
+    designer.SetSelection(page->PageComponents.mid(0, Selected));
+    t.restart();
+    designer.ClaspMouseDown(false, {30, 20});
+    for (int s = 0; s < Steps; ++s) {
+        designer.ClaspMouseMove({30 + 3, 20 + 2}, true);
+        paintNow(tab->PageDesktop);
+    }
+    designer.ClaspMouseUp(false);
+    paintNow(tab->PageDesktop);
+    f.group = t.nsecsElapsed() / 1e6;
     prj.Clear2();
     return f;
 }
@@ -106,7 +131,7 @@ int main(int argc, char** argv)
     SetViewFactory(&views);
     TfmEditor editor;
 
-    Figures best{1e18, 1e18}, bestFloor{1e18, 1e18};
+    Figures best{1e18, 1e18, 1e18}, bestFloor{1e18, 1e18, 1e18};
     for (int round = 0; round < 5; ++round) {
         const Figures fl = floorRun();
         const Figures ed = editorRun(editor);
@@ -114,12 +139,16 @@ int main(int argc, char** argv)
         bestFloor.drag = qMin(bestFloor.drag, fl.drag);
         best.show = qMin(best.show, ed.show);
         best.drag = qMin(best.drag, ed.drag);
+        bestFloor.group = qMin(bestFloor.group, fl.group);
+        best.group = qMin(best.group, ed.group);
     }
     std::printf("%d components, %d drag steps (best of 5)\n", Components, Steps);
     std::printf("show:  editor %8.1f ms   plain widget %8.1f ms   ratio %.2f\n", best.show, bestFloor.show,
                 best.show / bestFloor.show);
     std::printf("drag:  editor %8.1f ms   plain widget %8.1f ms   ratio %.2f\n", best.drag, bestFloor.drag,
                 best.drag / bestFloor.drag);
+    std::printf("move %d selected, guides on:  editor %8.1f ms   plain widget %8.1f ms   ratio %.2f (target <= 3)\n",
+                Selected, best.group, bestFloor.group, best.group / bestFloor.group);
     SetViewFactory(nullptr);
     return 0;
 }

@@ -5,7 +5,10 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QSettings>
+#include <QTranslator>
 #include <QUrl>
 
 #include "app/dialogs.h"
@@ -89,23 +92,49 @@ QString TAppHost::QtFilter(const QString& filter)
 }
 
 namespace {
+const QString LastFolderKey = QStringLiteral("dialogs/lastFolder");
+
 void prepare(QFileDialog& dialog, const TFileDialogSpec& spec)
 {
     dialog.setWindowTitle(spec.Title);
     dialog.setNameFilter(TAppHost::QtFilter(spec.Filter));
     dialog.setDefaultSuffix(spec.DefaultExt);
-    const QFileInfo start(spec.InitialPath);
-    if (!spec.InitialPath.isEmpty()) {
-        if (start.isDir())
-            dialog.setDirectory(spec.InitialPath);
-        else {
-            if (start.dir().exists())
-                dialog.setDirectory(start.dir());
-            dialog.selectFile(start.fileName());
-        }
+    const QString path = TAppHost::StartPath(spec.InitialPath);
+    const QFileInfo start(path);
+    if (start.isDir()) {
+        dialog.setDirectory(path);
+    } else {
+        if (start.dir().exists())
+            dialog.setDirectory(start.dir());
+        dialog.selectFile(start.fileName());
     }
 }
+
+QString chosen(QFileDialog& dialog)
+{
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    const QString file = dialog.selectedFiles().value(0);
+    TAppHost::RememberFolder(file);
+    return file;
+}
 }  // namespace
+
+QString TAppHost::StartPath(const QString& suggested)
+{
+    if (!suggested.isEmpty() && QDir::isAbsolutePath(suggested))
+        return suggested;
+    QString folder = QSettings().value(LastFolderKey).toString();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    return suggested.isEmpty() ? folder : QDir(folder).filePath(suggested);
+}
+
+void TAppHost::RememberFolder(const QString& chosenFile)
+{
+    if (!chosenFile.isEmpty())
+        QSettings().setValue(LastFolderKey, QFileInfo(chosenFile).absolutePath());
+}
 
 QString TAppHost::OpenFileName(const TFileDialogSpec& spec)
 {
@@ -113,7 +142,7 @@ QString TAppHost::OpenFileName(const TFileDialogSpec& spec)
     prepare(dialog, spec);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    return chosen(dialog);
 }
 
 QString TAppHost::SaveFileName(const TFileDialogSpec& spec)
@@ -123,12 +152,15 @@ QString TAppHost::SaveFileName(const TFileDialogSpec& spec)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setFilter(dialog.filter() & ~QDir::Hidden);
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    return chosen(dialog);
 }
 
 QString TAppHost::DirectoryName(const QString& caption, const QString& startDir)
 {
-    return QFileDialog::getExistingDirectory(Parent(), caption, startDir);
+    const QString dir = QFileDialog::getExistingDirectory(Parent(), caption, StartPath(startDir));
+    if (!dir.isEmpty())
+        QSettings().setValue(LastFolderKey, dir);
+    return dir;
 }
 
 QString TAppHost::ClipboardText() { return QGuiApplication::clipboard()->text(); }
@@ -200,4 +232,16 @@ void TAppHost::EditListBoxItems(TWListBox* listBox)
     if (!FItemDialog)
         FItemDialog = new TdlgEditItem(FParent);
     FItemDialog->ShowFor(listBox);
+}
+
+bool InstallGermanTranslations()
+{
+    // Parented to the application, so they live as long as it does.
+    auto* qt = new QTranslator(qApp);
+    if (!qt->load(QStringLiteral("qt_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete qt;
+        return false;
+    }
+    QCoreApplication::installTranslator(qt);
+    return true;
 }

@@ -34,9 +34,18 @@ public:
 
     // "Beschreibung|*.ext" into Qt's "Beschreibung (*.ext)".
     static QString QtFilter(const QString& filter);
+    // Where a file dialog starts for a path the program suggests: the path
+    // itself when absolute, else the path in the folder used last.
+    static QString StartPath(const QString& suggested);
+    // The folder of a file chosen in a dialog is where the next one starts.
+    static void RememberFolder(const QString& chosenFile);
 
 private:
     QWidget* Parent() const;
     QPointer<QWidget> FParent;
     QPointer<TdlgEditItem> FItemDialog;
 };
+
+// Qt's own dialogs and standard context menus in German (their catalogues come
+// with the Debian package qt6-translations-l10n). False when none was found.
+bool InstallGermanTranslations();

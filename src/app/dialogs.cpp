@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -22,6 +23,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/apphost.h"
 #include "base/helpers.h"
 #include "base/host.h"
 #include "model/proginfo.h"
@@ -378,14 +380,28 @@ TdlgFileOpen::TdlgFileOpen(QWidget* parent, const QString& caption, const QStrin
     layout->addWidget(okCancel(this));
     connect(browse, &QPushButton::clicked, this, [this, caption] {
         const QString chosen = QFileDialog::getOpenFileName(
-            this, caption, edFileName->text(),
+            this, caption, StartPath(),
             QStringLiteral("Bilder (*.png *.jpg *.jpeg *.gif *.bmp *.svg *.webp);;Alle Dateien (*)"));
-        if (!chosen.isEmpty())
+        if (!chosen.isEmpty()) {
+            TAppHost::RememberFolder(chosen);
             edFileName->setText(chosen);
+        }
     });
 }
 
 QString TdlgFileOpen::FileName() const { return edFileName->text(); }
+
+QString TdlgFileOpen::StartPath() const
+{
+    // A picture not chosen yet is looked for in the project folder first.
+    const QString name = edFileName->text().trimmed();
+    const QString projectDir = Project().FileDir;
+    if (name.isEmpty())
+        return projectDir.isEmpty() ? TAppHost::StartPath(QString()) : projectDir;
+    if (!QDir::isAbsolutePath(name) && !projectDir.isEmpty())
+        return QDir(projectDir).filePath(name);
+    return TAppHost::StartPath(name);
+}
 
 // ---------------------------------------------------------------- TfmURLInput
 

@@ -131,6 +131,8 @@ class TdlgFileOpen : public QDialog {
 public:
     TdlgFileOpen(QWidget* parent, const QString& caption, const QString& fileName);
     QString FileName() const;
+    // Where "Durchsuchen..." starts.
+    QString StartPath() const;
 
 private:
     QLineEdit* edFileName;

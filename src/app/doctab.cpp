@@ -11,13 +11,21 @@
 #include "pages/undo.h"
 
 namespace {
-constexpr int ClickSlack = 4;  // a press and release closer than this is a click
+const QColor GuideColor(0xE0, 0x00, 0x78);
+const QColor MarkColor(0x30, 0x50, 0x90);
+constexpr int MarkGrip = 5;
 }  // namespace
 
 TDesignSurface* DesignerOf(TWHTMLWindow* doc)
 {
     TDocTab* tab = doc ? TabOf(doc) : nullptr;
     return tab ? &tab->Designer : nullptr;
+}
+
+void FocusSurface(TWHTMLWindow* doc)
+{
+    if (TDocTab* tab = doc ? TabOf(doc) : nullptr)
+        tab->PageDesktop->setFocus(Qt::MouseFocusReason);
 }
 
 TDocTab* TabOf(TWHTMLWindow* doc) { return dynamic_cast<TDocTab*>(doc->View); }
@@ -28,7 +36,14 @@ TPageDesktop::TPageDesktop(TDocTab* tab) : QWidget(nullptr), FTab(tab)
 {
     setObjectName(QStringLiteral("PageDesktop"));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::ClickFocus);
     resize(1200, 900);
+}
+
+void TPageDesktop::resizeEvent(QResizeEvent*)
+{
+    if (FTab->Overlay)
+        FTab->Overlay->setGeometry(rect());
 }
 
 void TPageDesktop::Sync() { update(); }
@@ -58,17 +73,17 @@ void TPageDesktop::mousePressEvent(QMouseEvent* e)
     if (e->button() != Qt::LeftButton)
         return;
     FPressed = true;
-    FPressPos = e->position().toPoint();
     TDesignSurface& d = FTab->Designer;
-    if (d.ActiveContainer() == FTab->Doc)
-        d.ContainerMouseDown(FPressPos);
+    // A press on the empty page leaves the form that was the active container.
+    if (d.ActiveContainer() != FTab->Doc)
+        d.PageDesktopClick();
+    d.ContainerMouseDown(e->position().toPoint());
 }
 
 void TPageDesktop::mouseMoveEvent(QMouseEvent* e)
 {
-    TDesignSurface& d = FTab->Designer;
-    if (FPressed && d.ActiveContainer() == FTab->Doc)
-        d.ContainerMouseMove(e->position().toPoint());
+    if (FPressed)
+        FTab->Designer.ContainerMouseMove(e->position().toPoint());
 }
 
 void TPageDesktop::mouseReleaseEvent(QMouseEvent* e)
@@ -76,15 +91,85 @@ void TPageDesktop::mouseReleaseEvent(QMouseEvent* e)
     if (!FPressed || e->button() != Qt::LeftButton)
         return;
     FPressed = false;
-    const QPoint pos = e->position().toPoint();
-    TDesignSurface& d = FTab->Designer;
-    TWPageObject* created = nullptr;
-    if (d.ActiveContainer() == FTab->Doc)
-        created = d.ContainerMouseUp(pos);
-    if (created)
+    if (FTab->Designer.ContainerMouseUp(e->position().toPoint(), e->modifiers() & Qt::ShiftModifier))
         FitToContent();
-    else if ((pos - FPressPos).manhattanLength() <= ClickSlack)
-        d.PageDesktopClick();
+}
+
+// ------------------------------------------------------------------ TSelectionOverlay
+
+TSelectionOverlay::TSelectionOverlay(TDocTab* tab, QWidget* parent) : QWidget(parent), FTab(tab)
+{
+    setObjectName(QStringLiteral("SelectionOverlay"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setGeometry(parent->rect());
+    show();
+}
+
+QPoint TSelectionOverlay::ContainerOffset() const
+{
+    QWidget* control = FTab->ControlOf(FTab->Designer.ClaspContainer);
+    if (!control || control == parentWidget())
+        return QPoint();
+    return control->mapTo(parentWidget(), QPoint(0, 0));
+}
+
+QList<QRect> TSelectionOverlay::MarkRects() const
+{
+    QList<QRect> rects;
+    const QList<TWPageObject*> sel = FTab->Designer.Selection();
+    if (sel.size() < 2)
+        return rects;
+    const QPoint offset = ContainerOffset();
+    for (int i = 1; i < sel.size(); ++i)
+        rects.append(static_cast<TWPosPageObject*>(sel[i])->Bounds().translated(offset));
+    return rects;
+}
+
+QList<QRect> TSelectionOverlay::LineRects() const
+{
+    QList<QRect> rects;
+    const QPoint offset = ContainerOffset();
+    for (const TGuideLine& g : FTab->Designer.GuideLines)
+        rects.append((g.Vertical ? QRect(g.Pos, g.From, 1, g.To - g.From + 1)
+                                 : QRect(g.From, g.Pos, g.To - g.From + 1, 1))
+                         .translated(offset));
+    return rects;
+}
+
+void TSelectionOverlay::Refresh()
+{
+    QRegion now;
+    for (const QRect& r : MarkRects())
+        now += r.adjusted(-MarkGrip, -MarkGrip, MarkGrip, MarkGrip);
+    for (const QRect& r : LineRects())
+        now += r;
+    if (now.isEmpty() && FPainted.isEmpty())
+        return;
+    if (!now.isEmpty() && FPainted.isEmpty())
+        raise();  // above controls made since
+    update(FPainted + now);
+    FPainted = now;
+}
+
+void TSelectionOverlay::paintEvent(QPaintEvent* e)
+{
+    QPainter p(this);
+    const QRect area = e->rect();
+    for (const QRect& r : MarkRects()) {
+        const QRect outline = r.adjusted(-2, -2, 1, 1);
+        if (!outline.adjusted(-MarkGrip, -MarkGrip, MarkGrip, MarkGrip).intersects(area))
+            continue;
+        p.setPen(QPen(MarkColor, 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(outline);
+        const int g = MarkGrip;
+        for (const QPoint& c : {outline.topLeft(), outline.topRight(), outline.bottomLeft(), outline.bottomRight()})
+            p.fillRect(QRect(c.x() - g / 2, c.y() - g / 2, g, g), MarkColor);
+    }
+    for (const QRect& r : LineRects())
+        if (r.intersects(area))
+            p.fillRect(r, GuideColor);
 }
 
 // ------------------------------------------------------------------ TClaspWidget
@@ -115,7 +200,14 @@ void TClaspWidget::mousePressEvent(QMouseEvent* e)
         Q_EMIT FTab->contextMenuRequested(e->globalPosition().toPoint());
         return;
     }
-    FTab->Designer.ClaspMouseDown(false, e->position().toPoint());
+    FocusSurface(FTab->Doc);
+    TDesignSurface& d = FTab->Designer;
+    // Shift takes the framed component out of the selection.
+    if (e->modifiers() & Qt::ShiftModifier) {
+        d.WOClick(d.SelectedComponent(), true);
+        return;
+    }
+    d.ClaspMouseDown(false, e->position().toPoint());
 }
 
 void TClaspWidget::mouseMoveEvent(QMouseEvent* e)
@@ -142,7 +234,7 @@ void TClaspWidget::mouseMoveEvent(QMouseEvent* e)
         setCursor(shape);
         return;
     }
-    d.ClaspMouseMove(pos);
+    d.ClaspMouseMove(pos, !(e->modifiers() & Qt::AltModifier));
 }
 
 void TClaspWidget::mouseReleaseEvent(QMouseEvent* e)
@@ -165,6 +257,7 @@ TDocTab::TDocTab(TWHTMLWindow* doc, QWidget* parent) : QWidget(parent), Doc(doc)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(ScrollBox);
     WOClasp = new TClaspWidget(this, PageDesktop);
+    Overlay = new TSelectionOverlay(this, PageDesktop);
     UndoStack = UndoStackOf(doc);
     Doc->View = this;
 }
@@ -188,7 +281,15 @@ void TDocTab::BackgroundChanged() { PageDesktop->update(); }
 
 void TDocTab::ClaspPaint() { Designer.ClaspPaint(); }
 
-void TDocTab::SelectionChanged() { Q_EMIT selectionChanged(this); }
+void TDocTab::SelectionChanged()
+{
+    Overlay->Refresh();
+    Q_EMIT selectionChanged(this);
+}
+
+void TDocTab::GuidesChanged() { Overlay->Refresh(); }
+
+void TDocTab::PaletteReleased() { Q_EMIT paletteReleased(); }
 
 void TDocTab::Activate() { Q_EMIT captionChanged(this); }
 
@@ -198,6 +299,7 @@ void TDocTab::ClaspChanged()
     if (!WOClasp)
         WOClasp = new TClaspWidget(this, PageDesktop);
     QWidget* parent = ControlOf(Designer.ClaspContainer);
+    Overlay->Refresh();
     if (!Designer.ClaspVisible || !parent) {
         WOClasp->hide();
         return;

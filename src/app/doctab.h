@@ -31,11 +31,33 @@ protected:
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
 
 private:
     TDocTab* FTab;
-    QPoint FPressPos;
     bool FPressed = false;
+};
+
+// Drawn over the surface: the marks of the selected components other than the
+// one in the grip frame, and the guide lines while dragging. The mouse passes
+// through it.
+class TSelectionOverlay : public QWidget {
+    Q_OBJECT
+public:
+    TSelectionOverlay(TDocTab* tab, QWidget* parent);
+    // Repaints where the marks and lines were and where they are now.
+    void Refresh();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    // The rectangles of the marks and lines in surface coordinates.
+    QList<QRect> MarkRects() const;
+    QList<QRect> LineRects() const;
+    QPoint ContainerOffset() const;
+    TDocTab* FTab;
+    QRegion FPainted;
 };
 
 // The grip frame: eight grips around the selected component.
@@ -78,7 +100,11 @@ public:
     // TDesignSurfaceListener
     void ClaspChanged() override;
     void RubberBandChanged() override;
+    void GuidesChanged() override;
+    void PaletteReleased() override;
     void DragFinished(TWPageObject* comp) override;
+
+    TSelectionOverlay* Overlay = nullptr;
 
     // The control that holds a container's children (desktop or form panel).
     QWidget* ControlOf(TWObject* container) const;
@@ -87,6 +113,7 @@ Q_SIGNALS:
     void captionChanged(TDocTab* tab);
     void selectionChanged(TDocTab* tab);
     void contextMenuRequested(const QPoint& globalPos);
+    void paletteReleased();
 
 private:
     QPointer<QRubberBand> FRubberBand;

@@ -37,14 +37,15 @@ void TDocTabBar::paintEvent(QPaintEvent*)
     for (int i = 0; i < count(); ++i) {
         QStyleOptionTab option;
         initStyleOption(&option, i);
-        if (i < TemplateTabs) {
-            option.palette.setColor(QPalette::Window, TemplateGreen);
-            option.palette.setColor(QPalette::Button, TemplateGreen);
-            p.fillRect(option.rect.adjusted(1, 1, -1, 0), TemplateGreen);
+        const QColor fill = i < TemplateTabs ? TemplateGreen : OtherColor;
+        if (fill.isValid()) {
+            option.palette.setColor(QPalette::Window, fill);
+            option.palette.setColor(QPalette::Button, fill);
+            p.fillRect(option.rect.adjusted(1, 1, -1, 0), fill);
         }
         p.drawControl(QStyle::CE_TabBarTabShape, option);
-        if (i < TemplateTabs)
-            p.fillRect(option.rect.adjusted(3, 3, -3, -1), TemplateGreen);
+        if (fill.isValid())
+            p.fillRect(option.rect.adjusted(3, 3, -3, -1), fill);
         p.drawControl(QStyle::CE_TabBarTabLabel, option);
     }
 }
@@ -99,13 +100,15 @@ TfmEditor::TfmEditor(QWidget* parent) : QWidget(parent)
     ComponentPopup = new QMenu(this);
     QAction* closePage = ComponentPopup->addAction(QStringLiteral("Seite schliessen"));
     closePage->setVisible(false);
-    QAction* cut = ComponentPopup->addAction(QStringLiteral("Ausschneiden"));
-    QAction* copy = ComponentPopup->addAction(QStringLiteral("Kopieren"));
-    QAction* paste = ComponentPopup->addAction(QStringLiteral("Einfügen"));
+    actCut = ComponentPopup->addAction(QStringLiteral("Ausschneiden"));
+    actCopy = ComponentPopup->addAction(QStringLiteral("Kopieren"));
+    actPaste = ComponentPopup->addAction(QStringLiteral("Einfügen"));
     // Cut, copy and paste come with the component clipboard.
-    for (QAction* a : {cut, copy, paste})
+    for (QAction* a : {actCut, actCopy, actPaste})
         a->setEnabled(false);
-    ComponentPopup->addAction(QStringLiteral("Löschen"), this, [this] { DeleteSelected(); });
+    actDelete = ComponentPopup->addAction(QStringLiteral("Löschen"), this, [this] { DeleteSelected(); });
+    actDelete->setStatusTip(QStringLiteral("Komponente löschen"));
+    actDelete->setEnabled(false);
     connect(pcWebPages, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { ComponentPopup->popup(pcWebPages->mapToGlobal(p)); });
 
@@ -146,6 +149,7 @@ TDocumentView* TfmEditor::CreateDocumentView(TWHTMLWindow* doc)
             pcWebPages->setCurrentWidget(t);
     });
     connect(tab, &TDocTab::selectionChanged, this, [this] { UpdateToolbars(); });
+    connect(tab, &TDocTab::paletteReleased, this, &TfmEditor::paletteReleased);
     connect(tab, &TDocTab::contextMenuRequested, this, [this](const QPoint& p) { ComponentPopup->popup(p); });
     pcWebPages->setCurrentIndex(index);
     FCurrent = tab;
@@ -265,6 +269,13 @@ void TfmEditor::UpdateToolbars()
     ToolStrip->setCurrentWidget(shown);
     tbTextFormat->setVisible(shown == tbTextFormat);
     tbTextFormat2->setVisible(shown == tbTextFormat2);
+    UpdateActions();
+}
+
+void TfmEditor::UpdateActions()
+{
+    TDocTab* tab = ActiveTab();
+    actDelete->setEnabled(tab && !tab->Designer.Selection().isEmpty());
 }
 
 bool TfmEditor::SelectionTakesTyping() const
@@ -289,10 +300,9 @@ bool TfmEditor::SelectionTakesTyping() const
 void TfmEditor::DeleteSelected()
 {
     TDocTab* tab = ActiveTab();
-    if (!tab || !tab->Designer.SelectedComponent())
+    if (!tab || tab->Designer.Selection().isEmpty())
         return;
-    tab->Doc->DeleteActComponent();
-    tab->Designer.ClaspPaint();
+    tab->Designer.DeleteSelection();
 }
 
 void TfmEditor::keyPressEvent(QKeyEvent* event)
@@ -304,16 +314,45 @@ void TfmEditor::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
+bool TfmEditor::SurfaceKey(QKeyEvent* key)
+{
+    TDocTab* tab = ActiveTab();
+    if (!tab)
+        return false;
+    TDesignSurface& d = tab->Designer;
+    const int step = key->modifiers() & Qt::ShiftModifier ? 10 : 1;
+    switch (key->key()) {
+    case Qt::Key_Delete:
+        if (d.Selection().isEmpty())
+            return false;
+        DeleteSelected();
+        return true;
+    case Qt::Key_Left: return d.MoveSelectionBy(-step, 0);
+    case Qt::Key_Right: return d.MoveSelectionBy(step, 0);
+    case Qt::Key_Up: return d.MoveSelectionBy(0, -step);
+    case Qt::Key_Down: return d.MoveSelectionBy(0, step);
+    case Qt::Key_Escape:
+        if (!Palette().Armed)
+            return false;
+        Palette().Armed = false;
+        Q_EMIT paletteReleased();
+        return true;
+    default: return false;
+    }
+}
+
 bool TfmEditor::eventFilter(QObject* watched, QEvent* event)
 {
-    // Delete on the design surface (whatever widget of the tab has the focus).
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+    // Keys on the design surface (whatever widget of the tab has the focus),
+    // unless they go to a control that takes typing.
+    if (event->type() == QEvent::KeyPress) {
         auto* w = qobject_cast<QWidget*>(watched);
         TDocTab* tab = ActiveTab();
-        if (w && tab && tab->isAncestorOf(w) && !SelectionTakesTyping() && tab->Designer.SelectedComponent()) {
-            DeleteSelected();
+        // A key a typing control passes on to its parents is not the surface's either.
+        if (w && tab && tab->isAncestorOf(w) && !TDesignMouseFilter::TakesTyping(w) &&
+            !TDesignMouseFilter::TakesTyping(QApplication::focusWidget()) &&
+            SurfaceKey(static_cast<QKeyEvent*>(event)))
             return true;
-        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -3,6 +3,7 @@
 // green), the close button on the active tab, the component context menu and
 // the keys that delete, cut, copy and paste components.
 
+#include <QColor>
 #include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
@@ -10,6 +11,8 @@
 
 #include "pages/docview.h"
 
+class QAction;
+class QKeyEvent;
 class QMenu;
 class QStackedWidget;
 class QTabWidget;
@@ -25,6 +28,7 @@ class TDocTabBar : public QTabBar {
 public:
     explicit TDocTabBar(QWidget* parent);
     int TemplateTabs = 0;  // the first tabs belong to templates
+    QColor OtherColor;     // the colour of the other tabs (none: the style's)
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -54,6 +58,11 @@ public:
     TTextToolBar* TextTools2;
     QMenu* ComponentPopup;
     QUndoGroup* UndoGroup;
+    // The commands on the selected components (context menu and "Bearbeiten").
+    QAction* actCut;
+    QAction* actCopy;
+    QAction* actPaste;
+    QAction* actDelete;
 
     // TDocumentViewFactory
     TDocumentView* CreateDocumentView(TWHTMLWindow* doc) override;
@@ -67,12 +76,16 @@ public:
     void DetachCloseButton();
     // The active document shows its selection's rows (after a tab change).
     void ShowActiveRows();
-    // Deletes the selected component (the Delete key and the menu).
+    // Deletes the selected components (the Delete key and the menu).
     void DeleteSelected();
+    // Enables the commands that need a selection.
+    void UpdateActions();
 
 Q_SIGNALS:
     void closeRequested();
     void tabsChanged();
+    // A component was drawn, or Escape was pressed: no palette button is down.
+    void paletteReleased();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -83,5 +96,7 @@ private:
     void UpdateToolbars();
     // The selected component takes typing: keys belong to it then.
     bool SelectionTakesTyping() const;
+    // Delete, the arrow keys and Escape on the design surface; true when used.
+    bool SurfaceKey(QKeyEvent* key);
     QPointer<TDocTab> FCurrent;
 };

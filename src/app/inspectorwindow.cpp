@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QIntValidator>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QRegularExpressionValidator>
@@ -254,7 +255,9 @@ TfmObjectinspector::TfmObjectinspector(QWidget* parent) : QWidget(parent)
     vlObjectValues->verticalHeader()->setDefaultSectionSize(vlObjectValues->fontMetrics().height() + 6);
     layout->addWidget(vlObjectValues);
 
-    connect(vlObjectValues, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
+    // A click into the label column selects nothing.
+    vlObjectValues->viewport()->installEventFilter(this);
+    connect(vlObjectValues, &QTableWidget::currentCellChanged, this, [this](int row, int column, int previousRow) {
         if (FUpdating || row < 0)
             return;
         // The key column cannot be selected: move to the value.
@@ -262,6 +265,8 @@ TfmObjectinspector::TfmObjectinspector(QWidget* parent) : QWidget(parent)
             FUpdating = true;
             vlObjectValues->setCurrentCell(row, 1);
             FUpdating = false;
+            if (row == previousRow)
+                return;  // the keyboard went left: stay on the row, nothing opens
         }
         FUpdating = true;
         SetCurrentRow(row);
@@ -323,11 +328,46 @@ void TfmObjectinspector::FlushEdit()
     }
 }
 
+bool TfmObjectinspector::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == vlObjectValues->viewport() &&
+        (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+         type == QEvent::MouseButtonRelease)) {
+        const auto* me = static_cast<QMouseEvent*>(event);
+        if (vlObjectValues->columnAt(me->position().toPoint().x()) == 0)
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfmObjectinspector::FitLabelColumn(const QString& label)
+{
+    // The label column grows to its longest label (and never shrinks, so that
+    // the grid does not jump from object to object); the value keeps some room,
+    // and a label that still does not fit shows whole in its tooltip.
+    const int needed = vlObjectValues->fontMetrics().horizontalAdvance(label) + LabelPadding;
+    if (needed <= FLabelWidth)
+        return;
+    FLabelWidth = needed;
+    const int room = qMax(MinLabelWidth, vlObjectValues->viewport()->width() - MinValueWidth);
+    vlObjectValues->setColumnWidth(0, qMin(FLabelWidth, room));
+}
+
+void TfmObjectinspector::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    const int room = qMax(MinLabelWidth, vlObjectValues->viewport()->width() - MinValueWidth);
+    vlObjectValues->setColumnWidth(0, qMin(FLabelWidth, room));
+}
+
 void TfmObjectinspector::FillRow(int row)
 {
     const TWObjectinspectorItem* item = ItemAt(row);
     auto* key = new QTableWidgetItem(item->Name);
     key->setFlags(Qt::ItemIsEnabled);
+    key->setToolTip(item->Name);
+    FitLabelColumn(item->Name);
     auto* value = new QTableWidgetItem(ValueAt(row));
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     const bool editable = !item->ReadOnly || item->PickList || item->EditStyle == esEllipsis || item->ValueEditor != veNone;

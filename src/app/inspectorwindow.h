@@ -38,9 +38,17 @@ protected:
     void OnGridVisible(bool visible) override;
     void FlushEdit() override;
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     friend class TInspectorDelegate;
     void FillRow(int row);
+    void FitLabelColumn(const QString& label);
     bool FUpdating = false;
+    static constexpr int MinLabelWidth = 144;
+    static constexpr int MinValueWidth = 110;
+    static constexpr int LabelPadding = 14;
+    int FLabelWidth = MinLabelWidth;
 };
 

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include "app/apphost.h"
 #include "app/icons.h"
 #include "app/mainwindow.h"
 #include "base/host.h"
@@ -13,12 +14,13 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // No display name: the platform would append it to every window caption.
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quillmere"));
     QApplication::setOrganizationName(QStringLiteral("Quillmere"));
     QApplication::setApplicationVersion(QStringLiteral(QM_VERSION));
     QApplication::setWindowIcon(AppIcon());
     ProgInfo().ProgDir = QApplication::applicationDirPath() + QLatin1Char('/');
+    InstallGermanTranslations();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Quillmere – Editor für kleine Websites"));

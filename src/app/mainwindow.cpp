@@ -48,6 +48,7 @@ struct PaletteEntry {
     TWebObjectType kind;
     bool choosesKind;  // false: only arms creation (the previous kind is drawn)
     bool enabled;
+    bool releasesOnly = false;  // releases the other buttons, arms nothing
 };
 
 const PaletteEntry paletteEntries[] = {
@@ -83,6 +84,8 @@ const PaletteEntry paletteEntries[] = {
     {"Datensteuerung", "Feldauswahl-Liste", wotDataListBox, false, false},
     {"Datensteuerung", "Daten-Optionsschaltergruppe", wotDataRadioGroup, true, true},
     {"Datensteuerung", "Daten-Balkendiagramm", wotDataBarChart, true, true},
+    {"Datensteuerung", "Liniendiagramm", wotLineChart, false, true, true},
+    {"Datensteuerung", "Kreisdiagramm", wotPieChart, false, true, true},
     {"Datensteuerung", "Feldauswahl", wotCheckBox, true, true},
 };
 
@@ -122,7 +125,8 @@ TfmMain::TfmMain()
     dkPageList->setObjectName(QStringLiteral("dkPageList"));
     dkPageList->setWidget(fmPageList);
     addDockWidget(Qt::RightDockWidgetArea, dkPageList);
-    resizeDocks({dkObjectinspector, dkPageList}, {301, 220}, Qt::Horizontal);
+    // Wide enough for the longest row labels ("Beschreibung-Weitergabemodus").
+    resizeDocks({dkObjectinspector, dkPageList}, {360, 220}, Qt::Horizontal);
 
     CreateActions();
     CreateMenus();
@@ -130,6 +134,10 @@ TfmMain::TfmMain()
 
     connect(fmEditor, &TfmEditor::closeRequested, actClose, &QAction::trigger);
     connect(fmEditor, &TfmEditor::tabsChanged, this, &TfmMain::UpdateState);
+    connect(fmEditor, &TfmEditor::paletteReleased, this, [this] {
+        for (QAbstractButton* b : FPaletteGroup->buttons())
+            b->setChecked(false);
+    });
     connect(fmPageList, &TfmPageList::documentOpened, this, [this] {
         fmEditor->ShowActiveRows();
         UpdateState();
@@ -306,16 +314,26 @@ void TfmMain::CreateActions()
     }, true);
     actWebsite = make(QStringLiteral("Website"), QString(), [this] { OpenMakerSite(QStringLiteral("maker/website"), DefaultSite); }, true);
 
-    actUndo = fmEditor->UndoGroup->createUndoAction(this, QStringLiteral("Rückgängig"));
-    actUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    actUndo->setIcon(st->standardIcon(QStyle::SP_ArrowBack));
-    actRedo = fmEditor->UndoGroup->createRedoAction(this, QStringLiteral("Wiederholen"));
-    actRedo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
-    actRedo->setIcon(st->standardIcon(QStyle::SP_ArrowForward));
-    // After an undo the selection's rows and frame show the restored values.
-    for (QAction* a : {actUndo, actRedo})
+    // "Rückgängig: Verschieben von Textfeld1": the step's name after a colon.
+    auto undoAction = [this](const QString& caption, QKeySequence key, QStyle::StandardPixmap icon, bool redo) {
+        auto* a = new QAction(caption, this);
+        a->setShortcut(key);
+        a->setIcon(style()->standardIcon(icon));
+        a->setEnabled(false);
+        QUndoGroup* group = fmEditor->UndoGroup;
+        connect(group, redo ? &QUndoGroup::canRedoChanged : &QUndoGroup::canUndoChanged, a, &QAction::setEnabled);
+        connect(group, redo ? &QUndoGroup::redoTextChanged : &QUndoGroup::undoTextChanged, a,
+                [a, caption](const QString& text) {
+                    a->setText(text.isEmpty() ? caption : caption + QStringLiteral(": ") + text);
+                });
+        connect(a, &QAction::triggered, group, redo ? &QUndoGroup::redo : &QUndoGroup::undo);
+        // After an undo the selection's rows and frame show the restored values.
         connect(a, &QAction::triggered, this, [this] { fmEditor->ShowActiveRows(); });
-    actDelete = make(QStringLiteral("Löschen"), QStringLiteral("Komponente löschen"), [this] { fmEditor->DeleteSelected(); }, true);
+        return a;
+    };
+    actUndo = undoAction(QStringLiteral("Rückgängig"), QKeySequence(Qt::CTRL | Qt::Key_Z), QStyle::SP_ArrowBack, false);
+    actRedo = undoAction(QStringLiteral("Wiederholen"), QKeySequence(Qt::CTRL | Qt::Key_Y), QStyle::SP_ArrowForward, true);
+    actDelete = fmEditor->actDelete;
 }
 
 void TfmMain::CreateMenus()
@@ -371,7 +389,7 @@ void TfmMain::CreatePalette()
     pcPalette->setDocumentMode(true);
     pcPalette->setMaximumHeight(72);
     FPaletteGroup = new QButtonGroup(this);
-    FPaletteGroup->setExclusive(true);
+    FPaletteGroup->setExclusive(false);
     QHash<QString, QHBoxLayout*> tabs;
     for (const PaletteEntry& e : paletteEntries) {
         const QString tab = QString::fromUtf8(e.tab);
@@ -390,17 +408,27 @@ void TfmMain::CreatePalette()
         button->setIcon(PaletteIcon(e.kind));
         button->setIconSize(QSize(24, 24));
         button->setToolTip(hint);
-        button->setCheckable(true);
+        button->setCheckable(!e.releasesOnly);
         button->setAutoRaise(true);
         // Kinds that cannot be placed yet stay visible but disabled.
-        const bool available = e.enabled && HasComponentClass(e.kind);
+        const bool available = e.enabled && (e.releasesOnly || HasComponentClass(e.kind));
         button->setEnabled(available);
         if (e.choosesKind)
             button->setProperty("kind", int(e.kind));
         FPaletteGroup->addButton(button);
         QHBoxLayout* layout = tabs.value(tab);
         layout->insertWidget(layout->count() - 1, button);
-        connect(button, &QToolButton::clicked, this, [button, hint] {
+        const bool releasesOnly = e.releasesOnly;
+        // A button stays down until its component is drawn, it is clicked
+        // again or Escape is pressed; while none is down a drag on the page
+        // selects.
+        connect(button, &QToolButton::clicked, this, [this, button, releasesOnly](bool checked) {
+            for (QAbstractButton* other : FPaletteGroup->buttons())
+                if (other != button)
+                    other->setChecked(false);
+            Palette().Armed = checked && !releasesOnly;
+            if (!Palette().Armed)
+                return;
             const QVariant kind = button->property("kind");
             if (kind.isValid()) {
                 if (kind.toInt() == wotText)
@@ -409,7 +437,6 @@ void TfmMain::CreatePalette()
                         "stehen. Sie können stattdessen die neue Textbereich-Komponente verwenden"));
                 Palette().Kind = TWebObjectType(kind.toInt());
             }
-            Palette().Armed = true;
         });
     }
     auto* bar = new QToolBar(QStringLiteral("Komponenten"), this);
@@ -484,6 +511,7 @@ void TfmMain::UpdateState()
         a->setEnabled(open && tabs);
     actUpdateWebsite->setEnabled(open && pagesOpen);
     actBrowse->setEnabled(open && hasPages);
+    fmEditor->UpdateActions();
     if (!tabs)
         Inspector().SetGridVisible(false);
 }

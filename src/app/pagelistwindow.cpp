@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
+#include "app/editorwindow.h"
 #include "pages/docview.h"
 #include "pages/htmlwindow.h"
 #include "persist/documentfile.h"
@@ -13,7 +14,11 @@ TfmPageList::TfmPageList(QWidget* parent) : QWidget(parent)
     resize(281, 291);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    pcPages = new QTabWidget(this);
+    // "Vorlagen" light green as the template tabs of the editor, "Webseiten" white.
+    auto* tabs = new TDocTabWidget(this);
+    tabs->Bar->TemplateTabs = 1;
+    tabs->Bar->OtherColor = Qt::white;
+    pcPages = tabs;
     pcPages->setObjectName(QStringLiteral("pcPages"));
     lbWebsiteTemplates = new QListWidget(pcPages);
     lbWebsiteTemplates->setObjectName(QStringLiteral("lbWebsiteTemplates"));

@@ -475,6 +475,19 @@ TDesignMouseFilter::TDesignMouseFilter(TWPageObject* comp, bool passThrough, QOb
 {
 }
 
+TDesignMouseFilter* TDesignMouseFilter::Of(QWidget* control)
+{
+    return control ? control->findChild<TDesignMouseFilter*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+bool TDesignMouseFilter::TakesTyping(QWidget* w)
+{
+    for (; w; w = w->parentWidget())
+        if (const TDesignMouseFilter* filter = Of(w))
+            return filter->FPassThrough;
+    return false;
+}
+
 bool TDesignMouseFilter::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
@@ -488,13 +501,27 @@ bool TDesignMouseFilter::eventFilter(QObject* watched, QEvent* event)
     QWidget* self = TWidgetView::WidgetOf(FComp->VisComp);
     auto* source = qobject_cast<QWidget*>(watched);
     const QPoint pos = self && source ? source->mapTo(self, me->position().toPoint()) : me->position().toPoint();
+    const bool toggle = me->modifiers() & Qt::ShiftModifier;
+    const bool snap = !(me->modifiers() & Qt::AltModifier);
 
-    // A form that is the active container takes new components.
+    // The selection is being moved from this control.
+    if (FMoving) {
+        if (type == QEvent::MouseMove)
+            designer->ComponentMouseMove(FComp, pos, snap);
+        else if (type == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton) {
+            FMoving = false;
+            designer->ClaspMouseUp(false);
+        }
+        return true;
+    }
+    const bool inBand = self && TDesignSurface::InEdgeBand(self->size(), pos);
+
+    // A form that is the active container takes new components (its edge moves it).
     const bool container = FComp->IsContainer && designer->ActiveContainer() == FComp;
-    if (container && me->button() != Qt::RightButton) {
+    if (container && me->button() != Qt::RightButton && (!inBand || FContainerDrag)) {
         switch (type) {
         case QEvent::MouseButtonPress:
-            FPressPos = pos;
+            FocusSurface(FComp->WPage);
             FContainerDrag = true;
             designer->ContainerMouseDown(pos);
             return true;
@@ -502,19 +529,31 @@ bool TDesignMouseFilter::eventFilter(QObject* watched, QEvent* event)
             if (FContainerDrag)
                 designer->ContainerMouseMove(pos);
             return true;
-        case QEvent::MouseButtonRelease: {
-            FContainerDrag = false;
-            TWPageObject* created = designer->ContainerMouseUp(pos);
-            if (!created && (pos - FPressPos).manhattanLength() <= 4)
-                designer->ContainerClick();
+        case QEvent::MouseButtonRelease:
+            if (FContainerDrag) {
+                FContainerDrag = false;
+                designer->ContainerMouseUp(pos, toggle);
+            }
             return true;
-        }
         default: return true;
         }
     }
-    if (type == QEvent::MouseButtonPress) {
-        designer->WOClick(FComp);
+    if (type == QEvent::MouseButtonPress && me->button() == Qt::RightButton) {
+        // The context menu acts on the selection the control belongs to.
+        if (!designer->IsSelected(FComp))
+            designer->WOClick(FComp);
         return !FPassThrough || FComp->IsFromTemplate;
+    }
+    if (type == QEvent::MouseButtonPress) {
+        // Controls that take typing get presses inside their edge, so the caret lands where clicked.
+        if (FPassThrough && !inBand && !toggle) {
+            if (!designer->IsSelected(FComp))
+                designer->WOClick(FComp);
+            return FComp->IsFromTemplate;
+        }
+        FocusSurface(FComp->WPage);
+        FMoving = designer->ComponentMouseDown(FComp, pos, toggle);
+        return true;
     }
     return !FPassThrough;
 }

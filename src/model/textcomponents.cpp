@@ -360,7 +360,7 @@ void TWTable::SetCell(int row, int col, const QString& text)
         return;
     if (WContent[row][col] == text)
         return;
-    TChangeScope undoStep(this);
+    TChangeScope undoStep(this, oiiName, undotexts::Text);
     WContent[row][col] = text;
     if (!IsFromTemplate)
         Project().SetModified(WPage, true);

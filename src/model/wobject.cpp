@@ -256,6 +256,7 @@ TWPageObject::~TWPageObject()
     if (WOType != wotListBoxItem)
         if (QList<TWPageObject*>* list = IncludedComponentsOf(Parent))
             list->removeAll(this);
+    WPage->Selection.removeAll(this);
     if (WPage->ActPageComponent == this)
         WPage->ActPageComponent = WPage;
     if (WPage->ActContainerComponent == this)

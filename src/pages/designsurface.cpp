@@ -1,5 +1,8 @@
 #include "pages/designsurface.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "base/helpers.h"
 #include "model/inspector.h"
 #include "model/texts.h"
@@ -11,12 +14,18 @@
 namespace {
 constexpr int WideMargin = 6;
 constexpr int GripSize = 6;
+constexpr int ClickSlack = 4;  // a press and release at most this far apart (both ways) is a click
 const TColor GreyFill = MakeColor(0xA0, 0xA0, 0xA4);
 
 bool iconKind(TWebObjectType k)
 {
     return k == wotMenuStructure || k == wotDatabase || k == wotDataSource || k == wotDataMenuStructure ||
            k == wotDataMenuItem;
+}
+
+bool selectable(const TWPageObject* comp, const TWHTMLWindow* doc)
+{
+    return comp && !comp->IsFromTemplate && comp->WPage == doc && dynamic_cast<const TWPosPageObject*>(comp);
 }
 }  // namespace
 
@@ -26,12 +35,167 @@ TPaletteState& Palette()
     return state;
 }
 
+QList<TWPageObject*> SelectedComponents(const TWHTMLWindow* doc)
+{
+    auto* primary = doc->ActPageComponent == doc ? nullptr : dynamic_cast<TWPageObject*>(doc->ActPageComponent);
+    if (!primary)
+        return {};
+    QList<TWPageObject*> result{primary};
+    // A selection made before another object became the shown one is over.
+    if (doc->Selection.value(0) != primary)
+        return result;
+    for (TWPageObject* comp : doc->Selection)
+        if (comp->Parent == primary->Parent && !comp->IsFromTemplate && !result.contains(comp))
+            result.append(comp);
+    return result;
+}
+
+// ---------------------------------------------------------------- guides
+
+void TSnapGuides::Clear()
+{
+    FLines[0].clear();
+    FLines[1].clear();
+    FSorted = true;
+}
+
+void TSnapGuides::AddTarget(const QRect& r)
+{
+    const int l = r.left();
+    const int t = r.top();
+    const int w = r.width();
+    const int h = r.height();
+    for (int x : {l, l + w / 2, l + w})
+        FLines[0].push_back({x, t, t + h});
+    for (int y : {t, t + h / 2, t + h})
+        FLines[1].push_back({y, l, l + w});
+    FSorted = false;
+}
+
+void TSnapGuides::AddLine(bool vertical, int pos)
+{
+    FLines[vertical ? 0 : 1].push_back({pos, 0, 0});
+    FSorted = false;
+}
+
+void TSnapGuides::Sort() const
+{
+    if (FSorted)
+        return;
+    for (std::vector<Line>& lines : FLines) {
+        std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.Pos < b.Pos; });
+        // One line per position, spanning every target on it.
+        std::vector<Line> merged;
+        for (const Line& l : lines) {
+            if (!merged.empty() && merged.back().Pos == l.Pos) {
+                merged.back().From = qMin(merged.back().From, l.From);
+                merged.back().To = qMax(merged.back().To, l.To);
+            } else {
+                merged.push_back(l);
+            }
+        }
+        lines.swap(merged);
+    }
+    FSorted = true;
+}
+
+const TSnapGuides::Line* TSnapGuides::Nearest(int axis, int v) const
+{
+    Sort();
+    const std::vector<Line>& lines = FLines[axis];
+    auto it = std::lower_bound(lines.begin(), lines.end(), v, [](const Line& l, int x) { return l.Pos < x; });
+    const Line* best = nullptr;
+    if (it != lines.end() && it->Pos - v <= Tolerance)
+        best = &*it;
+    if (it != lines.begin() && v - std::prev(it)->Pos <= Tolerance && (!best || v - std::prev(it)->Pos < best->Pos - v))
+        best = &*std::prev(it);
+    return best;
+}
+
+void TSnapGuides::Collect(int axis, const QList<int>& values, int from, int to, QList<TGuideLine>* lines) const
+{
+    for (int v : values) {
+        const Line* line = Nearest(axis, v);
+        if (!line || line->Pos != v)
+            continue;
+        const TGuideLine guide{axis == 0, v, qMin(from, line->From), qMax(to, line->To)};
+        if (!lines->contains(guide))
+            lines->append(guide);
+    }
+}
+
+QPoint TSnapGuides::SnapMove(const QRect& box, QList<TGuideLine>* lines) const
+{
+    const int l = box.left();
+    const int t = box.top();
+    const int w = box.width();
+    const int h = box.height();
+    int offset[2] = {0, 0};
+    const QList<int> values[2] = {{l, l + w / 2, l + w}, {t, t + h / 2, t + h}};
+    for (int axis = 0; axis < 2; ++axis) {
+        int best = INT_MAX;
+        for (int v : values[axis])
+            if (const Line* line = Nearest(axis, v))
+                if (qAbs(line->Pos - v) < qAbs(best))
+                    best = line->Pos - v;
+        offset[axis] = best == INT_MAX ? 0 : best;
+    }
+    if (lines) {
+        lines->clear();
+        const QRect s = box.translated(offset[0], offset[1]);
+        Collect(0, {s.left(), s.left() + w / 2, s.left() + w}, s.top(), s.top() + h, lines);
+        Collect(1, {s.top(), s.top() + h / 2, s.top() + h}, s.left(), s.left() + w, lines);
+    }
+    return QPoint(offset[0], offset[1]);
+}
+
+QRect TSnapGuides::SnapEdges(const QRect& box, bool left, bool top, bool right, bool bottom,
+                             QList<TGuideLine>* lines) const
+{
+    int l = box.left();
+    int t = box.top();
+    int r = l + box.width();
+    int b = t + box.height();
+    auto snap = [this](int axis, int& v) {
+        if (const Line* line = Nearest(axis, v))
+            v = line->Pos;
+    };
+    if (left)
+        snap(0, l);
+    if (right)
+        snap(0, r);
+    if (top)
+        snap(1, t);
+    if (bottom)
+        snap(1, b);
+    if (lines) {
+        lines->clear();
+        QList<int> xs, ys;
+        if (left)
+            xs.append(l);
+        if (right)
+            xs.append(r);
+        if (top)
+            ys.append(t);
+        if (bottom)
+            ys.append(b);
+        Collect(0, xs, t, b, lines);
+        Collect(1, ys, l, r, lines);
+    }
+    return QRect(l, t, r - l, b - t);
+}
+
+// ---------------------------------------------------------------- surface
+
 TDesignSurface::TDesignSurface(TWHTMLWindow* doc) : Doc(doc) {}
 
 TDesignSurface::~TDesignSurface() = default;
 
 void TDesignSurface::Notify(void (TDesignSurfaceListener::*what)())
 {
+    // Moves by key merge only while the same components stay selected.
+    if (what == &TDesignSurfaceListener::SelectionChanged)
+        ++FNudgeSession;
     if (Listener)
         (Listener->*what)();
 }
@@ -39,6 +203,13 @@ void TDesignSurface::Notify(void (TDesignSurfaceListener::*what)())
 TWPageObject* TDesignSurface::SelectedComponent() const
 {
     return Doc->ActPageComponent == Doc ? nullptr : dynamic_cast<TWPageObject*>(Doc->ActPageComponent);
+}
+
+QList<TWPageObject*> TDesignSurface::Selection() const { return SelectedComponents(Doc); }
+
+bool TDesignSurface::IsSelected(const TWPageObject* comp) const
+{
+    return comp && Selection().contains(const_cast<TWPageObject*>(comp));
 }
 
 TWObject* TDesignSurface::ActiveContainer() const
@@ -72,11 +243,10 @@ void TDesignSurface::ActivateContainer()
 
 void TDesignSurface::DeactivateContainer() { Doc->ActContainerComponent = nullptr; }
 
-void TDesignSurface::WOClick(TWPageObject* comp)
+void TDesignSurface::SelectOnly(TWPageObject* comp)
 {
-    if (!comp || comp->IsFromTemplate || comp->WPage != Doc)
-        return;
     CommitRow();
+    Doc->Selection = {comp};
     if (comp->IsContainer) {
         DeactivateContainer();
         Doc->ActPageComponent = comp;
@@ -91,8 +261,60 @@ void TDesignSurface::WOClick(TWPageObject* comp)
     ClaspPaint();
 }
 
+void TDesignSurface::WOClick(TWPageObject* comp, bool toggle)
+{
+    if (!selectable(comp, Doc))
+        return;
+    QList<TWPageObject*> sel = Selection();
+    if (!toggle || sel.isEmpty() || comp->Parent != sel.first()->Parent) {
+        SelectOnly(comp);
+        return;
+    }
+    if (!sel.contains(comp)) {
+        sel.append(comp);
+        Doc->Selection = sel;
+        Notify(&TDesignSurfaceListener::SelectionChanged);
+        return;
+    }
+    sel.removeOne(comp);
+    if (sel.isEmpty()) {
+        SelectContainer();
+    } else if (comp == Doc->ActPageComponent) {
+        // The next one is shown in the inspector.
+        SetSelection(sel);
+    } else {
+        Doc->Selection = sel;
+        Notify(&TDesignSurfaceListener::SelectionChanged);
+    }
+}
+
+void TDesignSurface::SetSelection(const QList<TWPageObject*>& comps)
+{
+    QList<TWPageObject*> chosen;
+    for (TWPageObject* comp : comps)
+        if (selectable(comp, Doc) && (chosen.isEmpty() || comp->Parent == chosen.first()->Parent) &&
+            !chosen.contains(comp))
+            chosen.append(comp);
+    if (chosen.isEmpty())
+        return;
+    SelectOnly(chosen.first());
+    Doc->Selection = chosen;
+    Notify(&TDesignSurfaceListener::SelectionChanged);
+}
+
+void TDesignSurface::SelectContainer()
+{
+    TWObject* container = ActiveContainer();
+    if (container == Doc) {
+        PageDesktopClick();
+    } else {
+        ContainerClick();
+    }
+}
+
 void TDesignSurface::PageDesktopClick()
 {
+    Doc->Selection.clear();
     if (Doc->ActPageComponent == Doc)
         return;
     if (ActiveContainer() == Doc) {
@@ -106,18 +328,23 @@ void TDesignSurface::PageDesktopClick()
     Select(Doc);
     ClaspVisible = false;
     Notify(&TDesignSurfaceListener::ClaspChanged);
-    Palette().Armed = true;
 }
 
 void TDesignSurface::ContainerClick()
 {
     TWObject* form = ActiveContainer();
-    if (form != Doc && Doc->ActPageComponent != form) {
+    auto* comp = dynamic_cast<TWPageObject*>(form);
+    if (form == Doc || !comp)
+        return;
+    if (Doc->ActPageComponent != form) {
+        Doc->Selection = {comp};
         Select(form);
         ClaspContainer = form->Parent;
         ClaspPaint();
+    } else if (Selection().size() > 1) {
+        Doc->Selection = {comp};
+        Notify(&TDesignSurfaceListener::SelectionChanged);
     }
-    Palette().Armed = true;
 }
 
 void TDesignSurface::ContainerMouseDown(QPoint p)
@@ -140,38 +367,105 @@ void TDesignSurface::ContainerMouseMove(QPoint p)
     Notify(&TDesignSurfaceListener::RubberBandChanged);
 }
 
-TWPageObject* TDesignSurface::ContainerMouseUp(QPoint p)
+TWPageObject* TDesignSurface::ContainerMouseUp(QPoint p, bool toggle)
 {
     if (Doc->MouseMode != mmCreate) {
         Doc->MouseMode = mmNone;
         return nullptr;
     }
+    Doc->MovePoint = p;
     RubberBandVisible = false;
     Notify(&TDesignSurfaceListener::RubberBandChanged);
+    Doc->MouseMode = mmNone;
     const int dX = p.x() - Doc->StartPoint.x();
     const int dY = p.y() - Doc->StartPoint.y();
-    TWPageObject* created = nullptr;
-    if (Palette().Armed && (qAbs(dX) > 4 || qAbs(dY) > 4)) {
-        TWObject* container = ActiveContainer();
-        const bool active = Project().ActPageObject == Doc || !Project().ActPageObject;
-        created = Doc->CreateComponent(Palette().Kind, container, qMin(Doc->StartPoint.x(), p.x()),
-                                       qMin(Doc->StartPoint.y(), p.y()), qAbs(dX), qAbs(dY), false);
-        if (created && active) {
-            if (created->IsContainer) {
-                DeactivateContainer();
-                Doc->ActPageComponent = created;
-                ActivateContainer();
-            }
-            Select(created);
+    TWObject* container = ActiveContainer();
+    if (qAbs(dX) <= ClickSlack && qAbs(dY) <= ClickSlack) {
+        // A click; with Shift it keeps the selection.
+        if (!toggle)
+            SelectContainer();
+        return nullptr;
+    }
+    if (!Palette().Armed) {
+        // The band selects what it touches.
+        const QRect band = RubberBand();
+        QList<TWPageObject*> chosen;
+        const QList<TWPageObject*> current = Selection();
+        if (toggle && !current.isEmpty() && current.first()->Parent == container)
+            chosen = current;
+        if (const QList<TWPageObject*>* children = IncludedComponentsOf(container))
+            for (TWPageObject* comp : *children)
+                if (selectable(comp, Doc) && static_cast<TWPosPageObject*>(comp)->Bounds().intersects(band) &&
+                    !chosen.contains(comp))
+                    chosen.append(comp);
+        if (chosen.isEmpty()) {
+            if (!toggle)
+                SelectContainer();
+        } else {
+            SetSelection(chosen);
         }
-        if (created) {
-            RecordCreated(created);
-            ClaspContainer = created->Parent;
-            ClaspPaint();
+        return nullptr;
+    }
+    const bool active = Project().ActPageObject == Doc || !Project().ActPageObject;
+    TWPageObject* created = Doc->CreateComponent(Palette().Kind, container, qMin(Doc->StartPoint.x(), p.x()),
+                                                 qMin(Doc->StartPoint.y(), p.y()), qAbs(dX), qAbs(dY), false);
+    if (created && active) {
+        Doc->Selection = {created};
+        if (created->IsContainer) {
+            DeactivateContainer();
+            Doc->ActPageComponent = created;
+            ActivateContainer();
+        }
+        Select(created);
+    }
+    if (created) {
+        RecordCreated(created);
+        ClaspContainer = created->Parent;
+        ClaspPaint();
+        // One component per choice on the palette; the next drag selects again.
+        Palette().Armed = false;
+        Notify(&TDesignSurfaceListener::PaletteReleased);
+    }
+    return created;
+}
+
+// ---------------------------------------------------------------- keys
+
+bool TDesignSurface::MoveSelectionBy(int dx, int dy)
+{
+    const QList<TWPageObject*> comps = Selection();
+    if (comps.isEmpty() || Doc->MouseMode != mmNone)
+        return false;
+    {
+        TChangeScope step(comps, undotexts::Move, FNudgeSession);
+        for (TWPageObject* comp : comps) {
+            auto* pos = static_cast<TWPosPageObject*>(comp);
+            // Through the property protocol, so that copies in dependent documents follow.
+            if (dx)
+                pos->SetAllValues(QString::number(pos->WLeft + dx), oiiLeft);
+            if (dy)
+                pos->SetAllValues(QString::number(pos->WTop + dy), oiiTop);
         }
     }
-    Doc->MouseMode = mmNone;
-    return created;
+    if (auto* sel = dynamic_cast<TWPosPageObject*>(SelectedComponent())) {
+        sel->SetRow(oiiTop, QString::number(sel->WTop));
+        sel->SetRow(oiiLeft, QString::number(sel->WLeft));
+    }
+    Project().SetModified(Doc, true);
+    ClaspPaint();
+    return true;
+}
+
+void TDesignSurface::DeleteSelection()
+{
+    const QList<TWPageObject*> comps = Selection();
+    if (comps.isEmpty())
+        return;
+    Doc->Selection.clear();
+    Doc->SelectDocument();
+    DeleteComponentsRecorded(Doc, comps);
+    ClaspPaint();
+    Notify(&TDesignSurfaceListener::SelectionChanged);
 }
 
 // ---------------------------------------------------------------- grip frame
@@ -206,6 +500,7 @@ void TDesignSurface::ClaspPaint()
     auto* sel = dynamic_cast<TWPosPageObject*>(SelectedComponent());
     if (!sel) {
         ClaspVisible = false;
+        ClaspContainer = Doc;  // the form it was in may be gone
         Notify(&TDesignSurfaceListener::ClaspChanged);
         return;
     }
@@ -295,20 +590,98 @@ void TDesignSurface::HitTest(QPoint p, QSize frame, TMouseMode& mode, TResizeDir
     }
 }
 
+bool TDesignSurface::InEdgeBand(QSize control, QPoint p)
+{
+    return p.x() < EdgeBand || p.y() < EdgeBand || p.x() >= control.width() - EdgeBand ||
+           p.y() >= control.height() - EdgeBand;
+}
+
+QRect TDesignSurface::FrameToBounds(const QRect& frame) const
+{
+    return FrameKind() == fkWide ? frame.adjusted(WideMargin, WideMargin, -WideMargin, -WideMargin) : frame;
+}
+
+QRect TDesignSurface::BoundsToFrame(const QRect& bounds) const
+{
+    return FrameKind() == fkWide ? bounds.adjusted(-WideMargin, -WideMargin, WideMargin, WideMargin) : bounds;
+}
+
+void TDesignSurface::SetGuideLines(const QList<TGuideLine>& lines)
+{
+    if (lines == GuideLines)
+        return;
+    GuideLines = lines;
+    Notify(&TDesignSurfaceListener::GuidesChanged);
+}
+
 void TDesignSurface::ClaspMouseDown(bool rightButton, QPoint p)
 {
-    TWPageObject* sel = SelectedComponent();
-    if (rightButton || !sel || Doc->MouseMode != mmNone)
+    if (rightButton || !SelectedComponent() || Doc->MouseMode != mmNone)
         return;
-    Doc->StartPoint = p;
+    StartDrag(p, false);
+}
+
+bool TDesignSurface::ComponentMouseDown(TWPageObject* comp, QPoint p, bool toggle)
+{
+    if (!selectable(comp, Doc) || Doc->MouseMode != mmNone)
+        return false;
+    if (toggle) {
+        WOClick(comp, true);
+        return false;
+    }
+    if (!IsSelected(comp))
+        WOClick(comp);
+    if (!IsSelected(comp) || !SelectedComponent())
+        return false;
+    const QPoint inFrame = static_cast<TWPosPageObject*>(comp)->Bounds().topLeft() + p - ClaspBounds.topLeft();
+    StartDrag(inFrame, comp != SelectedComponent());
+    return true;
+}
+
+void TDesignSurface::ComponentMouseMove(TWPageObject* comp, QPoint p, bool snap)
+{
+    if (!FDragComps.contains(comp))
+        return;
+    ClaspMouseMove(static_cast<TWPosPageObject*>(comp)->Bounds().topLeft() + p - ClaspBounds.topLeft(), snap);
+}
+
+void TDesignSurface::StartDrag(QPoint inFrame, bool moveOnly)
+{
+    auto* sel = dynamic_cast<TWPosPageObject*>(SelectedComponent());
+    if (!sel)
+        return;
+    Doc->StartPoint = inFrame;
     TMouseMode mode = mmMove;
     TResizeDirection dir = rdTop;
-    HitTest(p, ClaspBounds.size(), mode, dir);
-    if (iconKind(sel->WOType))
+    HitTest(inFrame, ClaspBounds.size(), mode, dir);
+    if (moveOnly || iconKind(sel->WOType))
         mode = mmMove;
     Doc->MouseMode = mode;
     Doc->ResizeDirection = dir;
-    FDragStep = std::make_unique<TChangeScope>(sel);
+    FPressAt = ClaspBounds.topLeft() + inFrame;
+    FFrameAtPress = ClaspBounds;
+    FDragComps = mode == mmMove ? Selection() : QList<TWPageObject*>{sel};
+    FDragOrigins.clear();
+    FGroupAtPress = QRect();
+    for (TWPageObject* comp : FDragComps) {
+        const QRect r = static_cast<TWPosPageObject*>(comp)->Bounds();
+        FDragOrigins.append(r.topLeft());
+        FGroupAtPress = FGroupAtPress.isNull() ? r : FGroupAtPress.united(r);
+    }
+    // The guides: the other components of the container, and its own edges.
+    FGuides.Clear();
+    if (const QList<TWPageObject*>* siblings = IncludedComponentsOf(sel->Parent))
+        for (const TWPageObject* other : *siblings)
+            if (const auto* pos = dynamic_cast<const TWPosPageObject*>(other);
+                pos && !FDragComps.contains(const_cast<TWPageObject*>(other)))
+                FGuides.AddTarget(pos->Bounds());
+    if (const auto* form = dynamic_cast<const TWRectObject*>(sel->Parent)) {
+        FGuides.AddTarget(QRect(0, 0, form->WWidth, form->WHeight));
+    } else {
+        FGuides.AddLine(true, 0);
+        FGuides.AddLine(false, 0);
+    }
+    FDragStep = std::make_unique<TChangeScope>(FDragComps, mode == mmMove ? undotexts::Move : undotexts::Resize);
     if (Listener)
         Listener->DragStarted(sel);
 }
@@ -318,9 +691,7 @@ void TDesignSurface::PlaceAtFrame()
     auto* sel = dynamic_cast<TWPosPageObject*>(SelectedComponent());
     if (!sel)
         return;
-    const QRect r = FrameKindOf(sel->WOType) == fkWide
-                        ? ClaspBounds.adjusted(WideMargin, WideMargin, -WideMargin, -WideMargin)
-                        : ClaspBounds;
+    const QRect r = FrameToBounds(ClaspBounds);
     sel->WTop = r.top();
     sel->WLeft = r.left();
     if (auto* rect = dynamic_cast<TWRectObject*>(sel)) {
@@ -330,50 +701,71 @@ void TDesignSurface::PlaceAtFrame()
     sel->SyncGeometry();
 }
 
-void TDesignSurface::ClaspMouseMove(QPoint p)
+void TDesignSurface::ClaspMouseMove(QPoint p, bool snap)
 {
     auto* sel = dynamic_cast<TWPosPageObject*>(SelectedComponent());
     if (!sel || (Doc->MouseMode != mmMove && Doc->MouseMode != mmResize))
         return;
-    const int dX = p.x() - Doc->StartPoint.x();
-    const int dY = p.y() - Doc->StartPoint.y();
+    // Worked out from the press, so that snapping never makes the frame lag
+    // behind the pointer.
+    const QPoint d = ClaspBounds.topLeft() + p - FPressAt;
+    QList<TGuideLine> lines;
     if (Doc->MouseMode == mmMove) {
-        ClaspBounds.translate(dX, dY);
+        QPoint delta = d;
+        if (snap)
+            delta += FGuides.SnapMove(FGroupAtPress.translated(d), &lines);
+        ClaspBounds = FFrameAtPress.translated(delta);
+        for (int i = 0; i < FDragComps.size(); ++i) {
+            auto* pos = static_cast<TWPosPageObject*>(FDragComps[i]);
+            if (pos == sel)
+                continue;
+            pos->WLeft = FDragOrigins[i].x() + delta.x();
+            pos->WTop = FDragOrigins[i].y() + delta.y();
+            pos->SyncGeometry();
+        }
         PlaceAtFrame();
         sel->SetRow(oiiTop, QString::number(sel->WTop));
         sel->SetRow(oiiLeft, QString::number(sel->WLeft));
     } else {
-        // Work on left/top/width/height so that sizes may pass through zero.
-        int left = ClaspBounds.left();
-        int top = ClaspBounds.top();
-        int width = ClaspBounds.width();
-        int height = ClaspBounds.height();
-        const TResizeDirection d = Doc->ResizeDirection;
-        if (d == rdTop || d == rdTopRight || d == rdTopLeft) {
-            top += dY;
-            height -= dY;
+        // Work on the edges so that sizes may pass through zero.
+        const QRect f = FFrameAtPress;
+        int l = f.left();
+        int t = f.top();
+        int r = l + f.width();
+        int b = t + f.height();
+        const TResizeDirection dir = Doc->ResizeDirection;
+        const bool topEdge = dir == rdTop || dir == rdTopRight || dir == rdTopLeft;
+        const bool bottomEdge = dir == rdBottomRight || dir == rdBottom || dir == rdBottomLeft;
+        const bool leftEdge = dir == rdBottomLeft || dir == rdLeft || dir == rdTopLeft;
+        const bool rightEdge = dir == rdTopRight || dir == rdRight || dir == rdBottomRight;
+        if (topEdge)
+            t += d.y();
+        if (bottomEdge)
+            b += d.y();
+        if (leftEdge)
+            l += d.x();
+        if (rightEdge)
+            r += d.x();
+        // Past the opposite edge the size turns positive again on the other side.
+        if (r < l)
+            std::swap(l, r);
+        if (b < t)
+            std::swap(t, b);
+        QRect frame(l, t, r - l, b - t);
+        if (snap) {
+            // The edge that moves is the one that left the fixed edge's place.
+            const QRect fixed = FrameToBounds(f);
+            const QRect now = FrameToBounds(frame);
+            const int fixedX = leftEdge ? fixed.left() + fixed.width() : fixed.left();
+            const int fixedY = topEdge ? fixed.top() + fixed.height() : fixed.top();
+            const bool horizontal = leftEdge || rightEdge;
+            const bool vertical = topEdge || bottomEdge;
+            const bool snapLeft = horizontal && now.left() != fixedX;
+            const bool snapTop = vertical && now.top() != fixedY;
+            frame = BoundsToFrame(FGuides.SnapEdges(now, snapLeft, snapTop, horizontal && !snapLeft,
+                                                    vertical && !snapTop, &lines));
         }
-        if (d == rdBottomRight || d == rdBottom || d == rdBottomLeft) {
-            height += dY;
-            Doc->StartPoint.setY(p.y());
-        }
-        if (d == rdBottomLeft || d == rdLeft || d == rdTopLeft) {
-            left += dX;
-            width -= dX;
-        }
-        if (d == rdTopRight || d == rdRight || d == rdBottomRight) {
-            width += dX;
-            Doc->StartPoint.setX(p.x());
-        }
-        if (width < 0) {
-            left += width;
-            width = -width;
-        }
-        if (height < 0) {
-            top += height;
-            height = -height;
-        }
-        ClaspBounds = QRect(left, top, width, height);
+        ClaspBounds = frame;
         PlaceAtFrame();
         if (const auto* rect = dynamic_cast<const TWRectObject*>(sel)) {
             sel->SetRow(oiiWidth, QString::number(rect->WWidth));
@@ -382,6 +774,7 @@ void TDesignSurface::ClaspMouseMove(QPoint p)
         sel->SetRow(oiiTop, QString::number(sel->WTop));
         sel->SetRow(oiiLeft, QString::number(sel->WLeft));
     }
+    SetGuideLines(lines);
     Notify(&TDesignSurfaceListener::ClaspChanged);
     Project().SetModified(Doc, true);
 }
@@ -393,6 +786,9 @@ void TDesignSurface::ClaspMouseUp(bool rightButton)
     auto* sel = dynamic_cast<TWPosPageObject*>(SelectedComponent());
     const TMouseMode mode = Doc->MouseMode;
     Doc->MouseMode = mmNone;
+    SetGuideLines({});
+    const QList<TWPageObject*> dragged = FDragComps;
+    FDragComps.clear();
     if (!sel || (mode != mmMove && mode != mmResize)) {
         FDragStep.reset();
         return;
@@ -405,10 +801,14 @@ void TDesignSurface::ClaspMouseUp(bool rightButton)
             sel->SetAllValues(QString::number(rect->WHeight), oiiHeight);
         }
     }
-    sel->SetAllValues(QString::number(sel->WTop), oiiTop);
-    sel->SetAllValues(QString::number(sel->WLeft), oiiLeft);
+    for (TWPageObject* comp : dragged) {
+        auto* pos = static_cast<TWPosPageObject*>(comp);
+        pos->SetAllValues(QString::number(pos->WTop), oiiTop);
+        pos->SetAllValues(QString::number(pos->WLeft), oiiLeft);
+    }
     ClaspPaint();
-    sel->SetVisComp();
+    for (TWPageObject* comp : dragged)
+        static_cast<TWPosPageObject*>(comp)->SetVisComp();
     FDragStep.reset();
     if (Listener)
         Listener->DragFinished(sel);

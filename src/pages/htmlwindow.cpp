@@ -84,15 +84,25 @@ TWPageObject* TWHTMLWindow::GetPageComponent(const QString& objName) const
 
 QString TWHTMLWindow::ExpireText(quint32 s)
 {
-    if (s % 60 != 0)
-        return QString::number(s) + QStringLiteral(" Sekunden");
-    if (s % 3600 != 0)
-        return QString::number(s / 60) + QStringLiteral(" Minuten");
-    if (s % 86400 != 0)
-        return QString::number(s / 3600) + QStringLiteral(" Stunden");
-    if (s % 31536000 != 0)
-        return QString::number(s / 86400) + QStringLiteral(" Tage");
-    return QString::number(s / 31536000) + QStringLiteral(" Jahre");
+    quint32 number = s / 31536000;
+    QString unit = QStringLiteral("Jahre");
+    if (s % 60 != 0) {
+        number = s;
+        unit = QStringLiteral("Sekunden");
+    } else if (s % 3600 != 0) {
+        number = s / 60;
+        unit = QStringLiteral("Minuten");
+    } else if (s % 86400 != 0) {
+        number = s / 3600;
+        unit = QStringLiteral("Stunden");
+    } else if (s % 31536000 != 0) {
+        number = s / 86400;
+        unit = QStringLiteral("Tage");
+    }
+    // "1 Stunde", as the cache-time editor writes it.
+    if (number == 1)
+        unit.chop(1);
+    return QString::number(number) + QLatin1Char(' ') + unit;
 }
 
 QString TWHTMLWindow::RobotsText() const

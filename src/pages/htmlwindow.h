@@ -69,6 +69,9 @@ public:
     // Design-surface state.
     TWObject* ActPageComponent = nullptr;
     TWObject* ActContainerComponent = nullptr;
+    // The components selected together with ActPageComponent, which comes first
+    // (SelectedComponents in pages/designsurface.h reads it).
+    QList<TWPageObject*> Selection;
     TMouseMode MouseMode = mmNone;
     TResizeDirection ResizeDirection = rdTop;
     QPoint StartPoint;
@@ -134,7 +137,7 @@ public:
     // Drops the copies of the old template chain and takes over those of the new one.
     void ChangeTemplate(const QString& newTemplateName);
 
-    // The cache-time text ("1 Tage", "90 Sekunden").
+    // The cache-time text ("1 Tag", "90 Sekunden").
     static QString ExpireText(quint32 seconds);
     QString RobotsText() const;
 

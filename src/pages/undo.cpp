@@ -106,43 +106,70 @@ private:
     bool FDone = true;
 };
 
+// A change of one or more components: each recorded as its stored record
+// before and after, under its name before and after.
+struct TComponentChange {
+    QString NameBefore, Before, NameAfter, After;
+};
+
 class TComponentCommand : public TDoneCommand {
 public:
-    TComponentCommand(TWHTMLWindow* doc, const QString& nameBefore, const QString& before, const QString& nameAfter,
-                      const QString& after)
-        : TDoneCommand(QStringLiteral("Eigenschaft von %1").arg(nameAfter)),
-          FDoc(doc), FNameBefore(nameBefore), FBefore(before), FNameAfter(nameAfter), FAfter(after)
+    TComponentCommand(TWHTMLWindow* doc, const QString& text, QList<TComponentChange> changes, int mergeKey)
+        : TDoneCommand(text), FDoc(doc), FChanges(std::move(changes)), FMergeKey(mergeKey)
     {
+    }
+    int id() const override { return FMergeKey ? MergeableId : -1; }
+    bool mergeWith(const QUndoCommand* other) override
+    {
+        const auto* next = dynamic_cast<const TComponentCommand*>(other);
+        if (!next || next->FDoc != FDoc || next->FMergeKey != FMergeKey || next->FChanges.size() != FChanges.size())
+            return false;
+        for (int i = 0; i < FChanges.size(); ++i)
+            if (next->FChanges[i].NameBefore != FChanges[i].NameAfter)
+                return false;
+        for (int i = 0; i < FChanges.size(); ++i) {
+            FChanges[i].NameAfter = next->FChanges[i].NameAfter;
+            FChanges[i].After = next->FChanges[i].After;
+        }
+        return true;
     }
 
 protected:
     void Apply(bool backwards) override
     {
-        const QString& from = backwards ? FNameAfter : FNameBefore;
-        const QString& to = backwards ? FNameBefore : FNameAfter;
-        TWPageObject* comp = FDoc->GetPageComponent(from);
-        if (!comp)
-            return;
-        if (from != to)
-            comp->SetName(to);
-        const QString& record = backwards ? FBefore : FAfter;
-        applyRecord(comp, record);
-        ForEachTemplateCopy(comp, [&](TWPageObject* copy) { applyRecord(copy, record); });
+        TWPageObject* shown = nullptr;
+        for (const TComponentChange& c : FChanges) {
+            const QString& from = backwards ? c.NameAfter : c.NameBefore;
+            const QString& to = backwards ? c.NameBefore : c.NameAfter;
+            TWPageObject* comp = FDoc->GetPageComponent(from);
+            if (!comp)
+                continue;
+            if (from != to)
+                comp->SetName(to);
+            const QString& record = backwards ? c.Before : c.After;
+            applyRecord(comp, record);
+            ForEachTemplateCopy(comp, [&](TWPageObject* copy) { applyRecord(copy, record); });
+            if (Inspector().ShownObject() == comp)
+                shown = comp;
+        }
         Project().SetModified(FDoc, true);
-        refreshShown(comp);
+        if (shown)
+            refreshShown(shown);
         FDoc->WOClaspPaint();
     }
 
 private:
+    static constexpr int MergeableId = 0x5175;
     TWHTMLWindow* FDoc;
-    QString FNameBefore, FBefore, FNameAfter, FAfter;
+    QList<TComponentChange> FChanges;
+    int FMergeKey;
 };
 
 class TDocumentCommand : public TDoneCommand {
 public:
-    TDocumentCommand(TWHTMLWindow* doc, TObjectInspectorItem oi, const QString& before, const QString& after)
-        : TDoneCommand(QStringLiteral("Eigenschaft von %1").arg(doc->WName)),
-          FDoc(doc), FItem(oi), FBefore(before), FAfter(after)
+    TDocumentCommand(TWHTMLWindow* doc, const QString& text, TObjectInspectorItem oi, const QString& before,
+                     const QString& after)
+        : TDoneCommand(text), FDoc(doc), FItem(oi), FBefore(before), FAfter(after)
     {
     }
 
@@ -263,7 +290,7 @@ void removeComponent(TWHTMLWindow* doc, const QString& name)
 class TExistenceCommand : public TDoneCommand {
 public:
     TExistenceCommand(TWHTMLWindow* doc, TComponentSnapshot snap, bool created)
-        : TDoneCommand((created ? QStringLiteral("%1 anlegen") : QStringLiteral("%1 löschen")).arg(snap.Name)),
+        : TDoneCommand(undotexts::StepText(created ? undotexts::Insert : undotexts::Delete, snap.Name)),
           FDoc(doc), FSnap(std::move(snap)), FCreated(created)
     {
     }
@@ -303,23 +330,64 @@ void ForgetUndoStack(TWHTMLWindow* doc)
 
 bool IsApplyingUndo() { return applying; }
 
+namespace undotexts {
+const QString Move = QStringLiteral("Verschieben");
+const QString Resize = QStringLiteral("Größe ändern");
+const QString Text = QStringLiteral("Text ändern");
+const QString Delete = QStringLiteral("Löschen");
+const QString Insert = QStringLiteral("Einfügen");
+
+QString StepText(const QString& action, const QString& name, int count)
+{
+    return count == 1 ? QStringLiteral("%1 von %2").arg(action, name)
+                      : QStringLiteral("%1 von %2 Komponenten").arg(action).arg(count);
+}
+}  // namespace undotexts
+
+namespace {
+// What a change of one row is called: by the row's label where the inspector shows it.
+QString rowAction(const TWObject* obj, TObjectInspectorItem oi)
+{
+    switch (oi) {
+    case oiiTop:
+    case oiiLeft: return undotexts::Move;
+    case oiiWidth:
+    case oiiHeight: return undotexts::Resize;
+    case oiiText: return undotexts::Text;
+    default: break;
+    }
+    const TInspectorView& in = Inspector();
+    if (in.ShownObject() == obj)
+        if (const TWObjectinspectorItem* item = in.ItemAt(in.FindRow(oi)))
+            return item->Name.trimmed() + QStringLiteral(" ändern");
+    return QStringLiteral("Eigenschaft ändern");
+}
+}  // namespace
+
 struct TChangeScope::State {
+    struct Entry {
+        TWPageObject* Comp = nullptr;
+        QString Name;
+        QString Before;
+    };
     TWHTMLWindow* Doc = nullptr;
-    TWPageObject* Comp = nullptr;
+    QList<Entry> Entries;  // empty: a row of the document
+    QString Before;        // the document row's text
     TObjectInspectorItem Item = oiiName;
-    QString Name;
-    QString Before;
+    QString Action;
+    int MergeKey = 0;
 };
 
-TChangeScope::TChangeScope(TWObject* obj, TObjectInspectorItem oi)
+TChangeScope::TChangeScope(TWObject* obj, TObjectInspectorItem oi, const QString& action)
 {
     ++scopeDepth;
     if (scopeDepth > 1 || applying || !obj)
         return;
     auto state = std::make_unique<State>();
+    state->Item = oi;
+    state->Action = action.isEmpty() ? rowAction(obj, oi) : action;
     if (auto* doc = dynamic_cast<TWHTMLWindow*>(obj)) {
         state->Doc = doc;
-        state->Item = oi;
         state->Before = documentRowText(doc, oi);
     } else {
         auto* comp = dynamic_cast<TWPageObject*>(obj);
@@ -329,11 +397,27 @@ TChangeScope::TChangeScope(TWObject* obj, TObjectInspectorItem oi)
         if (!comp || comp->IsFromTemplate || !comp->WPage)
             return;
         state->Doc = comp->WPage;
-        state->Comp = comp;
-        state->Name = comp->WName;
-        state->Before = recordText(comp);
+        state->Entries.append({comp, comp->WName, recordText(comp)});
     }
     FState = std::move(state);
+}
+
+TChangeScope::TChangeScope(const QList<TWPageObject*>& comps, const QString& action, int mergeKey)
+{
+    ++scopeDepth;
+    if (scopeDepth > 1 || applying)
+        return;
+    auto state = std::make_unique<State>();
+    state->Action = action;
+    state->MergeKey = mergeKey;
+    for (TWPageObject* comp : comps) {
+        if (!comp || comp->IsFromTemplate || !comp->WPage || (state->Doc && comp->WPage != state->Doc))
+            continue;
+        state->Doc = comp->WPage;
+        state->Entries.append({comp, comp->WName, recordText(comp)});
+    }
+    if (!state->Entries.isEmpty())
+        FState = std::move(state);
 }
 
 TChangeScope::~TChangeScope()
@@ -342,18 +426,26 @@ TChangeScope::~TChangeScope()
     if (!FState)
         return;
     State& s = *FState;
-    if (!s.Comp) {
+    if (s.Entries.isEmpty()) {
         const QString after = documentRowText(s.Doc, s.Item);
         if (after != s.Before && s.Item != oiiName && s.Item != oiiTemplateName)
-            UndoStackOf(s.Doc)->push(new TDocumentCommand(s.Doc, s.Item, s.Before, after));
+            UndoStackOf(s.Doc)->push(new TDocumentCommand(s.Doc, undotexts::StepText(s.Action, s.Doc->WName),
+                                                          s.Item, s.Before, after));
         return;
     }
-    // The component may have been deleted meanwhile.
-    if (!s.Doc->PageComponents.contains(s.Comp))
+    QList<TComponentChange> changes;
+    for (const State::Entry& e : s.Entries) {
+        // The component may have been deleted meanwhile.
+        if (!s.Doc->PageComponents.contains(e.Comp))
+            continue;
+        const QString after = recordText(e.Comp);
+        if (after != e.Before || e.Comp->WName != e.Name)
+            changes.append({e.Name, e.Before, e.Comp->WName, after});
+    }
+    if (changes.isEmpty())
         return;
-    const QString after = recordText(s.Comp);
-    if (after != s.Before || s.Comp->WName != s.Name)
-        UndoStackOf(s.Doc)->push(new TComponentCommand(s.Doc, s.Name, s.Before, s.Comp->WName, after));
+    const QString text = undotexts::StepText(s.Action, changes.first().NameAfter, int(changes.size()));
+    UndoStackOf(s.Doc)->push(new TComponentCommand(s.Doc, text, std::move(changes), s.MergeKey));
 }
 
 void RecordCreated(TWPageObject* comp)
@@ -368,4 +460,22 @@ void RecordDeleting(TWPageObject* comp)
     if (applying || scopeDepth > 0 || !comp || !comp->WPage || comp->IsFromTemplate)
         return;
     UndoStackOf(comp->WPage)->push(new TExistenceCommand(comp->WPage, takeSnapshot(comp), false));
+}
+
+void DeleteComponentsRecorded(TWHTMLWindow* doc, const QList<TWPageObject*>& comps)
+{
+    if (comps.isEmpty())
+        return;
+    QUndoStack* stack = UndoStackOf(doc);
+    const bool record = !applying && scopeDepth == 0 && comps.size() > 1;
+    if (record)
+        stack->beginMacro(undotexts::StepText(undotexts::Delete, comps.first()->WName, int(comps.size())));
+    for (TWPageObject* comp : comps) {
+        if (!doc->PageComponents.contains(comp))
+            continue;  // went with a container deleted before it
+        RecordDeleting(comp);
+        doc->DeleteComponent(comp);
+    }
+    if (record)
+        stack->endMacro();
 }

@@ -5,6 +5,7 @@
 // to its copies in dependent documents. A change of a document is recorded as
 // the row text before and after, applied through the property protocol.
 
+#include <QList>
 #include <QString>
 #include <memory>
 
@@ -21,11 +22,16 @@ void ForgetUndoStack(TWHTMLWindow* doc);
 
 // Records one change of obj: the state is taken when the scope opens and, when
 // it differs at the end, a step is pushed. Nested scopes and changes made while
-// undoing or redoing record nothing.
+// undoing or redoing record nothing. The step is named by action and the
+// object's name ("Verschieben von Textfeld1"); without an action, by the row.
 class TChangeScope {
 public:
-    // oi is the row that changes a document (ignored for components).
-    explicit TChangeScope(TWObject* obj, TObjectInspectorItem oi = oiiName);
+    // oi is the row that changes the object.
+    explicit TChangeScope(TWObject* obj, TObjectInspectorItem oi = oiiName, const QString& action = QString());
+    // One step for several components changed together (a selection moved).
+    // Steps with the same non-zero mergeKey that follow each other on the stack
+    // and change the same components become one (a series of nudges by key).
+    TChangeScope(const QList<TWPageObject*>& comps, const QString& action, int mergeKey = 0);
     ~TChangeScope();
     TChangeScope(const TChangeScope&) = delete;
     TChangeScope& operator=(const TChangeScope&) = delete;
@@ -39,6 +45,19 @@ private:
 void RecordCreated(TWPageObject* comp);
 // Call before the component is deleted.
 void RecordDeleting(TWPageObject* comp);
+// Deletes components together as one step (with their copies in dependent documents).
+void DeleteComponentsRecorded(TWHTMLWindow* doc, const QList<TWPageObject*>& comps);
+
+// The names of edits in the undo and redo commands.
+namespace undotexts {
+extern const QString Move;     // "Verschieben"
+extern const QString Resize;   // "Größe ändern"
+extern const QString Text;     // "Text ändern"
+extern const QString Delete;   // "Löschen"
+extern const QString Insert;   // "Einfügen"
+// "Verschieben von Textfeld1", "Verschieben von 3 Komponenten".
+QString StepText(const QString& action, const QString& name, int count = 1);
+}  // namespace undotexts
 
 // True while an undo or redo step is applied.
 bool IsApplyingUndo();

@@ -493,7 +493,10 @@ bool SaveDocumentAs(TWHTMLWindow* doc)
     spec.Filter = doc->IsTemplate() ? ptexts::TemplateFilter : ptexts::PageSaveFilter;
     spec.DefaultExt = doc->IsTemplate() ? QStringLiteral("ttp") : QStringLiteral("tpg");
     const QString stored = doc->WFileName.trimmed();
-    spec.InitialPath = stored.isEmpty() ? doc->WName.trimmed() : DocumentFilePath(doc);
+    // A new document is offered in the project folder, so that it is stored by a relative name.
+    spec.InitialPath = stored.isEmpty() ? QDir(prj.FileDir).filePath(doc->WName.trimmed() + QLatin1Char('.') +
+                                                                       spec.DefaultExt)
+                                        : DocumentFilePath(doc);
     const QString chosen = Host().SaveFileName(spec);
     if (chosen.isEmpty())
         return false;

@@ -5,7 +5,36 @@
 #include <QApplication>
 #include <QTest>
 
+#include "app/mainwindow.h"
+#include "pages/htmlwindow.h"
+#include "pages/prjinfo.h"
 #include "testsupport.h"
+
+namespace qmtest {
+// The editor's main window, shown, with questions and dialogs going to host.
+inline TfmMain* ShowMainWindow(THost& host, QSize size = QSize())
+{
+    auto* main = new TfmMain;
+    SetHost(&host);
+    if (size.isValid())
+        main->resize(size);
+    main->show();
+    if (!QTest::qWaitForWindowExposed(main))
+        qWarning("the main window was not shown");
+    return main;
+}
+
+// Closes the main window without asking about unsaved changes.
+inline void DiscardMainWindow(TfmMain* main)
+{
+    Project().SetModified(nullptr, false);
+    for (TWHTMLWindow* doc : Project().PageList)
+        doc->Modified = false;
+    for (TWHTMLWindow* doc : Project().TemplateList)
+        doc->Modified = false;
+    delete main;
+}
+}  // namespace qmtest
 
 #define QM_GUI_TEST_MAIN(TestClass)                              \
     int main(int argc, char** argv)                              \

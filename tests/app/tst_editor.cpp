@@ -60,21 +60,10 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(dir.isValid());
-        main = new TfmMain;
-        SetHost(&host);
-        main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main));
+        main = qmtest::ShowMainWindow(host);
     }
 
-    void cleanupTestCase()
-    {
-        Project().SetModified(nullptr, false);
-        for (TWHTMLWindow* doc : Project().PageList)
-            doc->Modified = false;
-        for (TWHTMLWindow* doc : Project().TemplateList)
-            doc->Modified = false;
-        delete main;
-    }
+    void cleanupTestCase() { qmtest::DiscardMainWindow(main); }
 
     void captionsAtStart()
     {

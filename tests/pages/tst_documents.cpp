@@ -24,7 +24,7 @@ private Q_SLOTS:
     {
         TWHTMLPage* page = qmtest::AddPage("Startseite");
         page->SetValueEditor();
-        QCOMPARE(Inspector().ValueOf(oiiExpireSeconds), QStringLiteral("1 Tage"));
+        QCOMPARE(Inspector().ValueOf(oiiExpireSeconds), QStringLiteral("1 Tag"));
         QCOMPARE(Inspector().ValueOf(oiiRobots), QStringLiteral("Ja"));
         QCOMPARE(Inspector().ValueOf(oiiBGColor), QStringLiteral("       FFFFFF White"));
         QCOMPARE(Inspector().ValueOf(oiiTextColor), QStringLiteral("       000000 Black"));
@@ -38,8 +38,12 @@ private Q_SLOTS:
         QTest::newRow("seconds") << 90u << "90 Sekunden";
         QTest::newRow("minutes") << 120u << "2 Minuten";
         QTest::newRow("hours") << 7200u << "2 Stunden";
-        QTest::newRow("day") << 86400u << "1 Tage";
-        QTest::newRow("year") << 31536000u << "1 Jahre";
+        // One of a unit is named as the cache-time editor writes it.
+        QTest::newRow("one second") << 1u << "1 Sekunde";
+        QTest::newRow("one hour") << 3600u << "1 Stunde";
+        QTest::newRow("day") << 86400u << "1 Tag";
+        QTest::newRow("days") << 172800u << "2 Tage";
+        QTest::newRow("year") << 31536000u << "1 Jahr";
         QTest::newRow("zero") << 0u << "0 Jahre";
     }
     void cacheTimeText()

@@ -90,6 +90,37 @@ private Q_SLOTS:
         QCOMPARE(copy->Bounds(), QRect(100, 100, 80, 20));
     }
 
+    void stepsAreNamedByWhatTheyDo()
+    {
+        TWHTMLPage* page = qmtest::AddPage("Seite1");
+        Project().ActPageObject = page;
+        page->ActPageComponent = page;
+        TDesignSurface s(page);
+        Palette().Kind = wotLabel;
+        Palette().Armed = true;
+        s.ContainerMouseDown({100, 100});
+        s.ContainerMouseUp({180, 120});
+        auto* label = page->GetPageComponent("Textfeld1");
+        qmtest::CommitRow(label, oiiText, "Hallo");
+        qmtest::CommitRow(label, oiiLeft, "20");
+        qmtest::CommitRow(label, oiiWidth, "90");
+        qmtest::CommitRow(label, oiiFontSize, "20");
+        s.ClaspMouseDown(false, {40, 10});
+        s.ClaspMouseMove({50, 10});
+        s.ClaspMouseUp(false);
+        qmtest::CommitRow(page, oiiTitel, "Neu");
+        s.WOClick(label);
+        s.DeleteSelection();
+        QUndoStack* stack = UndoStackOf(page);
+        QStringList texts;
+        for (int i = 0; i < stack->count(); ++i)
+            texts.append(stack->text(i));
+        QCOMPARE(texts, (QStringList{"Einfügen von Textfeld1", "Text ändern von Textfeld1",
+                                     "Verschieben von Textfeld1", "Größe ändern von Textfeld1",
+                                     "Schriftgröße ändern von Textfeld1", "Verschieben von Textfeld1",
+                                     "Titel ändern von Seite1", "Löschen von Textfeld1"}));
+    }
+
     void creatingAndDeletingUndoWithCopiesAndChildren()
     {
         TWHTMLTemplate* tpl = qmtest::AddTemplate("Vorlage1");
@@ -102,6 +133,7 @@ private Q_SLOTS:
         s.ContainerMouseDown({10, 10});
         s.ContainerMouseUp({310, 210});
         Palette().Kind = wotEdit;
+        Palette().Armed = true;  // a drawn component releases the palette
         s.ContainerMouseDown({20, 20});
         s.ContainerMouseUp({120, 40});
         auto* form = tpl->GetPageComponent("Formular1");

@@ -264,6 +264,25 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(path("t.tpr")));
     }
 
+    void newDocumentsAreOfferedInTheProjectFolder()
+    {
+        TWHTMLPage* page = qmtest::AddPage("Seite1");
+        TWHTMLTemplate* tpl = qmtest::AddTemplate("Vorlage1");
+        Project().SetModified(page, true);
+        Project().SetModified(tpl, true);
+        FHost->FileNames = {path("Seite1.tpg"), path("Vorlage1.ttp")};
+        QVERIFY(SaveAll());
+        QCOMPARE(FHost->FileDialogs.size(), 2);
+        QCOMPARE(FHost->FileDialogs[0].InitialPath, path("Seite1.tpg"));
+        QCOMPARE(FHost->FileDialogs[1].InitialPath, path("Vorlage1.ttp"));
+        // Stored by names relative to the project folder.
+        QCOMPARE(page->WFileName, QStringLiteral("Seite1.tpg"));
+        // Saved once, the dialog starts at the document's file.
+        FHost->FileNames = {path("Seite1.tpg")};
+        QVERIFY(SaveDocumentAs(page));
+        QCOMPARE(FHost->FileDialogs.last().InitialPath, path("Seite1.tpg"));
+    }
+
     void failedSaveKeepsEverythingModified()
     {
         TWHTMLPage* page = qmtest::AddPage("Seite1");

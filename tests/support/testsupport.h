@@ -17,6 +17,7 @@ public:
     int Beeps = 0;
     QList<TMsgResult> Answers;   // answers to questions, taken from the front; empty: No
     QStringList FileNames;       // results of file and folder dialogs, from the front
+    QList<TFileDialogSpec> FileDialogs;  // every file dialog shown, in order
     QString Clipboard;
     QStringList OpenedUrls;
     // Dialog scripts: return false to cancel, or change the argument and return true.
@@ -33,8 +34,8 @@ public:
         return Answers.isEmpty() ? TMsgResult::No : Answers.takeFirst();
     }
     void Beep() override { ++Beeps; }
-    QString OpenFileName(const TFileDialogSpec&) override { return nextFile(); }
-    QString SaveFileName(const TFileDialogSpec&) override { return nextFile(); }
+    QString OpenFileName(const TFileDialogSpec& spec) override { FileDialogs.append(spec); return nextFile(); }
+    QString SaveFileName(const TFileDialogSpec& spec) override { FileDialogs.append(spec); return nextFile(); }
     QString DirectoryName(const QString&, const QString&) override { return nextFile(); }
     QString ClipboardText() override { return Clipboard; }
     bool SetClipboardText(const QString& text) override { Clipboard = text; return true; }
