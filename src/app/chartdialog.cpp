@@ -67,6 +67,15 @@ TdlgBarChartData::TdlgBarChartData(QWidget* parent, const QString& caption, cons
         SelectColor(c.isValid() ? FromQColor(c) : FColor);
     });
     Refill(0);
+    resize(480, 400);
+}
+
+QString TdlgBarChartData::EntryText(int index) const
+{
+    const TWBarChartDataItem& item = FItems[index];
+    const QString value =
+        FTimeValues ? TimeText(TimeOfDayMs(item.WValue), tuHour, tuMillisecond) : UserFloatText(item.WValue);
+    return item.WText + QStringLiteral(" – ") + value;
 }
 
 void TdlgBarChartData::SelectColor(TColor color)

@@ -19,7 +19,8 @@ public:
 
 protected:
     int Count() const override { return int(FItems.size()); }
-    QString EntryText(int index) const override { return FItems[index].WText; }
+    // The text with its value, so that the list shows what the bars will.
+    QString EntryText(int index) const override;
     void PrepareNew() override;
     void PrepareChange(int index) override;
     bool ApplyPanel(int index, bool isNew) override;

@@ -578,8 +578,12 @@ TChartLayout LayoutBarChart(const TChartSettings& s, const std::vector<TChartIte
             for (int i = 0; i < L.stepAnz; ++i) {
                 const double x = L.chartLeft + std::floor(i * L.pixelPerStep);
                 ops.Line(x, L.chartBottom + 5, x, i == 0 ? L.chartBottom : L.chartTop);
-                if (stepLabels)
-                    ops.Text(stepTexts[i], x - std::round(width(stepTexts[i]) / 2), L.chartBottom + FH + 7);
+                if (stepLabels) {
+                    // Centred below its line, but not cut off by the canvas's edge.
+                    const double w = width(stepTexts[i]);
+                    ops.Text(stepTexts[i], std::max(0.0, std::min(x - std::round(w / 2), W - w)),
+                             L.chartBottom + FH + 7);
+                }
             }
         }
     }
