@@ -14,14 +14,6 @@
 #include "model/charttexts.h"
 
 namespace {
-// The standard colours first, then the extended ones of the colour box.
-const TColor BoxColors[] = {
-    MakeColor(0, 0, 0),          MakeColor(0x80, 0, 0),       MakeColor(0, 0x80, 0),    MakeColor(0x80, 0x80, 0),
-    MakeColor(0, 0, 0x80),       MakeColor(0x80, 0, 0x80),    MakeColor(0, 0x80, 0x80), MakeColor(0x80, 0x80, 0x80),
-    MakeColor(0xC0, 0xC0, 0xC0), MakeColor(0xFF, 0, 0),       MakeColor(0, 0xFF, 0),    MakeColor(0xFF, 0xFF, 0),
-    MakeColor(0, 0, 0xFF),       MakeColor(0xFF, 0, 0xFF),    MakeColor(0, 0xFF, 0xFF), MakeColor(0xFF, 0xFF, 0xFF),
-    MakeColor(0xC0, 0xDC, 0xC0), MakeColor(0xA6, 0xCA, 0xF0), MakeColor(0xFF, 0xFB, 0xF0),
-    MakeColor(0xA0, 0xA0, 0xA4)};
 const QString CustomColor = QStringLiteral("Benutzerdefiniert...");
 }  // namespace
 
@@ -53,7 +45,7 @@ TdlgBarChartData::TdlgBarChartData(QWidget* parent, const QString& caption, cons
     }
     cbColor = new QComboBox(pnEditContent);
     cbColor->setObjectName(QStringLiteral("cbColor"));
-    for (TColor c : BoxColors)
+    for (TColor c : ColorBoxColors())
         cbColor->addItem(ColorSwatch(c), GermanColorName(c), int(c));
     cbColor->addItem(CustomColor, -1);
     form->addRow(QStringLiteral("Farbe"), cbColor);
