@@ -206,10 +206,13 @@ private Q_SLOTS:
             QList<TWBarChartDataItem> items;
             const int n = 1 + rng.bounded(9);
             const bool time = rng.bounded(3) == 0;
-            for (int i = 0; i < n; ++i)
+            for (int i = 0; i < n; ++i) {
+                // Now and then a value below zero, whose bar hangs below the axis.
+                const double sign = !time && rng.bounded(8) == 0 ? -0.3 : 1;
                 items.append({QStringLiteral("Posten %1").arg(QChar(u'A' + i)),
-                              time ? rng.generateDouble() * 0.2 : std::round(rng.generateDouble() * 5000) / 10,
+                              time ? rng.generateDouble() * 0.2 : sign * std::round(rng.generateDouble() * 5000) / 10,
                               MakeColor(rng.bounded(256), rng.bounded(256), rng.bounded(256))});
+            }
             c->SetDataItems(items);
             c->WValueType = time ? cvtTime : cvtNumber;
             c->WVerticalBars = rng.bounded(3) != 0;

@@ -43,6 +43,7 @@ private Q_SLOTS:
     {
         host = &qmtest::InstallFakeHost();
         qmtest::ResetProject();
+        QLocale::setDefault(QLocale::c());
         page = qmtest::AddPage(QStringLiteral("Seite1"));
         Project().ActPageObject = page;
     }
