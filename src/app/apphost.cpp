@@ -8,7 +8,6 @@
 #include <QMessageBox>
 #include <QUrl>
 
-#include "app/chartdialog.h"
 #include "app/dialogs.h"
 #include "app/listitemsdialog.h"
 #include "model/formcomponents.h"
@@ -201,13 +200,4 @@ void TAppHost::EditListBoxItems(TWListBox* listBox)
     if (!FItemDialog)
         FItemDialog = new TdlgEditItem(FParent);
     FItemDialog->ShowFor(listBox);
-}
-
-bool TAppHost::EditBarChartData(const QString& caption, QList<TWBarChartDataItem>& items, bool timeValues)
-{
-    TdlgBarChartData dialog(Parent(), caption, items, timeValues);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    items = dialog.Items();
-    return true;
 }

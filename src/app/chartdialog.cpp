@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QTimeEdit>
 
+#include "app/apphost.h"
 #include "app/icons.h"
 #include "base/helpers.h"
 #include "model/charttexts.h"
@@ -124,4 +125,14 @@ void TdlgBarChartData::showEvent(QShowEvent* event)
 {
     ClosePanel();
     TListPanelDialog::showEvent(event);
+}
+
+// The editor's host opens it for the chart's "Daten" row.
+bool TAppHost::EditBarChartData(const QString& caption, QList<TWBarChartDataItem>& items, bool timeValues)
+{
+    TdlgBarChartData dialog(Parent(), caption, items, timeValues);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    items = dialog.Items();
+    return true;
 }
