@@ -291,4 +291,16 @@ QIcon ColorSwatch(TColor color)
     return QIcon(pm);
 }
 
+const QList<TColor>& ColorBoxColors()
+{
+    static const QList<TColor> colors{
+        MakeColor(0, 0, 0),          MakeColor(0x80, 0, 0),       MakeColor(0, 0x80, 0),    MakeColor(0x80, 0x80, 0),
+        MakeColor(0, 0, 0x80),       MakeColor(0x80, 0, 0x80),    MakeColor(0, 0x80, 0x80), MakeColor(0x80, 0x80, 0x80),
+        MakeColor(0xC0, 0xC0, 0xC0), MakeColor(0xFF, 0, 0),       MakeColor(0, 0xFF, 0),    MakeColor(0xFF, 0xFF, 0),
+        MakeColor(0, 0, 0xFF),       MakeColor(0xFF, 0, 0xFF),    MakeColor(0, 0xFF, 0xFF), MakeColor(0xFF, 0xFF, 0xFF),
+        MakeColor(0xC0, 0xDC, 0xC0), MakeColor(0xA6, 0xCA, 0xF0), MakeColor(0xFF, 0xFB, 0xF0),
+        MakeColor(0xA0, 0xA0, 0xA4)};
+    return colors;
+}
+
 QIcon AppIcon() { return QIcon(QStringLiteral(":/icons/quillmere.svg")); }

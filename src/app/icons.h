@@ -2,6 +2,7 @@
 // The editor's icons, drawn in code so that they scale and need no files.
 
 #include <QIcon>
+#include <QList>
 
 #include "base/types.h"
 
@@ -16,3 +17,7 @@ QIcon SaveAllIcon();
 QIcon AppIcon();
 // A small square of a colour with a thin frame (colour boxes).
 QIcon ColorSwatch(TColor color);
+// What a colour box offers: the sixteen standard colours, then the four
+// extended ones (money green, sky blue, cream, medium grey).
+const QList<TColor>& ColorBoxColors();
+constexpr int StandardColorCount = 16;

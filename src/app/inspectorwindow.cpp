@@ -136,15 +136,8 @@ public:
     {
         auto* combo = new QComboBox(parent);
         const TColor current = ColorFromRowText(FOwner->ValueAt(row));
-        static const TColor standard[] = {
-            MakeColor(0, 0, 0),       MakeColor(0x80, 0, 0),    MakeColor(0, 0x80, 0),    MakeColor(0x80, 0x80, 0),
-            MakeColor(0, 0, 0x80),    MakeColor(0x80, 0, 0x80), MakeColor(0, 0x80, 0x80), MakeColor(0x80, 0x80, 0x80),
-            MakeColor(0xC0, 0xC0, 0xC0), MakeColor(0xFF, 0, 0), MakeColor(0, 0xFF, 0),    MakeColor(0xFF, 0xFF, 0),
-            MakeColor(0, 0, 0xFF),    MakeColor(0xFF, 0, 0xFF), MakeColor(0, 0xFF, 0xFF), MakeColor(0xFF, 0xFF, 0xFF),
-            MakeColor(0xC0, 0xDC, 0xC0), MakeColor(0xA6, 0xCA, 0xF0), MakeColor(0xFF, 0xFB, 0xF0),
-            MakeColor(0xA0, 0xA0, 0xA4)};
         bool found = false;
-        for (TColor c : standard) {
+        for (TColor c : ColorBoxColors()) {
             combo->addItem(ColorSwatch(c), GermanColorName(c), int(c));
             found = found || c == current;
         }

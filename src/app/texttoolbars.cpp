@@ -19,14 +19,6 @@
 
 namespace {
 
-// The sixteen standard colours of the colour box.
-const TColor StandardColors[] = {
-    MakeColor(0x00, 0x00, 0x00), MakeColor(0x80, 0x00, 0x00), MakeColor(0x00, 0x80, 0x00), MakeColor(0x80, 0x80, 0x00),
-    MakeColor(0x00, 0x00, 0x80), MakeColor(0x80, 0x00, 0x80), MakeColor(0x00, 0x80, 0x80), MakeColor(0x80, 0x80, 0x80),
-    MakeColor(0xC0, 0xC0, 0xC0), MakeColor(0xFF, 0x00, 0x00), MakeColor(0x00, 0xFF, 0x00), MakeColor(0xFF, 0xFF, 0x00),
-    MakeColor(0x00, 0x00, 0xFF), MakeColor(0xFF, 0x00, 0xFF), MakeColor(0x00, 0xFF, 0xFF), MakeColor(0xFF, 0xFF, 0xFF),
-};
-constexpr int StandardColorCount = int(std::size(StandardColors));
 const QString CustomColorText = QStringLiteral("Benutzerdefiniert...");
 
 // Small drawn icons: lines of text for the alignments and the list.
@@ -126,7 +118,7 @@ void TTextToolBar::addFormattingTools(QToolBar* bar)
     cbTextColor = new QComboBox(bar);
     cbTextColor->setObjectName(QStringLiteral("cbTextColor"));
     cbTextColor->setToolTip(QStringLiteral("Schriftfarbe"));
-    for (TColor c : StandardColors)
+    for (TColor c : ColorBoxColors().mid(0, StandardColorCount))
         cbTextColor->addItem(ColorSwatch(c), GermanColorName(c), int(c));
     cbTextColor->addItem(CustomColorText, -1);
     bar->addWidget(cbTextColor);

@@ -13,6 +13,7 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
+#include "app/chartview.h"
 #include "app/richtextviews.h"
 #include "model/formcomponents.h"
 #include "base/helpers.h"
@@ -588,6 +589,7 @@ TVisComp* TAppViewFactory::CreateView(TWPageObject* component, TVisComp* parent)
     case wotRadioGroup: view = new TRadioGroupView(static_cast<TWRadioGroup*>(component), parentWidget); break;
     case wotListBox: view = new TListBoxView(static_cast<TWListBox*>(component), parentWidget); break;
     case wotButton: view = new TButtonView(static_cast<TWButton*>(component), parentWidget); break;
+    case wotBarChart: view = CreateBarChartView(component, parentWidget); break;
     case wotText:
     case wotText2:
         view = CreateRichAreaView(component, parentWidget);

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 class TWListBox;
+struct TWBarChartDataItem;
 struct TWRadioGroupItem;
 
 enum class TMsgButtons { Ok, YesNo, YesNoCancel, YesNoAbort };
@@ -58,6 +59,16 @@ public:
     virtual bool EditLink(QString& url, int& target) = 0;
     // The list-item dialog edits the list box directly (a tool window).
     virtual void EditListBoxItems(TWListBox* listBox) = 0;
+
+    // The bar chart's values: labels, values (times as fractions of a day when
+    // timeValues) and colours. Without a dialog the edit counts as cancelled.
+    virtual bool EditBarChartData(const QString& caption, QList<TWBarChartDataItem>& items, bool timeValues)
+    {
+        Q_UNUSED(caption);
+        Q_UNUSED(items);
+        Q_UNUSED(timeValues);
+        return false;
+    }
 };
 
 // A host for runs without a user: messages go to standard error, every question is

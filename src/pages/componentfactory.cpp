@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "model/barchart.h"
 #include "model/formcomponents.h"
 #include "model/textcomponents.h"
 
@@ -59,6 +60,7 @@ TWPageObject* NewComponent(TWebObjectType kind, TWHTMLWindow* doc, int h, int w,
     case wotRadioGroup: return new TWRadioGroup(doc, h, w, top, left);
     case wotListBox: return new TWListBox(doc, h, w, top, left);
     case wotButton: return new TWButton(doc, h, w, top, left);
+    case wotBarChart: return new TWBarChart(doc, h, w, top, left);
     default: return nullptr;
     }
 }

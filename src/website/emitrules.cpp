@@ -13,6 +13,30 @@ QString EscapeHTML(const QString& text)
     return s;
 }
 
+QString EscapeJSString(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        switch (u) {
+        case u'\\': out += QLatin1String("\\\\"); break;
+        case u'"': out += QLatin1String("\\\""); break;
+        case u'\n': out += QLatin1String("\\n"); break;
+        case u'\r': out += QLatin1String("\\r"); break;
+        case u'\t': out += QLatin1String("\\t"); break;
+        default:
+            // Other control characters, the two line separators of JavaScript
+            // and "<" as code points.
+            if (u < 0x20 || u == u'<' || u == 0x2028 || u == 0x2029)
+                out += QLatin1String("\\u") + QString::number(uint(u), 16).toUpper().rightJustified(4, u'0');
+            else
+                out += c;
+        }
+    }
+    return out;
+}
+
 QString TextToHTML(const QString& text, bool mask)
 {
     // One pass does what escaping, then replacing every pair of blanks left

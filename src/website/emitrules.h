@@ -14,6 +14,10 @@ class TWPlaceableRectTextObject;
 
 // "&", "<" and ">" as entities; quotes stay as they are.
 QString EscapeHTML(const QString& text);
+// A text inside a double-quoted string of an inline script: backslashes,
+// quotes and line breaks escaped, and "<" written as \u003C, so that no text
+// ends the script element or opens a comment inside it.
+QString EscapeJSString(const QString& text);
 // Optionally escaped, runs of two blanks kept visible, CR LF as "<br>".
 QString TextToHTML(const QString& text, bool mask);
 // "#" and the six digits red, green, blue.

@@ -8,6 +8,7 @@ TEmitterTable& table()
         RegisterStaticEmitters(init);
         RegisterFormEmitters(init);
         RegisterRichTextEmitters(init);
+        RegisterChartEmitters(init);
         return init;
     }();
     return t;

@@ -211,7 +211,7 @@ private Q_SLOTS:
             << docText("P", "", {"LP", "../x"})
             << "Ungültiger Name \"../x\" in Datei %1/P.tpg! Erlaubt sind Buchstaben und Ziffern, beginnend mit einem Buchstaben.";
         QTest::newRow("kind this program cannot make")
-            << "{\n\"name\": \"P\",\n\"components\": [ { \"name\": \"Chart\", \"type\": \"barChart\" } ]\n}\n" << "";
+            << "{\n\"name\": \"P\",\n\"components\": [ { \"name\": \"Chart\", \"type\": \"dataBarChart\" } ]\n}\n" << "";
     }
     void unreadableDocumentIsNeverWrittenOver()
     {

@@ -26,6 +26,7 @@ public:
     std::function<bool(const QString&, QList<TWRadioGroupItem>&)> RadioItemsDialog;
     std::function<bool(const QString&, QString&)> PictureDialog;
     std::function<bool(QString&, int&)> LinkDialog;
+    std::function<bool(const QString&, QList<TWBarChartDataItem>&, bool)> BarChartDataDialog;
 
     void ShowMessage(const QString& text) override { Messages.append(text); }
     TMsgResult Ask(const QString& text, TMsgButtons, TMsgKind) override
@@ -46,6 +47,10 @@ public:
     bool EditPictureFile(const QString& c, QString& f) override { return PictureDialog && PictureDialog(c, f); }
     bool EditLink(QString& u, int& t) override { return LinkDialog && LinkDialog(u, t); }
     void EditListBoxItems(TWListBox*) override {}
+    bool EditBarChartData(const QString& c, QList<TWBarChartDataItem>& i, bool t) override
+    {
+        return BarChartDataDialog && BarChartDataDialog(c, i, t);
+    }
 
     void Reset() { *this = TFakeHost(); }
 
