@@ -10,6 +10,7 @@
 
 #include "app/dialogs.h"
 #include "app/listitemsdialog.h"
+#include "app/menudialogs.h"
 #include "model/formcomponents.h"
 
 TAppHost::TAppHost(QWidget* parentWindow) : FParent(parentWindow)
@@ -200,4 +201,16 @@ void TAppHost::EditListBoxItems(TWListBox* listBox)
     if (!FItemDialog)
         FItemDialog = new TdlgEditItem(FParent);
     FItemDialog->ShowFor(listBox);
+}
+
+bool TAppHost::EditMenuStructure(TMenuTree& tree)
+{
+    TdlgEditMenuStructure dialog(Parent(), tree);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool TAppHost::NewMenuStructureItems(TNewMenuItems& items)
+{
+    TdlgNewMenuStructureItem dialog(Parent(), items);
+    return dialog.exec() == QDialog::Accepted;
 }

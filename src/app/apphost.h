@@ -31,6 +31,8 @@ public:
     bool EditPictureFile(const QString& caption, QString& fileName) override;
     bool EditLink(QString& url, int& target) override;
     void EditListBoxItems(TWListBox* listBox) override;
+    bool EditMenuStructure(TMenuTree& tree) override;
+    bool NewMenuStructureItems(TNewMenuItems& items) override;
 
     // "Beschreibung|*.ext" into Qt's "Beschreibung (*.ext)".
     static QString QtFilter(const QString& filter);

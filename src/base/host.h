@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+class TMenuTree;
+class TNewMenuItems;
 class TWListBox;
 struct TWRadioGroupItem;
 
@@ -58,6 +60,11 @@ public:
     virtual bool EditLink(QString& url, int& target) = 0;
     // The list-item dialog edits the list box directly (a tool window).
     virtual void EditListBoxItems(TWListBox* listBox) = 0;
+    // The menu structure dialog works on the tree (the caller's working copy,
+    // dropped when cancelled); the new entry dialog fills in its rows. Without
+    // a dialog (no user) both count as cancelled.
+    virtual bool EditMenuStructure(TMenuTree&) { return false; }
+    virtual bool NewMenuStructureItems(TNewMenuItems&) { return false; }
 };
 
 // A host for runs without a user: messages go to standard error, every question is

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "model/formcomponents.h"
+#include "model/menus.h"
 #include "model/textcomponents.h"
 
 namespace {
@@ -59,6 +60,10 @@ TWPageObject* NewComponent(TWebObjectType kind, TWHTMLWindow* doc, int h, int w,
     case wotRadioGroup: return new TWRadioGroup(doc, h, w, top, left);
     case wotListBox: return new TWListBox(doc, h, w, top, left);
     case wotButton: return new TWButton(doc, h, w, top, left);
+    case wotMenuStructure: return new TWMenuStructure(doc, top, left);
+    case wotVerticalMenu: return new TWVerticalMenu(doc, h, w, top, left);
+    case wotHorizontalMenu: return new TWHorizontalMenu(doc, h, w, top, left);
+    case wotBreadcrumbMenu: return new TWBreadcrumbMenu(doc, h, w, top, left);
     default: return nullptr;
     }
 }

@@ -8,6 +8,7 @@ TEmitterTable& table()
         RegisterStaticEmitters(init);
         RegisterFormEmitters(init);
         RegisterRichTextEmitters(init);
+        RegisterMenuEmitters(init);
         return init;
     }();
     return t;

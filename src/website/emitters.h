@@ -32,6 +32,7 @@ TPageHooks& PageHooks();
 void RegisterStaticEmitters(TEmitterTable& table);
 void RegisterFormEmitters(TEmitterTable& table);
 void RegisterRichTextEmitters(TEmitterTable& table);
+void RegisterMenuEmitters(TEmitterTable& table);
 
 // Adapts a typed emitter to the table's signature; a component whose class
 // does not fit its kind writes nothing instead of being misread.

@@ -25,6 +25,8 @@ public:
     std::function<bool(const QString&, QList<TWRadioGroupItem>&)> RadioItemsDialog;
     std::function<bool(const QString&, QString&)> PictureDialog;
     std::function<bool(QString&, int&)> LinkDialog;
+    std::function<bool(TMenuTree&)> MenuStructureDialog;
+    std::function<bool(TNewMenuItems&)> NewMenuItemsDialog;
 
     void ShowMessage(const QString& text) override { Messages.append(text); }
     TMsgResult Ask(const QString& text, TMsgButtons, TMsgKind) override
@@ -45,6 +47,8 @@ public:
     bool EditPictureFile(const QString& c, QString& f) override { return PictureDialog && PictureDialog(c, f); }
     bool EditLink(QString& u, int& t) override { return LinkDialog && LinkDialog(u, t); }
     void EditListBoxItems(TWListBox*) override {}
+    bool EditMenuStructure(TMenuTree& t) override { return MenuStructureDialog && MenuStructureDialog(t); }
+    bool NewMenuStructureItems(TNewMenuItems& i) override { return NewMenuItemsDialog && NewMenuItemsDialog(i); }
 
     void Reset() { *this = TFakeHost(); }
 
