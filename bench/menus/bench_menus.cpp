@@ -129,6 +129,17 @@ int main(int argc, char** argv)
         build = std::min(build, t.nsecsElapsed() / 1e6);
     }
 
+    // The same pass without writing the page files: what the generation costs.
+    double generate = 1e300;
+    for (int r = 0; r < runs; ++r) {
+        QElapsedTimer t;
+        t.start();
+        TWebsiteBuilder builder(prj.FileDir);
+        for (TWHTMLPage* page : prj.PageList)
+            builder.GeneratePage(*page);
+        generate = std::min(generate, t.nsecsElapsed() / 1e6);
+    }
+
     const QList<FileBytes> files = pageFiles(dir.path() + "/website");
     qint64 bytes = 0;
     for (const FileBytes& f : files)
@@ -140,6 +151,7 @@ int main(int argc, char** argv)
     std::printf("menu site build: %d pages, %d entries on 4 levels, 3 menus, %lld files, %.1f MB of page text\n",
                 pages, entries, static_cast<long long>(files.size()), bytes / 1e6);
     std::printf("  build (best of %d):            %8.1f ms  %8.0f pages/s\n", runs, build, pages / (build / 1000));
+    std::printf("  of which generating the lines: %8.1f ms\n", generate);
     std::printf("  plain write of the same bytes: %8.1f ms\n", plain);
     std::printf("  ratio build / plain write:     %8.2f  (target: at most 3)\n", build / plain);
     Project().Clear2();

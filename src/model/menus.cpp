@@ -110,7 +110,7 @@ void TWMenuStructure::ForgetPageInfo(const TPageInfo* info)
 int TWMenuStructure::EntryOfPage(const QString& pageName, int from) const
 {
     for (int i = qMax(0, from); i < WPages.size(); ++i)
-        if (WPages[i].TargetName() == pageName)
+        if (WPages[i].TargetIs(pageName))
             return i;
     return -1;
 }

@@ -8,9 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+#include "pages/prjinfo.h"
 #include "wobject.h"
 
-struct TPageInfo;
 class TWMenu;
 
 // One entry of a structure. The entries are kept in tree order (depth first);
@@ -27,6 +27,7 @@ struct TMenuEntry {
     // Links to the project's page of that name (none when there is no such page).
     static TMenuEntry ToPage(const QString& text, int level, const QString& pageName);
     QString TargetName() const;
+    bool TargetIs(const QString& pageName) const { return (Page ? Page->Name : PageName) == pageName; }
     // The target page's project entry, also for a page added after the entry lost it.
     TPageInfo* Target() const;
 

@@ -15,7 +15,18 @@ QString EscapeHTML(const QString& text)
     return s;
 }
 
-QString LinkPath(const QString& fileName) { return QString::fromLatin1(QUrl::toPercentEncoding(fileName)); }
+QString LinkPath(const QString& fileName)
+{
+    // Page names are letters and digits almost always: they stay as they are.
+    for (const QChar c : fileName) {
+        const char16_t u = c.unicode();
+        const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-' ||
+                           u == '.' || u == '_' || u == '~';
+        if (!plain)
+            return QString::fromLatin1(QUrl::toPercentEncoding(fileName));
+    }
+    return fileName;
+}
 
 QString TextToHTML(const QString& text, bool mask)
 {

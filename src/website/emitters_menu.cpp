@@ -204,7 +204,7 @@ void emitBreadcrumbMenu(TWebsiteBuilder& b, TWBreadcrumbMenu& c)
         const QList<int> path = MenuPathTo(entries, i);
         for (int k = int(path.size()) - 2; k >= 0; --k) {
             const TMenuEntry& e = entries[path[k]];
-            html.Insert(at, "<li><a href=\"", LinkPath(e.TargetName() + QLatin1String(".htm")), "\">",
+            html.Insert(at, "<li><a href=\"", LinkPath(e.TargetName()), ".htm\">",
                         c.WMaskHTML ? EscapeHTML(e.Text) : e.Text, "</a></li>", separator);
         }
     }
@@ -253,7 +253,7 @@ QVector<bool> VerticalMenuVisibility(const QList<TMenuEntry>& entries, const QSt
     int cur = -1;
     for (int i = 0; i < n; ++i) {
         levels = qMax(levels, entries[i].Level + 1);
-        if (entries[i].TargetName() == currentPage) {
+        if (entries[i].TargetIs(currentPage)) {
             if (first < 0)
                 first = i;
             cur = i;
@@ -288,7 +288,7 @@ TMenuListWriter::TMenuListWriter(TWebsiteBuilder& builder, const TWMenu& menu, c
 {
     FHrefs.reserve(Entries.size());
     for (const TMenuEntry& e : Entries)
-        FHrefs.append(LinkPath(e.TargetName() + QLatin1String(".htm")));
+        FHrefs.append(LinkPath(e.TargetName()));
 }
 
 void TMenuListWriter::EmitMenuDiv()
@@ -329,11 +329,11 @@ int TMenuListWriter::EmitMenuList(int start, int level)
         const QString text = TextToHTML(e.Text, Menu.WMaskHTML);
         const char* end = i + 1 < n && Entries[i + 1].Level > level ? "</a>" : "</a></li>";
         if (!Visible(i))
-            html.Add(QByteArrayView(indent), "<li style=\"display:none;\"><a href=\"", Href(i), "\">", text, end);
-        else if (e.TargetName() == page)
-            html.Add(QByteArrayView(indent), "<li><a class=\"m_selected\" href=\"", Href(i), "\">", text, end);
+            html.Add(QByteArrayView(indent), "<li style=\"display:none;\"><a href=\"", Href(i), ".htm\">", text, end);
+        else if (e.TargetIs(page))
+            html.Add(QByteArrayView(indent), "<li><a class=\"m_selected\" href=\"", Href(i), ".htm\">", text, end);
         else
-            html.Add(QByteArrayView(indent), "<li><a href=\"", Href(i), "\">", text, end);
+            html.Add(QByteArrayView(indent), "<li><a href=\"", Href(i), ".htm\">", text, end);
         ++i;
     }
     html.Add(QByteArrayView(indent), "</ul>");

@@ -38,7 +38,7 @@ public:
     QStringList PathValues;
 
     bool Visible(int entry) const { return Flags.isEmpty() || Flags[entry]; }
-    // The link address of an entry's page.
+    // The link address of an entry's page, without ".htm".
     const QString& Href(int entry) const { return FHrefs[entry]; }
 
 private:
