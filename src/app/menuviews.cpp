@@ -84,8 +84,9 @@ public:
             p.setPen(line);
             p.drawRect(r.adjusted(0, 0, -1, -1));
             p.setPen(ToQColor(Comp->WTextColor));
-            const int flags = Qt::AlignLeft | Qt::AlignVCenter | (g.WordWrap ? Qt::TextWordWrap : 0);
-            p.drawText(r.adjusted(2, 0, -2, 0), flags, cell.Text);
+            // Top-aligned, as the rows are made of the font height plus a margin.
+            const int flags = Qt::AlignLeft | Qt::AlignTop | (g.WordWrap ? Qt::TextWordWrap : 0);
+            p.drawText(r.adjusted(2, 2, -2, 0), flags, cell.Text);
         }
     }
 };

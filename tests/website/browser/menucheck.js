@@ -73,18 +73,23 @@ function collect() {
   const out = { vertical: [], breadcrumb: '', hrefs: [], horizontal: null };
   for (const div of document.querySelectorAll('div[id]')) {
     const top = div.querySelector(':scope > ul');
-    if (!top) continue;
+    const first = top && top.querySelector(':scope > li');
+    if (!first) continue;
     const links = div.querySelectorAll('a');
     for (const a of links) out.hrefs.push(a.href);
-    if (div.id.indexOf('Vertikal') >= 0) {
+    // The kind of menu shows in how its entries stand: the bar's side by
+    // side, the trail's in the line, the vertical menu's one below the other.
+    const display = getComputedStyle(first).display;
+    if (display === 'list-item') {
       for (const a of links) {
         out.vertical.push({ text: a.textContent, shown: shown(a), selected: a.classList.contains('m_selected') });
       }
-    } else if (div.id.indexOf('Breadcrumb') >= 0) {
+    } else if (display === 'inline') {
       out.breadcrumb = top.textContent.replace(/\s+/g, ' ').trim();
-    } else if (div.id.indexOf('Horizontal') >= 0) {
+    } else if (display === 'inline-block') {
       const item = top.querySelector(':scope > li > ul');
       if (item) {
+        item.setAttribute('data-hover-probe', '1');
         const a = item.parentElement.querySelector(':scope > a');
         const r = a.getBoundingClientRect();
         out.horizontal = { text: a.textContent, x: r.left + r.width / 2, y: r.top + r.height / 2,
@@ -119,10 +124,16 @@ async function main() {
       await send('Input.dispatchMouseEvent', { type: 'mouseMoved', x: page.horizontal.x, y: page.horizontal.y },
                  sessionId);
       page.horizontal.after = await evaluate(
-        "getComputedStyle(document.querySelector('div[id*=Horizontal] > ul > li > ul')).display");
+        "getComputedStyle(document.querySelector('[data-hover-probe]')).display");
+      // QM_SHOTS names a folder for a picture of the open sub-list.
+      if (process.env.QM_SHOTS) {
+        const { data } = await send('Page.captureScreenshot', { format: 'png' }, sessionId);
+        const name = decodeURIComponent(url.split('/').pop()).replace(/\.htm$/, '');
+        fs.writeFileSync(path.join(process.env.QM_SHOTS, 'hover-' + name + '.png'), Buffer.from(data, 'base64'));
+      }
       await send('Input.dispatchMouseEvent', { type: 'mouseMoved', x: 1, y: 890 }, sessionId);
       page.horizontal.away = await evaluate(
-        "getComputedStyle(document.querySelector('div[id*=Horizontal] > ul > li > ul')).display");
+        "getComputedStyle(document.querySelector('[data-hover-probe]')).display");
     }
     page.hrefs.forEach((h) => hrefs.add(h));
     pages[url] = page;
@@ -140,7 +151,11 @@ async function main() {
 main().catch((e) => {
   process.stdout.write(JSON.stringify({ error: String(e) }));
 }).finally(() => {
-  browser.kill();
-  fs.rmSync(profile, { recursive: true, force: true });
-  process.exit(0);
+  // The profile goes once the browser has let go of it.
+  const done = () => {
+    try { fs.rmSync(profile, { recursive: true, force: true }); } catch (e) { /* left in the temporary folder */ }
+    process.exit(0);
+  };
+  if (browser.exitCode !== null) done();
+  else { browser.once('exit', done); browser.kill(); }
 });
