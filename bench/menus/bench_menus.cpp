@@ -7,9 +7,7 @@
 //   bench_menus [pages] [entries] [runs]
 
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -20,6 +18,7 @@
 #include "pages/htmlwindow.h"
 #include "pages/prjinfo.h"
 #include "website/builder.h"
+#include "../common/sitefiles.h"
 
 namespace {
 
@@ -27,39 +26,6 @@ template <class T>
 T* place(TWHTMLWindow* doc, TWebObjectType kind, int left, int top, int w, int h)
 {
     return static_cast<T*>(doc->CreateComponent(kind, doc, left, top, w, h, false));
-}
-
-struct FileBytes {
-    QString relative;
-    QByteArray bytes;
-};
-
-QList<FileBytes> pageFiles(const QString& site)
-{
-    QList<FileBytes> files;
-    QDirIterator it(site, {"*.htm", "*.css", "*.js"}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile f(it.next());
-        f.open(QIODevice::ReadOnly);
-        files.append({QDir(site).relativeFilePath(f.fileName()), f.readAll()});
-    }
-    return files;
-}
-
-double writePlain(const QString& root, const QList<FileBytes>& files)
-{
-    QDir(root).removeRecursively();
-    QDir().mkpath(root + "/css");
-    QDir().mkpath(root + "/javascript");
-    QElapsedTimer t;
-    t.start();
-    for (const FileBytes& f : files) {
-        QFile out(root + "/" + f.relative);
-        out.open(QIODevice::WriteOnly);
-        out.write(f.bytes);
-        out.close();
-    }
-    return t.nsecsElapsed() / 1e6;
 }
 
 }  // namespace
@@ -140,13 +106,13 @@ int main(int argc, char** argv)
         generate = std::min(generate, t.nsecsElapsed() / 1e6);
     }
 
-    const QList<FileBytes> files = pageFiles(dir.path() + "/website");
+    const QList<benchsite::FileBytes> files = benchsite::pageFiles(dir.path() + "/website");
     qint64 bytes = 0;
-    for (const FileBytes& f : files)
+    for (const benchsite::FileBytes& f : files)
         bytes += f.bytes.size();
     double plain = 1e300;
     for (int r = 0; r < runs; ++r)
-        plain = std::min(plain, writePlain(dir.path() + "/plain", files));
+        plain = std::min(plain, benchsite::writePlain(dir.path() + "/plain", files));
 
     std::printf("menu site build: %d pages, %d entries on 4 levels, 3 menus, %lld files, %.1f MB of page text\n",
                 pages, entries, static_cast<long long>(files.size()), bytes / 1e6);

@@ -4,7 +4,6 @@
 //   bench_website [pages] [components per page] [runs]
 
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -20,6 +19,7 @@
 #include "pages/htmlwindow.h"
 #include "pages/prjinfo.h"
 #include "website/builder.h"
+#include "../common/sitefiles.h"
 
 namespace {
 
@@ -91,40 +91,6 @@ void addPage(TPrjInfo& prj, int index, int components)
     }
 }
 
-struct FileBytes {
-    QString relative;
-    QByteArray bytes;
-};
-
-// The page files the build wrote (the pictures are copies, not written text).
-QList<FileBytes> pageFiles(const QString& site)
-{
-    QList<FileBytes> files;
-    QDirIterator it(site, {"*.htm", "*.css", "*.js"}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile f(it.next());
-        f.open(QIODevice::ReadOnly);
-        files.append({QDir(site).relativeFilePath(f.fileName()), f.readAll()});
-    }
-    return files;
-}
-
-double writePlain(const QString& root, const QList<FileBytes>& files)
-{
-    QDir(root).removeRecursively();
-    QDir().mkpath(root + "/css");
-    QDir().mkpath(root + "/javascript");
-    QElapsedTimer t;
-    t.start();
-    for (const FileBytes& f : files) {
-        QFile out(root + "/" + f.relative);
-        out.open(QIODevice::WriteOnly);
-        out.write(f.bytes);
-        out.close();
-    }
-    return t.nsecsElapsed() / 1e6;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -169,13 +135,13 @@ int main(int argc, char** argv)
         generate = std::min(generate, t.nsecsElapsed() / 1e6);
     }
 
-    const QList<FileBytes> files = pageFiles(dir.path() + "/website");
+    const QList<benchsite::FileBytes> files = benchsite::pageFiles(dir.path() + "/website");
     qint64 bytes = 0;
-    for (const FileBytes& f : files)
+    for (const benchsite::FileBytes& f : files)
         bytes += f.bytes.size();
     double plain = 1e300;
     for (int r = 0; r < runs; ++r)
-        plain = std::min(plain, writePlain(dir.path() + "/plain", files));
+        plain = std::min(plain, benchsite::writePlain(dir.path() + "/plain", files));
 
     std::printf("website build: %d pages x %d components, %lld files, %.1f MB of page text\n", pages, components,
                 static_cast<long long>(files.size()), bytes / 1e6);

@@ -393,8 +393,10 @@ bool TWMenu::GetJSON(TJSON& js)
     return true;
 }
 
-void TWMenu::PutMenuKeys(TJSON& js) const
+void TWMenu::PutJSON(TJSON& js, bool) const
 {
+    PutBox(js);
+    PutText(js);
     // A name that found no structure is kept, so that saving loses nothing.
     js.AddString(QStringLiteral("menuStructure"), WMenuStructure ? WMenuStructure->WName : WMenuStructureTempName);
     js.AddBoolean(QStringLiteral("wordWrap"), WWordWrap);
@@ -452,11 +454,9 @@ bool TWVerticalMenu::GetJSON(TJSON& js)
     return true;
 }
 
-void TWVerticalMenu::PutJSON(TJSON& js, bool) const
+void TWVerticalMenu::PutJSON(TJSON& js, bool forClipboard) const
 {
-    PutBox(js);
-    PutText(js);
-    PutMenuKeys(js);
+    TWMenu::PutJSON(js, forClipboard);
     js.AddFloat(QStringLiteral("indent"), WIndent);
     PutEnum(js, QStringLiteral("indentUnit"), WIndentUnit);
 }
@@ -497,13 +497,6 @@ TMenuGrid TWVerticalMenu::DrawMenuText() const
 TWHorizontalMenu::TWHorizontalMenu(TWHTMLWindow* pg, int h, int w, int y, int x) : TWMenu(pg, h, w, y, x)
 {
     InitName(QStringLiteral("HorizontalMenue"), wotHorizontalMenu);
-}
-
-void TWHorizontalMenu::PutJSON(TJSON& js, bool) const
-{
-    PutBox(js);
-    PutText(js);
-    PutMenuKeys(js);
 }
 
 TMenuGrid TWHorizontalMenu::DrawMenuText() const
@@ -550,11 +543,9 @@ bool TWBreadcrumbMenu::GetJSON(TJSON& js)
     return true;
 }
 
-void TWBreadcrumbMenu::PutJSON(TJSON& js, bool) const
+void TWBreadcrumbMenu::PutJSON(TJSON& js, bool forClipboard) const
 {
-    PutBox(js);
-    PutText(js);
-    PutMenuKeys(js);
+    TWMenu::PutJSON(js, forClipboard);
     js.AddString(QStringLiteral("seperator"), WSeperator);
 }
 

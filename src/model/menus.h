@@ -117,6 +117,8 @@ public:
     void SetValueEditor() override;
     void SetValue(const QString& sv, TObjectInspectorItem oi) override;
     bool GetJSON(TJSON& js) override;
+    // Box, text, "menuStructure" and "wordWrap"; the kinds add their own keys.
+    void PutJSON(TJSON& js, bool forClipboard) const override;
 
     bool ValueNamesComponent(TObjectInspectorItem oi) const override { return oi == oiiMenuStructure; }
     void PrefixReferenceNames(const QString& prefix) override;
@@ -139,8 +141,6 @@ public:
 
 protected:
     bool HasTextRow() const override { return false; }
-    // "menuStructure" and "wordWrap".
-    void PutMenuKeys(TJSON& js) const;
     // The prefix the names of this copy's references carry (empty for own components).
     QString CopyPrefix() const;
 
@@ -170,7 +170,6 @@ class TWHorizontalMenu : public TWMenu {
 public:
     TWHorizontalMenu(TWHTMLWindow* pg, int h, int w, int y, int x);
 
-    void PutJSON(TJSON& js, bool forClipboard) const override;
     TMenuGrid DrawMenuText() const override;
 };
 

@@ -41,6 +41,23 @@ const TWMenuStructure* structureToWrite(TWebsiteBuilder& b, const TWMenu& menu)
     return s;
 }
 
+// A block of fixed lines: "#" + name + suffix + " {" (or the opener as given
+// when it ends in "{"), the lines, "}" and the empty line.
+void fixedBlock(TLineList& css, const QString& name, const char* suffix, std::initializer_list<const char*> lines)
+{
+    const qsizetype n = qstrlen(suffix);
+    if (n > 0 && suffix[n - 1] == '{')
+        css.Add('#', name, suffix);
+    else
+        OpenBlock(css, name, suffix);
+    for (const char* line : lines)
+        css.Add(line);
+    CloseBlock(css);
+}
+
+// A list without bullets and indentation.
+void plainListBlock(TLineList& css, const QString& name) { fixedBlock(css, name, " ul", {"list-style: none;", "margin: 0;", "padding: 0;"}); }
+
 void closeHoverColors(TLineList& css, const TWMenu& c)
 {
     css.Add("background-color:", TCSSColor{c.WTextColor}, ';');
@@ -67,14 +84,8 @@ void emitVerticalMenu(TWebsiteBuilder& b, TWVerticalMenu& c)
     AppendDecorationLine(css, c);
     CloseBlock(css);
 
-    OpenBlock(css, c.WName, " ul");
-    css.Add("list-style: none;");
-    css.Add("margin: 0;");
-    css.Add("padding: 0;");
-    CloseBlock(css);
-
-    OpenBlock(css, c.WName, " li");
-    CloseBlock(css);
+    plainListBlock(css, c.WName);
+    fixedBlock(css, c.WName, " li", {});
 
     css.Add('#', c.WName, " li a{");
     css.Add("display: block;");
@@ -130,17 +141,8 @@ void emitHorizontalMenu(TWebsiteBuilder& b, TWHorizontalMenu& c)
     AppendWeightStyleLines(css, c);
     CloseBlock(css);
 
-    OpenBlock(css, n, " ul");
-    css.Add("list-style: none;");
-    css.Add("margin: 0;");
-    css.Add("padding: 0;");
-    css.Add("position: relative;");
-    CloseBlock(css);
-
-    OpenBlock(css, n, " ul li");
-    css.Add("margin: 0px -7px 0 0;");
-    css.Add("display:inline-block;");
-    CloseBlock(css);
+    fixedBlock(css, n, " ul", {"list-style: none;", "margin: 0;", "padding: 0;", "position: relative;"});
+    fixedBlock(css, n, " ul li", {"margin: 0px -7px 0 0;", "display:inline-block;"});
 
     OpenBlock(css, n, " a");
     css.Add("display:block;");
@@ -155,35 +157,13 @@ void emitHorizontalMenu(TWebsiteBuilder& b, TWHorizontalMenu& c)
     closeHoverColors(css, c);
 
     // The sub-lists open on hover: below the bar, and from the second level on to the right.
-    OpenBlock(css, n, " ul ul");
-    css.Add("display: none;");
-    css.Add("position: absolute;");
-    css.Add("top: 100%;");
-    CloseBlock(css);
-
-    OpenBlock(css, n, " ul li:hover > ul");
-    css.Add("display:inherit;");
-    CloseBlock(css);
-
-    OpenBlock(css, n, " ul ul li");
-    css.Add("display:list-item;");
-    css.Add("position: relative;");
-    CloseBlock(css);
-
-    OpenBlock(css, n, " ul ul ul");
-    css.Add("position: absolute;");
-    css.Add("top:0;");
-    css.Add("left:100%;");
-    CloseBlock(css);
-
+    fixedBlock(css, n, " ul ul", {"display: none;", "position: absolute;", "top: 100%;"});
+    fixedBlock(css, n, " ul li:hover > ul", {"display:inherit;"});
+    fixedBlock(css, n, " ul ul li", {"display:list-item;", "position: relative;"});
+    fixedBlock(css, n, " ul ul ul", {"position: absolute;", "top:0;", "left:100%;"});
     // " +" after the text of an entry with a sub-list.
-    OpenBlock(css, n, " li > a:after");
-    css.Add("content: ' +'");
-    CloseBlock(css);
-
-    OpenBlock(css, n, " li > a:only-child:after");
-    css.Add("content: ''");
-    CloseBlock(css);
+    fixedBlock(css, n, " li > a:after", {"content: ' +'"});
+    fixedBlock(css, n, " li > a:only-child:after", {"content: ''"});
 }
 
 void emitBreadcrumbMenu(TWebsiteBuilder& b, TWBreadcrumbMenu& c)
@@ -220,19 +200,9 @@ void emitBreadcrumbMenu(TWebsiteBuilder& b, TWBreadcrumbMenu& c)
     AppendTextLookLines(css, c);
     CloseBlock(css);
 
-    OpenBlock(css, c.WName, " ul");
-    css.Add("list-style: none;");
-    css.Add("margin: 0;");
-    css.Add("padding: 0;");
-    CloseBlock(css);
-
-    OpenBlock(css, c.WName, " li");
-    css.Add("display: inline;");
-    CloseBlock(css);
-
-    css.Add('#', c.WName, " li a{");
-    css.Add("text-decoration: none;");
-    CloseBlock(css);
+    plainListBlock(css, c.WName);
+    fixedBlock(css, c.WName, " li", {"display: inline;"});
+    fixedBlock(css, c.WName, " li a{", {"text-decoration: none;"});
 
     css.Add('#', c.WName, " li a:hover{");
     closeHoverColors(css, c);

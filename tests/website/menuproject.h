@@ -64,6 +64,16 @@ T* place(TWHTMLWindow* doc, TWebObjectType kind, int left, int top, int w, int h
     return static_cast<T*>(doc->CreateComponent(kind, doc, left, top, w, h, false));
 }
 
+// The copies in the template's pages take over their originals, as the
+// loader would read them.
+inline void SyncCopies(TWHTMLTemplate* tpl)
+{
+    for (TWHTMLWindow* dep : tpl->GetOpenDependentTemplatesAndPages())
+        for (TWPageObject* c : dep->PageComponents)
+            if (c->IsFromTemplate)
+                c->CopyPropertiesFrom(tpl->GetPageComponent(c->WName.section('_', -1)));
+}
+
 // Builds the project in the open (empty) project; the pages take their
 // template's copies as the loader would give them.
 inline void Build()
@@ -105,11 +115,7 @@ inline void Build()
         m->SetValueEditor();
         qmtest::CommitRow(m, oiiMenuStructure, s->WName);
     }
-    // The copies take the entries as the loader would read them.
-    for (TWHTMLWindow* dep : tpl->GetOpenDependentTemplatesAndPages())
-        for (TWPageObject* c : dep->PageComponents)
-            if (c->IsFromTemplate)
-                c->CopyPropertiesFrom(tpl->GetPageComponent(c->WName.section('_', -1)));
+    SyncCopies(tpl);
 
     for (TWHTMLPage* page : Project().PageList) {
         auto* label = place<TWLabel>(page, wotLabel, 210, 110, 400, 30);

@@ -242,10 +242,7 @@ private Q_SLOTS:
             auto* v = menusite::place<TWVerticalMenu>(tpl, wotVerticalMenu, 10, 10, 300, 600);
             v->SetValueEditor();
             qmtest::CommitRow(v, oiiMenuStructure, s->WName);
-            for (TWHTMLWindow* dep : tpl->GetOpenDependentTemplatesAndPages())
-                for (TWPageObject* c : dep->PageComponents)
-                    if (c->IsFromTemplate)
-                        c->CopyPropertiesFrom(tpl->GetPageComponent(c->WName.section('_', -1)));
+            menusite::SyncCopies(tpl);
             QVERIFY(BuildWebsite(false));
             const QJsonObject result = inChromium(prj.Site(), pageNames);
             if (result.isEmpty())
