@@ -7,6 +7,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QList>
+#include <algorithm>
+#include <cstdio>
+
+#include "pages/htmlwindow.h"
+#include "pages/prjinfo.h"
+#include "website/builder.h"
 
 namespace benchsite {
 
@@ -43,6 +49,53 @@ inline double writePlain(const QString& root, const QList<FileBytes>& files)
         out.close();
     }
     return t.nsecsElapsed() / 1e6;
+}
+
+// The open project's site built, generated and written plainly, each the
+// best of runs.
+struct Figures {
+    double Build = 1e300;
+    double Generate = 1e300;  // the lines alone, no files written
+    double Plain = 1e300;
+    qsizetype Files = 0;
+    qint64 Bytes = 0;
+};
+
+// False when a build failed.
+inline bool Measure(int runs, Figures& m)
+{
+    const QString dir = Project().FileDir;
+    for (int r = 0; r < runs; ++r) {
+        QDir(dir + "/website").removeRecursively();
+        QElapsedTimer t;
+        t.start();
+        if (!BuildWebsite(false))
+            return false;
+        m.Build = std::min(m.Build, t.nsecsElapsed() / 1e6);
+    }
+    for (int r = 0; r < runs; ++r) {
+        QElapsedTimer t;
+        t.start();
+        TWebsiteBuilder builder(dir);
+        for (TWHTMLPage* page : Project().PageList)
+            builder.GeneratePage(*page);
+        m.Generate = std::min(m.Generate, t.nsecsElapsed() / 1e6);
+    }
+    const QList<FileBytes> files = pageFiles(dir + "/website");
+    m.Files = files.size();
+    for (const FileBytes& f : files)
+        m.Bytes += f.bytes.size();
+    for (int r = 0; r < runs; ++r)
+        m.Plain = std::min(m.Plain, writePlain(dir + "/plain", files));
+    return true;
+}
+
+inline void Print(const Figures& m, int pages, int runs)
+{
+    std::printf("  build (best of %d):            %8.1f ms  %8.0f pages/s\n", runs, m.Build, pages / (m.Build / 1000));
+    std::printf("  of which generating the lines: %8.1f ms\n", m.Generate);
+    std::printf("  plain write of the same bytes: %8.1f ms\n", m.Plain);
+    std::printf("  ratio build / plain write:     %8.2f  (target: at most 3)\n", m.Build / m.Plain);
 }
 
 }  // namespace benchsite

@@ -7,10 +7,8 @@
 //   bench_menus [pages] [entries] [runs]
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
 
 #include "base/host.h"
@@ -83,43 +81,14 @@ int main(int argc, char** argv)
             if (c->IsFromTemplate)
                 c->CopyPropertiesFrom(tpl->GetPageComponent(c->WName.section('_', -1)));
 
-    double build = 1e300;
-    for (int r = 0; r < runs; ++r) {
-        QDir(dir.path() + "/website").removeRecursively();
-        QElapsedTimer t;
-        t.start();
-        if (!BuildWebsite(false)) {
-            std::fprintf(stderr, "build failed\n");
-            return 1;
-        }
-        build = std::min(build, t.nsecsElapsed() / 1e6);
+    benchsite::Figures m;
+    if (!benchsite::Measure(runs, m)) {
+        std::fprintf(stderr, "build failed\n");
+        return 1;
     }
-
-    // The same pass without writing the page files: what the generation costs.
-    double generate = 1e300;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer t;
-        t.start();
-        TWebsiteBuilder builder(prj.FileDir);
-        for (TWHTMLPage* page : prj.PageList)
-            builder.GeneratePage(*page);
-        generate = std::min(generate, t.nsecsElapsed() / 1e6);
-    }
-
-    const QList<benchsite::FileBytes> files = benchsite::pageFiles(dir.path() + "/website");
-    qint64 bytes = 0;
-    for (const benchsite::FileBytes& f : files)
-        bytes += f.bytes.size();
-    double plain = 1e300;
-    for (int r = 0; r < runs; ++r)
-        plain = std::min(plain, benchsite::writePlain(dir.path() + "/plain", files));
-
     std::printf("menu site build: %d pages, %d entries on 4 levels, 3 menus, %lld files, %.1f MB of page text\n",
-                pages, entries, static_cast<long long>(files.size()), bytes / 1e6);
-    std::printf("  build (best of %d):            %8.1f ms  %8.0f pages/s\n", runs, build, pages / (build / 1000));
-    std::printf("  of which generating the lines: %8.1f ms\n", generate);
-    std::printf("  plain write of the same bytes: %8.1f ms\n", plain);
-    std::printf("  ratio build / plain write:     %8.2f  (target: at most 3)\n", build / plain);
+                pages, entries, static_cast<long long>(m.Files), m.Bytes / 1e6);
+    benchsite::Print(m, pages, runs);
     Project().Clear2();
     return 0;
 }
