@@ -1,6 +1,7 @@
 #include "menus.h"
 
 #include <QFontMetrics>
+#include <functional>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -88,23 +89,44 @@ void TWMenuStructure::Clear()
     TWPosPageObject::Clear();
 }
 
-void TWMenuStructure::ForgetPageInfo(const TPageInfo* info)
+namespace {
+// Every menu structure of the open documents.
+void forEachOpenStructure(const std::function<void(TWMenuStructure*)>& visit)
 {
     TPrjInfo& prj = Project();
     QList<TWHTMLWindow*> docs(prj.PageList.begin(), prj.PageList.end());
     for (TWHTMLTemplate* t : prj.TemplateList)
         docs.append(t);
-    for (TWHTMLWindow* doc : docs) {
-        for (TWPageObject* obj : doc->WMenuStructureList) {
-            auto* s = static_cast<TWMenuStructure*>(obj);
-            for (TMenuEntry& e : s->WPages) {
-                if (e.Page == info) {
-                    e.PageName = info->Name;
-                    e.Page = nullptr;
-                }
+    for (TWHTMLWindow* doc : docs)
+        for (TWPageObject* obj : doc->WMenuStructureList)
+            visit(static_cast<TWMenuStructure*>(obj));
+}
+}  // namespace
+
+void TWMenuStructure::ForgetPageInfo(const TPageInfo* info)
+{
+    forEachOpenStructure([info](TWMenuStructure* s) {
+        for (TMenuEntry& e : s->WPages) {
+            if (e.Page == info) {
+                e.PageName = info->Name;
+                e.Page = nullptr;
             }
         }
-    }
+    });
+}
+
+void TWMenuStructure::PageRenamed(const TPageInfo* info)
+{
+    forEachOpenStructure([info](TWMenuStructure* s) {
+        if (s->IsFromTemplate)
+            return;
+        for (const TMenuEntry& e : s->WPages) {
+            if (e.Page == info) {
+                Project().SetModified(s->WPage, true);
+                return;
+            }
+        }
+    });
 }
 
 int TWMenuStructure::EntryOfPage(const QString& pageName, int from) const

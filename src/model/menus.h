@@ -84,6 +84,9 @@ public:
 
     // A page's project entry is being freed: entries leading to it keep its name.
     static void ForgetPageInfo(const TPageInfo* info);
+    // A page was renamed: the documents whose structures lead to it have to
+    // be saved, or their files would keep the old name.
+    static void PageRenamed(const TPageInfo* info);
 };
 
 // A cell of a menu's design-time grid, spanning Span columns of its row.
@@ -116,6 +119,9 @@ public:
 
     void SetValueEditor() override;
     void SetValue(const QString& sv, TObjectInspectorItem oi) override;
+    // A structure of the read name that the page has already is linked at
+    // once (undo puts records back into living components); Clear() cuts
+    // the link where it cannot hold.
     bool GetJSON(TJSON& js) override;
     // Box, text, "menuStructure" and "wordWrap"; the kinds add their own keys.
     void PutJSON(TJSON& js, bool forClipboard) const override;

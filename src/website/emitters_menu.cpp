@@ -112,7 +112,12 @@ void emitVerticalMenu(TWebsiteBuilder& b, TWVerticalMenu& c)
         css.Add(QByteArrayView(selector), '{');
         css.Add("position:relative;");
         css.Add("left:", TCSSNumber{c.WIndent}, unit, ';');
-        css.Add("width:", TCSSNumber{c.WWidth - d * c.WIndent}, unit, ';');
+        // The menu's width is in pixels: another unit of the indentation is
+        // taken off by the browser.
+        if (c.WIndentUnit == TSizeUnit::px)
+            css.Add("width:", TCSSNumber{c.WWidth - d * c.WIndent}, unit, ';');
+        else
+            css.Add("width:calc(", c.WWidth, "px - ", TCSSNumber{d * c.WIndent}, unit, ");");
         CloseBlock(css);
         css.Add(QByteArrayView(selector), " a:hover{");
         css.Add("background-color:", TCSSColor{c.WTextColor}, ';');

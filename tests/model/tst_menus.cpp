@@ -344,8 +344,11 @@ private Q_SLOTS:
     {
         auto* s = shopStructure(tpl);
         Project().ActPageObject = pages[1];
+        Project().SetModified(tpl, false);
         qmtest::CommitRow(pages[1], oiiName, "Angebot");
         QCOMPARE(s->WPages[1].TargetName(), QStringLiteral("Angebot"));
+        // The template's file must take the new name.
+        QVERIFY(tpl->Modified);
 
         TInfoList& infos = Project().PageInfoList;
         infos.Remove(infos.IndexOfName("Angebot"));

@@ -114,7 +114,7 @@ private Q_SLOTS:
         QCOMPARE(blocks, QStringList({"#VertikalMenue1 ul ul ul{", "#VertikalMenue1 ul ul ul a:hover{",
                                       "#VertikalMenue1 ul ul ul ul{", "#VertikalMenue1 ul ul ul ul a:hover{"}));
         const int at = int(out.css.indexOf("#VertikalMenue1 ul ul ul ul{"));
-        QCOMPARE(out.css.mid(at + 1, 3), QStringList({"position:relative;", "left:1.5em;", "width:195.5em;"}));
+        QCOMPARE(out.css.mid(at + 1, 3), QStringList({"position:relative;", "left:1.5em;", "width:calc(200px - 4.5em);"}));
         const int hover = int(out.css.indexOf("#VertikalMenue1 ul ul ul ul a:hover{"));
         QCOMPARE(out.css.mid(hover + 3, 2), QStringList({"margin-left:-4.5em;", "text-indent:4.5em;"}));
     }

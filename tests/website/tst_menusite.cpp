@@ -163,7 +163,7 @@ private Q_SLOTS:
         QVERIFY(v >= 0);
         QCOMPARE(css[v + 6], QStringLiteral("font-family:'Liberation Sans', sans-serif;"));
         QVERIFY(css.contains("#Rahmen_VertikalMenue1 ul ul ul{"));
-        QVERIFY(css.contains("width:177em;"));
+        QVERIFY(css.contains("width:calc(180px - 3em);"));
         // The template's own page is not built; Impressum has the menus too.
         QVERIFY(!QFile::exists(site + "/Rahmen.htm"));
         QVERIFY(sitetest::ReadGenerated(site + "/Impressum.htm").contains("<div id=\"Rahmen_VertikalMenue1\">"));
