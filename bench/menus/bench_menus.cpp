@@ -34,7 +34,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     const int pages = argc > 1 ? std::atoi(argv[1]) : 200;
     const int entries = argc > 2 ? std::atoi(argv[2]) : 200;
-    const int runs = argc > 3 ? std::atoi(argv[3]) : 5;
+    const int runs = argc > 3 ? std::atoi(argv[3]) : 10;
 
     THeadlessHost host;
     SetHost(&host);
