@@ -50,6 +50,13 @@ QList<int> MenuPathTo(const QList<TMenuEntry>& entries, int entry)
     return path;
 }
 
+QString CopyPrefixOf(const TWPageObject* comp)
+{
+    if (!comp->IsFromTemplate || comp->FromTemplateName.isEmpty() || !comp->WPage)
+        return QString();
+    return comp->WPage->GetPrevPath(comp->FromTemplateName) + QLatin1Char('_');
+}
+
 // ---------------------------------------------------------------- TWMenuStructure
 
 TWMenuStructure::TWMenuStructure(TWHTMLWindow* pg, int y, int x) : TWPosPageObject(pg, y, x)
@@ -258,10 +265,7 @@ bool TWMenuStructure::GetJSON(TJSON& js)
     QStringList menus;
     js.GetStringList(QStringLiteral("menuList"), menus);
     if (WPage) {
-        QString prefix;
-        QString stored;
-        if (IsFromTemplate && js.GetString(QStringLiteral("name"), stored) && WName.endsWith(stored))
-            prefix = WName.left(WName.size() - stored.size());
+        const QString prefix = CopyPrefixOf(this);
         for (const QString& name : menus) {
             auto* menu = dynamic_cast<TWMenu*>(WPage->GetPageComponent(prefix + name));
             if (menu && !menu->WMenuStructure && menu->WMenuStructureTempName.isEmpty())
@@ -336,12 +340,6 @@ void TWMenu::SetMenuStructure(TWMenuStructure* structure)
     SetVisComp();
 }
 
-QString TWMenu::CopyPrefix() const
-{
-    if (!IsFromTemplate || FromTemplateName.isEmpty() || !WPage)
-        return QString();
-    return WPage->GetPrevPath(FromTemplateName) + QLatin1Char('_');
-}
 
 void TWMenu::LinkByName(const QString& name)
 {
@@ -351,7 +349,7 @@ void TWMenu::LinkByName(const QString& name)
     }
     TWMenuStructure* found = nullptr;
     if (WPage)
-        found = dynamic_cast<TWMenuStructure*>(WPage->GetPageComponent(CopyPrefix() + name));
+        found = dynamic_cast<TWMenuStructure*>(WPage->GetPageComponent(CopyPrefixOf(this) + name));
     SetMenuStructure(found);
     if (!found)
         WMenuStructureTempName = name;

@@ -43,6 +43,11 @@ struct TMenuEntry {
 // of level 0 (the entry itself comes last).
 QList<int> MenuPathTo(const QList<TMenuEntry>& entries, int entry);
 
+// The prefix a template copy's references carry: the names of the templates
+// from the one that defines it down to its document's own, each with "_"
+// (empty for own components). Records name components without it.
+QString CopyPrefixOf(const TWPageObject* comp);
+
 class TWMenuStructure : public TWPosPageObject {
 public:
     TWMenuStructure(TWHTMLWindow* pg, int y, int x);
@@ -147,8 +152,6 @@ public:
 
 protected:
     bool HasTextRow() const override { return false; }
-    // The prefix the names of this copy's references carry (empty for own components).
-    QString CopyPrefix() const;
 
 private:
     // Links to the structure named name (with the copy prefix) when the page

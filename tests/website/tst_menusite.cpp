@@ -133,6 +133,20 @@ private Q_SLOTS:
             QVERIFY2(qmtest::ReadBytes(dir.path() + "/" + f) == qmtest::ReadBytes(fixture() + "/" + f), qPrintable(f));
     }
 
+    void templateAppliedToAPageBringsLinkedMenus()
+    {
+        QTemporaryDir dir;
+        openFixture(dir);
+        TWHTMLPage* page = Project().OpenPage("Impressum");
+        page->ChangeTemplate(QString());
+        QVERIFY(page->WMenuStructureList.isEmpty());
+        page->ChangeTemplate("Rahmen");
+        auto* h = dynamic_cast<TWHorizontalMenu*>(page->GetPageComponent("Rahmen_HorizontalMenue1"));
+        QVERIFY(h);
+        QCOMPARE(h->WMenuStructure, page->GetPageComponent("Rahmen_Menuestruktur1"));
+        QCOMPARE(h->DrawMenuText().Cells.size(), 3);
+    }
+
     void buildsTheMenuLines()
     {
         QTemporaryDir dir;
