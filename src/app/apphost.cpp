@@ -196,13 +196,6 @@ bool TAppHost::EditLink(QString& url, int& target)
     return true;
 }
 
-void TAppHost::EditListBoxItems(TWListBox* listBox)
-{
-    if (!FItemDialog)
-        FItemDialog = new TdlgEditItem(FParent);
-    FItemDialog->ShowFor(listBox);
-}
-
 bool TAppHost::EditMenuStructure(TMenuTree& tree)
 {
     TdlgEditMenuStructure dialog(Parent(), tree);
@@ -213,4 +206,11 @@ bool TAppHost::NewMenuStructureItems(TNewMenuItems& items)
 {
     TdlgNewMenuStructureItem dialog(Parent(), items);
     return dialog.exec() == QDialog::Accepted;
+}
+
+void TAppHost::EditListBoxItems(TWListBox* listBox)
+{
+    if (!FItemDialog)
+        FItemDialog = new TdlgEditItem(FParent);
+    FItemDialog->ShowFor(listBox);
 }
