@@ -152,10 +152,15 @@ main().catch((e) => {
   process.stdout.write(JSON.stringify({ error: String(e) }));
 }).finally(() => {
   // The profile goes once the browser has let go of it.
-  const done = () => {
-    try { fs.rmSync(profile, { recursive: true, force: true }); } catch (e) { /* left in the temporary folder */ }
+  // Its helper processes may still write for a moment: a few tries.
+  const done = (tries = 20) => {
+    try {
+      fs.rmSync(profile, { recursive: true, force: true });
+    } catch (e) {
+      if (tries > 0) { setTimeout(() => done(tries - 1), 100); return; }
+    }
     process.exit(0);
   };
   if (browser.exitCode !== null) done();
-  else { browser.once('exit', done); browser.kill(); }
+  else { browser.once('exit', () => done()); browser.kill(); }
 });
