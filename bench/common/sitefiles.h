@@ -61,32 +61,40 @@ struct Figures {
     qint64 Bytes = 0;
 };
 
-// False when a build failed.
+// False when a build failed. The three are taken in turns, so that a
+// machine busy with other work weighs on each of them alike.
 inline bool Measure(int runs, Figures& m)
 {
     const QString dir = Project().FileDir;
-    for (int r = 0; r < runs; ++r) {
+    const auto timed = [](auto&& work) {
+        QElapsedTimer t;
+        t.start();
+        const bool ok = work();
+        return ok ? t.nsecsElapsed() / 1e6 : -1.0;
+    };
+    const auto build = [&] {
         QDir(dir + "/website").removeRecursively();
-        QElapsedTimer t;
-        t.start();
-        if (!BuildWebsite(false))
-            return false;
-        m.Build = std::min(m.Build, t.nsecsElapsed() / 1e6);
-    }
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer t;
-        t.start();
-        TWebsiteBuilder builder(dir);
-        for (TWHTMLPage* page : Project().PageList)
-            builder.GeneratePage(*page);
-        m.Generate = std::min(m.Generate, t.nsecsElapsed() / 1e6);
-    }
+        return timed([] { return BuildWebsite(false); });
+    };
+    if (build() < 0)
+        return false;
     const QList<FileBytes> files = pageFiles(dir + "/website");
     m.Files = files.size();
     for (const FileBytes& f : files)
         m.Bytes += f.bytes.size();
-    for (int r = 0; r < runs; ++r)
+    for (int r = 0; r < runs; ++r) {
+        const double b = build();
+        if (b < 0)
+            return false;
+        m.Build = std::min(m.Build, b);
+        m.Generate = std::min(m.Generate, timed([&] {
+            TWebsiteBuilder builder(dir);
+            for (TWHTMLPage* page : Project().PageList)
+                builder.GeneratePage(*page);
+            return true;
+        }));
         m.Plain = std::min(m.Plain, writePlain(dir + "/plain", files));
+    }
     return true;
 }
 
