@@ -4,13 +4,9 @@
 //   bench_website [pages] [components per page] [runs]
 
 #include <QDir>
-#include <QDirIterator>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
 
 #include "model/formcomponents.h"
@@ -20,6 +16,7 @@
 #include "pages/htmlwindow.h"
 #include "pages/prjinfo.h"
 #include "website/builder.h"
+#include "../common/sitefiles.h"
 
 namespace {
 
@@ -91,40 +88,6 @@ void addPage(TPrjInfo& prj, int index, int components)
     }
 }
 
-struct FileBytes {
-    QString relative;
-    QByteArray bytes;
-};
-
-// The page files the build wrote (the pictures are copies, not written text).
-QList<FileBytes> pageFiles(const QString& site)
-{
-    QList<FileBytes> files;
-    QDirIterator it(site, {"*.htm", "*.css", "*.js"}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile f(it.next());
-        f.open(QIODevice::ReadOnly);
-        files.append({QDir(site).relativeFilePath(f.fileName()), f.readAll()});
-    }
-    return files;
-}
-
-double writePlain(const QString& root, const QList<FileBytes>& files)
-{
-    QDir(root).removeRecursively();
-    QDir().mkpath(root + "/css");
-    QDir().mkpath(root + "/javascript");
-    QElapsedTimer t;
-    t.start();
-    for (const FileBytes& f : files) {
-        QFile out(root + "/" + f.relative);
-        out.open(QIODevice::WriteOnly);
-        out.write(f.bytes);
-        out.close();
-    }
-    return t.nsecsElapsed() / 1e6;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -146,43 +109,14 @@ int main(int argc, char** argv)
     for (int i = 1; i <= pages; ++i)
         addPage(prj, i, components);
 
-    double build = 1e300;
-    for (int r = 0; r < runs; ++r) {
-        QDir(dir.path() + "/website").removeRecursively();
-        QElapsedTimer t;
-        t.start();
-        if (!BuildWebsite(false)) {
-            std::fprintf(stderr, "build failed\n");
-            return 1;
-        }
-        build = std::min(build, t.nsecsElapsed() / 1e6);
+    benchsite::Figures m;
+    if (!benchsite::Measure(runs, m)) {
+        std::fprintf(stderr, "build failed\n");
+        return 1;
     }
-
-    // The same pass without writing the page files: what the generation costs.
-    double generate = 1e300;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer t;
-        t.start();
-        TWebsiteBuilder builder(prj.FileDir);
-        for (TWHTMLPage* page : prj.PageList)
-            builder.GeneratePage(*page);
-        generate = std::min(generate, t.nsecsElapsed() / 1e6);
-    }
-
-    const QList<FileBytes> files = pageFiles(dir.path() + "/website");
-    qint64 bytes = 0;
-    for (const FileBytes& f : files)
-        bytes += f.bytes.size();
-    double plain = 1e300;
-    for (int r = 0; r < runs; ++r)
-        plain = std::min(plain, writePlain(dir.path() + "/plain", files));
-
     std::printf("website build: %d pages x %d components, %lld files, %.1f MB of page text\n", pages, components,
-                static_cast<long long>(files.size()), bytes / 1e6);
-    std::printf("  build (best of %d):          %8.1f ms  %8.0f pages/s\n", runs, build, pages / (build / 1000));
-    std::printf("  of which generating the lines: %6.1f ms\n", generate);
-    std::printf("  plain write of the same bytes: %6.1f ms\n", plain);
-    std::printf("  ratio build / plain write:     %6.2f  (target: at most 3)\n", build / plain);
+                static_cast<long long>(m.Files), m.Bytes / 1e6);
+    benchsite::Print(m, pages, runs);
     Project().Clear2();
     return 0;
 }

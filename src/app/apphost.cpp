@@ -13,6 +13,7 @@
 
 #include "app/dialogs.h"
 #include "app/listitemsdialog.h"
+#include "app/menudialogs.h"
 #include "model/formcomponents.h"
 
 TAppHost::TAppHost(QWidget* parentWindow) : FParent(parentWindow)
@@ -225,6 +226,18 @@ bool TAppHost::EditLink(QString& url, int& target)
     url = dialog.Url();
     target = dialog.Target();
     return true;
+}
+
+bool TAppHost::EditMenuStructure(TMenuTree& tree)
+{
+    TdlgEditMenuStructure dialog(Parent(), tree);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool TAppHost::NewMenuStructureItems(TNewMenuItems& items)
+{
+    TdlgNewMenuStructureItem dialog(Parent(), items);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void TAppHost::EditListBoxItems(TWListBox* listBox)

@@ -32,6 +32,8 @@ public:
     bool EditLink(QString& url, int& target) override;
     void EditListBoxItems(TWListBox* listBox) override;
     bool EditBarChartData(const QString& caption, QList<TWBarChartDataItem>& items, bool timeValues) override;
+    bool EditMenuStructure(TMenuTree& tree) override;
+    bool NewMenuStructureItems(TNewMenuItems& items) override;
 
     // "Beschreibung|*.ext" into Qt's "Beschreibung (*.ext)".
     static QString QtFilter(const QString& filter);

@@ -289,10 +289,7 @@ bool TfmEditor::SelectionTakesTyping() const
     case wotText2:
     case wotTable:
     case wotEdit:
-    case wotMemo:
-    case wotVerticalMenu:
-    case wotHorizontalMenu:
-    case wotBreadcrumbMenu: return true;
+    case wotMemo: return true;
     default: return false;
     }
 }

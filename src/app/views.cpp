@@ -14,6 +14,7 @@
 #include <QTableWidget>
 
 #include "app/chartview.h"
+#include "app/menuviews.h"
 #include "app/richtextviews.h"
 #include "model/formcomponents.h"
 #include "base/helpers.h"
@@ -595,6 +596,10 @@ TVisComp* TAppViewFactory::CreateView(TWPageObject* component, TVisComp* parent)
         view = CreateRichAreaView(component, parentWidget);
         typing = true;
         break;
+    case wotMenuStructure:
+    case wotVerticalMenu:
+    case wotHorizontalMenu:
+    case wotBreadcrumbMenu: view = CreateMenuView(component, parentWidget); break;
     default: return nullptr;
     }
     QWidget* w = view->Widget();

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+class TMenuTree;
+class TNewMenuItems;
 class TWListBox;
 struct TWBarChartDataItem;
 struct TWRadioGroupItem;
@@ -69,6 +71,11 @@ public:
         Q_UNUSED(timeValues);
         return false;
     }
+    // The menu structure dialog works on the tree (the caller's working copy,
+    // dropped when cancelled); the new entry dialog fills in its rows. Without
+    // a dialog (no user) both count as cancelled.
+    virtual bool EditMenuStructure(TMenuTree&) { return false; }
+    virtual bool NewMenuStructureItems(TNewMenuItems&) { return false; }
 };
 
 // A host for runs without a user: messages go to standard error, every question is

@@ -4,6 +4,7 @@
 
 #include "model/barchart.h"
 #include "model/formcomponents.h"
+#include "model/menus.h"
 #include "model/textcomponents.h"
 
 namespace {
@@ -61,6 +62,10 @@ TWPageObject* NewComponent(TWebObjectType kind, TWHTMLWindow* doc, int h, int w,
     case wotListBox: return new TWListBox(doc, h, w, top, left);
     case wotButton: return new TWButton(doc, h, w, top, left);
     case wotBarChart: return new TWBarChart(doc, h, w, top, left);
+    case wotMenuStructure: return new TWMenuStructure(doc, top, left);
+    case wotVerticalMenu: return new TWVerticalMenu(doc, h, w, top, left);
+    case wotHorizontalMenu: return new TWHorizontalMenu(doc, h, w, top, left);
+    case wotBreadcrumbMenu: return new TWBreadcrumbMenu(doc, h, w, top, left);
     default: return nullptr;
     }
 }

@@ -4,6 +4,7 @@
 
 #include "base/helpers.h"
 #include "base/host.h"
+#include "model/menus.h"
 #include "model/texts.h"
 #include "model/viscomp.h"
 #include "pages/componentfactory.h"
@@ -241,6 +242,8 @@ void TWHTMLWindow::SetValue(const QString& sv, TObjectInspectorItem oi, TWHTMLWi
         if (i >= 0) {
             infos[i].Name = sv;
             infos[i].Info->Name = sv;
+            if (!tpl)
+                TWMenuStructure::PageRenamed(infos[i].Info.get());
         }
         if (prj.ListView)
             prj.ListView->RenameName(tpl, WName, sv);

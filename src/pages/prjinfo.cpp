@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "model/menus.h"
 #include "model/proginfo.h"
 #include "pages/htmlwindow.h"
 
@@ -36,8 +37,11 @@ TPageInfo* TInfoList::Add(const QString& name, const QString& value, std::unique
 
 void TInfoList::Remove(int index)
 {
-    if (index >= 0 && index < Count())
-        FLines.erase(FLines.begin() + index);
+    if (index < 0 || index >= Count())
+        return;
+    // Menu entries that lead to the page keep its name instead of a freed entry.
+    TWMenuStructure::ForgetPageInfo(FLines[size_t(index)].Info.get());
+    FLines.erase(FLines.begin() + index);
 }
 
 TPrjInfo::TPrjInfo()

@@ -250,14 +250,39 @@ bool TWebsiteBuilder::BuildPages(const QList<TWHTMLWindow*>& pages)
         for (TWHTMLWindow* page : pages)
             if (page->WDataMenuItem)
                 hook(*this, *page);
+    bool ok = true;
     for (TWHTMLWindow* page : pages) {
         GeneratePage(*page);
         for (int i = 0; i < HeadScriptLines.Count(); ++i)
             HTMLLines.Insert(HeadInsertIndex + i, HeadScriptLines.Utf8At(i));
-        if (!WritePageFiles(*page))
-            return false;
+        if (!WritePageFiles(*page)) {
+            ok = false;
+            break;
+        }
     }
-    return true;
+    if (!FNotes.isEmpty())
+        Host().ShowMessage(NotesText());
+    return ok;
+}
+
+void TWebsiteBuilder::AddNote(const QString& header, const QString& line)
+{
+    for (auto& [h, lines] : FNotes) {
+        if (h == header) {
+            if (!lines.contains(line))
+                lines.append(line);
+            return;
+        }
+    }
+    FNotes.append({header, QStringList{line}});
+}
+
+QString TWebsiteBuilder::NotesText() const
+{
+    QStringList parts;
+    for (const auto& [header, lines] : FNotes)
+        parts.append(header + QStringLiteral("\r\n") + lines.join(QStringLiteral("\r\n")));
+    return parts.join(QStringLiteral("\r\n\r\n"));
 }
 
 bool BuildWebsite(bool commitInspector)

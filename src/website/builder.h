@@ -81,7 +81,14 @@ public:
     void EmitComponent(TWPageObject& comp);
 
     // Generates and writes every page of the list; stops at the first failure.
+    // The notes gathered meanwhile are shown as one message at the end.
     bool BuildPages(const QList<TWHTMLWindow*>& pages);
+
+    // Something the user should know about the built site (a link to a page
+    // the project no longer has): one line under its header, each line once.
+    void AddNote(const QString& header, const QString& line);
+    // The notes as the message shows them; empty when there are none.
+    QString NotesText() const;
 
 private:
     void ResetPage();
@@ -93,6 +100,7 @@ private:
     QSet<QString> FPageFlags;
     QHash<QString, QString> FCopied;  // destination → source, this build
     QSet<QString> FFolders;           // folders known to exist
+    QList<QPair<QString, QStringList>> FNotes;
 };
 
 // Behind "Website erstellen" (commitInspector true: an edit still open in the

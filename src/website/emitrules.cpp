@@ -1,5 +1,7 @@
 #include "website/emitrules.h"
 
+#include <QUrl>
+
 #include "base/helpers.h"
 #include "base/numbers.h"
 #include "model/wobject.h"
@@ -35,6 +37,19 @@ QString EscapeJSString(const QString& text)
         }
     }
     return out;
+}
+
+QString LinkPath(const QString& fileName)
+{
+    // Page names are letters and digits almost always: they stay as they are.
+    for (const QChar c : fileName) {
+        const char16_t u = c.unicode();
+        const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-' ||
+                           u == '.' || u == '_' || u == '~';
+        if (!plain)
+            return QString::fromLatin1(QUrl::toPercentEncoding(fileName));
+    }
+    return fileName;
 }
 
 QString TextToHTML(const QString& text, bool mask)
@@ -136,10 +151,15 @@ void AppendPositionLines(TLineList& out, const TWRectObject& c, TBoxLines which)
 
 void AppendBackgroundLine(TLineList& out, TColor color) { out.Add("background-color:", TCSSColor{color}, ';'); }
 
-void AppendFontLines(TLineList& out, const TWPlaceableRectTextObject& c)
+void AppendFontFamilyLines(TLineList& out, const TWPlaceableRectTextObject& c)
 {
     out.Add("font-family:", FontFamilyList(c.WFontList), ';');
     out.Add("font-size:", TCSSNumber{c.WFontSize}, CSSUnitSuffix(c.WFontUnit), ';');
+}
+
+void AppendFontLines(TLineList& out, const TWPlaceableRectTextObject& c)
+{
+    AppendFontFamilyLines(out, c);
     AppendBackgroundLine(out, c.WBackgroundColor);
     out.Add("text-align:", HAlignWord(c.WHAlign), ';');
 }
@@ -147,8 +167,18 @@ void AppendFontLines(TLineList& out, const TWPlaceableRectTextObject& c)
 void AppendTextLookLines(TLineList& out, const TWPlaceableRectTextObject& c)
 {
     out.Add("color:", TCSSColor{c.WTextColor}, ';');
+    AppendWeightStyleLines(out, c);
+    AppendDecorationLine(out, c);
+}
+
+void AppendWeightStyleLines(TLineList& out, const TWPlaceableRectTextObject& c)
+{
     out.Add(c.WBold ? "font-weight:bold;" : "font-weight:normal;");
     out.Add(c.WCursive ? "font-style:italic;" : "font-style:normal;");
+}
+
+void AppendDecorationLine(TLineList& out, const TWPlaceableRectTextObject& c)
+{
     if (c.WUnderline && c.WStrikeThrough)
         out.Add("text-decoration:underline line-through;");
     else if (c.WUnderline)

@@ -18,6 +18,10 @@ QString EscapeHTML(const QString& text);
 // quotes and line breaks escaped, and "<" written as \u003C, so that no text
 // ends the script element or opens a comment inside it.
 QString EscapeJSString(const QString& text);
+// A file name of the site as the path of a relative link: every character
+// but letters, digits and "-._~" percent-encoded, so that it can stand in
+// an attribute and a name with "#", "?" or a quote still finds its file.
+QString LinkPath(const QString& fileName);
 // Optionally escaped, runs of two blanks kept visible, CR LF as "<br>".
 QString TextToHTML(const QString& text, bool mask);
 // "#" and the six digits red, green, blue.
@@ -39,8 +43,13 @@ enum class TBoxLines { All, NoHeight, NoSize };
 void AppendPositionLines(TLineList& out, const TWRectObject& c, TBoxLines which = TBoxLines::All);
 // Font family, font size, background and alignment.
 void AppendFontLines(TLineList& out, const TWPlaceableRectTextObject& c);
+// Font family and font size alone.
+void AppendFontFamilyLines(TLineList& out, const TWPlaceableRectTextObject& c);
 // Colour, weight, style and decoration.
 void AppendTextLookLines(TLineList& out, const TWPlaceableRectTextObject& c);
+// Weight and style alone, and the decoration line.
+void AppendWeightStyleLines(TLineList& out, const TWPlaceableRectTextObject& c);
+void AppendDecorationLine(TLineList& out, const TWPlaceableRectTextObject& c);
 void AppendBackgroundLine(TLineList& out, TColor color);
 void AppendWrapLine(TLineList& out, bool wordWrap);
 // A block opener: "#" + name + suffix + " {" (suffix such as " span", " td").

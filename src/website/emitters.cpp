@@ -9,6 +9,7 @@ TEmitterTable& table()
         RegisterFormEmitters(init);
         RegisterRichTextEmitters(init);
         RegisterChartEmitters(init);
+        RegisterMenuEmitters(init);
         return init;
     }();
     return t;

@@ -33,6 +33,7 @@ void RegisterStaticEmitters(TEmitterTable& table);
 void RegisterFormEmitters(TEmitterTable& table);
 void RegisterRichTextEmitters(TEmitterTable& table);
 void RegisterChartEmitters(TEmitterTable& table);
+void RegisterMenuEmitters(TEmitterTable& table);
 
 // Adapts a typed emitter to the table's signature; a component whose class
 // does not fit its kind writes nothing instead of being misread.

@@ -27,6 +27,8 @@ public:
     std::function<bool(const QString&, QString&)> PictureDialog;
     std::function<bool(QString&, int&)> LinkDialog;
     std::function<bool(const QString&, QList<TWBarChartDataItem>&, bool)> BarChartDataDialog;
+    std::function<bool(TMenuTree&)> MenuStructureDialog;
+    std::function<bool(TNewMenuItems&)> NewMenuItemsDialog;
 
     void ShowMessage(const QString& text) override { Messages.append(text); }
     TMsgResult Ask(const QString& text, TMsgButtons, TMsgKind) override
@@ -51,6 +53,8 @@ public:
     {
         return BarChartDataDialog && BarChartDataDialog(c, i, t);
     }
+    bool EditMenuStructure(TMenuTree& t) override { return MenuStructureDialog && MenuStructureDialog(t); }
+    bool NewMenuStructureItems(TNewMenuItems& i) override { return NewMenuItemsDialog && NewMenuItemsDialog(i); }
 
     void Reset() { *this = TFakeHost(); }
 
