@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QUrl>
 
+#include "app/datadialogs.h"
 #include "app/dialogs.h"
 #include "app/listitemsdialog.h"
 #include "model/formcomponents.h"
@@ -200,4 +201,20 @@ void TAppHost::EditListBoxItems(TWListBox* listBox)
     if (!FItemDialog)
         FItemDialog = new TdlgEditItem(FParent);
     FItemDialog->ShowFor(listBox);
+}
+
+bool TAppHost::EditSQL(TCreateSQL& builder)
+{
+    if (!FSQLDialog)
+        FSQLDialog = new TfmCreateSQL(FParent);
+    return FSQLDialog->Run(builder);
+}
+
+bool TAppHost::EditAssignedFields(const QString& caption, const QStringList& available, QStringList& assigned)
+{
+    TfmAssignItems dialog(Parent(), caption, available, assigned);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    assigned = dialog.Assigned();
+    return true;
 }

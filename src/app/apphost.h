@@ -8,6 +8,7 @@
 #include "base/host.h"
 
 class TdlgEditItem;
+class TfmCreateSQL;
 
 class TAppHost : public THost {
 public:
@@ -31,6 +32,8 @@ public:
     bool EditPictureFile(const QString& caption, QString& fileName) override;
     bool EditLink(QString& url, int& target) override;
     void EditListBoxItems(TWListBox* listBox) override;
+    bool EditSQL(TCreateSQL& builder) override;
+    bool EditAssignedFields(const QString& caption, const QStringList& available, QStringList& assigned) override;
 
     // "Beschreibung|*.ext" into Qt's "Beschreibung (*.ext)".
     static QString QtFilter(const QString& filter);
@@ -39,4 +42,5 @@ private:
     QWidget* Parent() const;
     QPointer<QWidget> FParent;
     QPointer<TdlgEditItem> FItemDialog;
+    QPointer<TfmCreateSQL> FSQLDialog;  // made once and kept, as its choices are
 };

@@ -13,6 +13,7 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
+#include "app/datadialogs.h"
 #include "app/richtextviews.h"
 #include "model/formcomponents.h"
 #include "base/helpers.h"
@@ -554,6 +555,8 @@ TVisComp* TAppViewFactory::CreateView(TWPageObject* component, TVisComp* parent)
         view = CreateRichAreaView(component, parentWidget);
         typing = true;
         break;
+    case wotDatabase:
+    case wotDataSource: view = CreateDataIconView(component, parentWidget); break;
     default: return nullptr;
     }
     QWidget* w = view->Widget();

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+class TCreateSQL;
 class TWListBox;
 struct TWRadioGroupItem;
 
@@ -58,6 +59,12 @@ public:
     virtual bool EditLink(QString& url, int& target) = 0;
     // The list-item dialog edits the list box directly (a tool window).
     virtual void EditListBoxItems(TWListBox* listBox) = 0;
+
+    // The data dialogs. The SQL builder works on the builder's own state (it is
+    // prepared by the caller); true when it was closed with OK.
+    virtual bool EditSQL(TCreateSQL&) { return false; }
+    // The field assignment: the available fields and the assigned ones, in order.
+    virtual bool EditAssignedFields(const QString&, const QStringList&, QStringList&) { return false; }
 };
 
 // A host for runs without a user: messages go to standard error, every question is

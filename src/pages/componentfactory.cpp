@@ -1,5 +1,6 @@
 #include "pages/componentfactory.h"
 
+#include <array>
 #include <memory>
 
 #include "model/formcomponents.h"
@@ -41,6 +42,11 @@ const KindEntry kindTable[] = {
     {wotDataMenuItem, "dataMenuItem"},
     {wotDataMenuStructure, "dataMenuStructure"},
 };
+std::array<TComponentCreator, WebObjectTypeCount>& registeredCreators()
+{
+    static std::array<TComponentCreator, WebObjectTypeCount> creators{};
+    return creators;
+}
 }  // namespace
 
 TWPageObject* NewComponent(TWebObjectType kind, TWHTMLWindow* doc, int h, int w, int top, int left)
@@ -59,8 +65,15 @@ TWPageObject* NewComponent(TWebObjectType kind, TWHTMLWindow* doc, int h, int w,
     case wotRadioGroup: return new TWRadioGroup(doc, h, w, top, left);
     case wotListBox: return new TWListBox(doc, h, w, top, left);
     case wotButton: return new TWButton(doc, h, w, top, left);
-    default: return nullptr;
+    default: break;
     }
+    const TComponentCreator create = registeredCreators()[kind];
+    return create ? create(doc, h, w, top, left) : nullptr;
+}
+
+void RegisterComponentClass(TWebObjectType kind, TComponentCreator creator)
+{
+    registeredCreators()[kind] = creator;
 }
 
 bool HasComponentClass(TWebObjectType kind)

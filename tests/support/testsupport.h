@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "base/host.h"
+#include "data/datacomponents.h"
 #include "persist/documentfile.h"
 
 class TFakeHost : public THost {
@@ -45,6 +46,15 @@ public:
     bool EditPictureFile(const QString& c, QString& f) override { return PictureDialog && PictureDialog(c, f); }
     bool EditLink(QString& u, int& t) override { return LinkDialog && LinkDialog(u, t); }
     void EditListBoxItems(TWListBox*) override {}
+
+    // The data dialogs: the script plays the user on the builder's state.
+    std::function<bool(TCreateSQL&)> SQLDialog;
+    std::function<bool(const QString&, const QStringList&, QStringList&)> AssignFieldsDialog;
+    bool EditSQL(TCreateSQL& b) override { return SQLDialog && SQLDialog(b); }
+    bool EditAssignedFields(const QString& c, const QStringList& a, QStringList& f) override
+    {
+        return AssignFieldsDialog && AssignFieldsDialog(c, a, f);
+    }
 
     void Reset() { *this = TFakeHost(); }
 
@@ -87,6 +97,7 @@ QByteArray PngPicture(int width, int height);
             qputenv("QT_QPA_PLATFORM", "offscreen");             \
         QGuiApplication app(argc, argv);                         \
         InstallDocumentFiles();                                  \
+        InstallDataComponents();                                 \
         TestClass tc;                                            \
         QTEST_SET_MAIN_SOURCE_PATH                               \
         return qmtest::RunTest(&tc, argc, argv);                 \
