@@ -26,14 +26,16 @@
 namespace {
 
 // Width of a combo box: its widest entry with room for the arrow (and the
-// scroll bar when the list scrolls), within the bounds.
-int fitComboWidth(const QComboBox* box, int min, int max)
+// scroll bar when the list scrolls), within the bounds. The style may need more
+// room around the text than that; its own measure then counts.
+int fitComboWidth(QComboBox* box, int min, int max)
 {
     const QFontMetrics fm(box->font());
     int widest = 0;
     for (int i = 0; i < box->count(); ++i)
         widest = qMax(widest, fm.horizontalAdvance(box->itemText(i)));
-    const int width = widest + (box->count() > box->maxVisibleItems() ? 30 : 22);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    const int width = qMax(widest + (box->count() > box->maxVisibleItems() ? 30 : 22), box->sizeHint().width());
     return qBound(min, width, max);
 }
 
@@ -55,7 +57,14 @@ public:
             c = QLatin1Char('\b');
         if (c.unicode() < 32 && c != QLatin1Char('\b'))
             return false;
-        return !TCreateSQL::NumberKeyAccepted(edit->text(), edit->cursorPosition(), c);
+        // A typed key replaces the selection: judge it against what stays.
+        QString rest = edit->text();
+        int caret = edit->cursorPosition();
+        if (edit->hasSelectedText() && c != QLatin1Char('\b')) {
+            caret = edit->selectionStart();
+            rest.remove(caret, edit->selectedText().size());
+        }
+        return !TCreateSQL::NumberKeyAccepted(rest, caret, c);
     }
 };
 
@@ -175,7 +184,7 @@ void TfmCreateSQL::ShowState()
                 combo->addItems(control.Items);
                 combo->setCurrentIndex(control.ItemIndex);
                 combo->setFixedHeight(24);
-                combo->setFixedWidth(fitComboWidth(combo, 20, 200) + (control.Highlighted ? 0 : 0));
+                combo->setFixedWidth(fitComboWidth(combo, 20, 200));
                 QPalette pal = combo->palette();
                 pal.setColor(QPalette::Text, control.Highlighted ? QColor(Qt::blue) : QColor(Qt::black));
                 pal.setColor(QPalette::ButtonText, control.Highlighted ? QColor(Qt::blue) : QColor(Qt::black));
