@@ -88,15 +88,17 @@ int runBigEngine(const QString& folder)
     return ds.RecordCount();
 }
 
-int runBigSqlite(const std::vector<TRow>& t)
+// Creates the table and inserts the rows in one transaction, as a program
+// handing SQLite its data would.
+void insertRows(sqlite3* db, const char* table, const std::vector<TRow>& rows)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open(":memory:", &db);
-    sqlite3_exec(db, "CREATE TABLE t(k INTEGER, v REAL, x TEXT, y TEXT, f INTEGER);", nullptr, nullptr, nullptr);
+    const QByteArray create = QByteArray("CREATE TABLE ") + table + "(k INTEGER, v REAL, x TEXT, y TEXT, f INTEGER);";
+    sqlite3_exec(db, create.constData(), nullptr, nullptr, nullptr);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* ins = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO t VALUES(?,?,?,?,?)", -1, &ins, nullptr);
-    for (const TRow& r : t) {
+    const QByteArray insert = QByteArray("INSERT INTO ") + table + " VALUES(?,?,?,?,?)";
+    sqlite3_prepare_v2(db, insert.constData(), -1, &ins, nullptr);
+    for (const TRow& r : rows) {
         const QByteArray x = r.x.toUtf8(), y = r.y.toUtf8();
         sqlite3_bind_int(ins, 1, r.k);
         sqlite3_bind_double(ins, 2, r.v);
@@ -108,6 +110,13 @@ int runBigSqlite(const std::vector<TRow>& t)
     }
     sqlite3_finalize(ins);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+int runBigSqlite(const std::vector<TRow>& t)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(":memory:", &db);
+    insertRows(db, "t", t);
     sqlite3_stmt* q = nullptr;
     sqlite3_prepare_v2(db, "SELECT x, v FROM t WHERE v > 50 AND f IS TRUE OR k < 1000 ORDER BY x", -1, &q, nullptr);
     int count = 0;
@@ -131,27 +140,8 @@ int runSqlite(const std::vector<TRow>& a, const std::vector<TRow>& b)
 {
     sqlite3* db = nullptr;
     sqlite3_open(":memory:", &db);
-    sqlite3_exec(db, "CREATE TABLE a(k INTEGER, v REAL, x TEXT, y TEXT, f INTEGER);"
-                     "CREATE TABLE b(k INTEGER, v REAL, x TEXT, y TEXT, f INTEGER);", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    for (const char* table : {"a", "b"}) {
-        const auto& rows = table[0] == 'a' ? a : b;
-        sqlite3_stmt* ins = nullptr;
-        const QByteArray sql = QByteArray("INSERT INTO ") + table + " VALUES(?,?,?,?,?)";
-        sqlite3_prepare_v2(db, sql.constData(), -1, &ins, nullptr);
-        for (const TRow& r : rows) {
-            const QByteArray x = r.x.toUtf8(), y = r.y.toUtf8();
-            sqlite3_bind_int(ins, 1, r.k);
-            sqlite3_bind_double(ins, 2, r.v);
-            sqlite3_bind_text(ins, 3, x.constData(), x.size(), SQLITE_TRANSIENT);
-            sqlite3_bind_text(ins, 4, y.constData(), y.size(), SQLITE_TRANSIENT);
-            sqlite3_bind_int(ins, 5, r.f);
-            sqlite3_step(ins);
-            sqlite3_reset(ins);
-        }
-        sqlite3_finalize(ins);
-    }
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    insertRows(db, "a", a);
+    insertRows(db, "b", b);
     sqlite3_stmt* q = nullptr;
     sqlite3_prepare_v2(db, "SELECT a.x, b.y FROM a, b WHERE a.k = b.k AND a.v > 10 ORDER BY b.y", -1, &q, nullptr);
     int count = 0;

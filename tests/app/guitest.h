@@ -5,7 +5,20 @@
 #include <QApplication>
 #include <QTest>
 
+#include "pages/htmlwindow.h"
+#include "pages/prjinfo.h"
 #include "testsupport.h"
+
+// Lets the main window go without asking to save what the test changed.
+inline void CloseWithoutQuestions(QWidget* main)
+{
+    Project().SetModified(nullptr, false);
+    for (TWHTMLWindow* doc : Project().PageList)
+        doc->Modified = false;
+    for (TWHTMLWindow* doc : Project().TemplateList)
+        doc->Modified = false;
+    delete main;
+}
 
 #define QM_GUI_TEST_MAIN(TestClass)                              \
     int main(int argc, char** argv)                              \

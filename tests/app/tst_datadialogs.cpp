@@ -98,15 +98,7 @@ private Q_SLOTS:
         QCOMPARE(host.Messages, QStringList());
     }
 
-    void cleanupTestCase()
-    {
-        Project().SetModified(nullptr, false);
-        for (TWHTMLWindow* doc : Project().PageList)
-            doc->Modified = false;
-        for (TWHTMLWindow* doc : Project().TemplateList)
-            doc->Modified = false;
-        delete main;
-    }
+    void cleanupTestCase() { CloseWithoutQuestions(main); }
 
     void dataPageInTheEditor()
     {

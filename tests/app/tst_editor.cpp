@@ -66,15 +66,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(main));
     }
 
-    void cleanupTestCase()
-    {
-        Project().SetModified(nullptr, false);
-        for (TWHTMLWindow* doc : Project().PageList)
-            doc->Modified = false;
-        for (TWHTMLWindow* doc : Project().TemplateList)
-            doc->Modified = false;
-        delete main;
-    }
+    void cleanupTestCase() { CloseWithoutQuestions(main); }
 
     void captionsAtStart()
     {

@@ -62,17 +62,7 @@ bool clickStatement(TCreateSQL& b)
         && click(TSQLAction::Ende);
 }
 
-QString rowsText(TDataSet& ds)
-{
-    QStringList lines{ds.FieldNames().join(',')};
-    for (ds.First(); !ds.Eof(); ds.Next()) {
-        QStringList cells;
-        for (int f = 0; f < ds.FieldCount(); ++f)
-            cells << (ds.IsNull(f) ? QStringLiteral("-") : ds.AsString(f));
-        lines << cells.join(',');
-    }
-    return lines.join('|');
-}
+QString rowsText(TDataSet& ds) { return sqlcases::RowsText(ds); }
 
 }  // namespace
 

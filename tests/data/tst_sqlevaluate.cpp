@@ -9,8 +9,7 @@ class TestSqlEvaluate : public QObject {
     Q_OBJECT
     QTemporaryDir FDir;
 
-    // "field,field|value,value|..." with "-" for no value
-    static QString rowsText(TDataSet& ds);
+    static QString rowsText(TDataSet& ds) { return sqlcases::RowsText(ds); }
 
 private Q_SLOTS:
     void initTestCase();
@@ -34,18 +33,6 @@ void TestSqlEvaluate::initTestCase()
 {
     QVERIFY(FDir.isValid());
     QVERIFY(sqlcases::WriteTables(FDir.path()));
-}
-
-QString TestSqlEvaluate::rowsText(TDataSet& ds)
-{
-    QStringList lines{ds.FieldNames().join(',')};
-    for (ds.First(); !ds.Eof(); ds.Next()) {
-        QStringList cells;
-        for (int f = 0; f < ds.FieldCount(); ++f)
-            cells << (ds.IsNull(f) ? QStringLiteral("-") : ds.AsString(f));
-        lines << cells.join(',');
-    }
-    return lines.join('|');
 }
 
 void TestSqlEvaluate::result_data()
