@@ -148,10 +148,11 @@ void TfmCreateSQL::ShowState()
     Memo1->setPlainText(b.Trace.join(QLatin1Char('\n')));
     btOK->setEnabled(b.OkEnabled());
 
-    // The old row goes once the click that led here is over.
-    if (FRow) {
-        FRow->hide();
-        FRow->deleteLater();
+    // The old row goes once the click that led here is over (setWidget would
+    // free it at once, under the control whose signal is being handled).
+    if (QWidget* old = MainScrollBox->takeWidget()) {
+        old->hide();
+        old->deleteLater();
     }
     Tiles.clear();
     FRow = new QWidget;
