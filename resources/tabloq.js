@@ -51,6 +51,10 @@ var tabloq = (function () {
     return a.length === b.length ? 0 : (a.length < b.length ? -1 : 1);
   }
 
+  function foldedText(s) {
+    return s.replace(/[A-Z]+/g, function (m) { return m.toLowerCase(); });
+  }
+
   function compareOrderText(a, b) {
     var c = compareFolded(a, b);
     if (c !== 0) return c;
@@ -236,111 +240,148 @@ var tabloq = (function () {
     return e.length >= 2 && e.charAt(0) === n && e.charAt(1) === "=";
   }
 
-  function bracketsToAnd(w, start) {
-    var depth = 0, firstOpen = 0, runStart = -1, runEnd = -1, inAnd = false, seenOr = false;
-    for (var i = start; i < w.length; i++) {
-      var e = w[i];
-      if (e === "1") {
-        if (firstOpen === 0) { firstOpen = i; depth++; }
-      } else if (e === "2") {
-        if (--depth < 0) break;
-      } else if (depth === 0) {
-        if (isName(e, "3")) {
-          if (!inAnd) runStart = i;
-        } else if (e === "7") {
-          inAnd = true;
-        } else if (e === "8") {
-          seenOr = true;
-          if (inAnd && runStart !== -1 && runEnd !== -1) {
-            w.splice(runEnd + 1, 0, "2");
-            w.splice(runStart, 0, "1");
-            i += 2;
-            inAnd = false;
-            runStart = runEnd = -1;
-          }
-        } else if (isName(e, "6")) {
-          if (inAnd) runEnd = i;
-        }
-      }
-    }
-    if (inAnd && seenOr && runStart !== -1 && runEnd !== -1) {
-      w.splice(runEnd + 1, 0, "2");
-      w.splice(runStart, 0, "1");
-    }
-    if (firstOpen !== 0) bracketsToAnd(w, firstOpen + 1);
-  }
+  // The where list read as the builder writes it: a level is operands joined by
+  // AND ("7") or OR ("8"), an operand is any number of NOTs ("0") before a
+  // condition (its four entries) or a bracket group ("1" ... "2"). The rewrites
+  // work on this form and keep the meaning of standard SQL: brackets first, then
+  // NOT, then AND, then OR. null when the list is not of that form.
+  var MAX_WHERE_DEPTH = 200;
 
-  function removeNotBeforeBracket(w) {
-    for (var p = 0; p < w.length; p++) {
-      if (!(w[p] === "0" && p + 1 < w.length && w[p + 1] === "1")) continue;
-      w.splice(p, 1);
-      var depth = 0, j = p + 1;
-      while (depth >= 0 && j < w.length) {
-        if (depth === 0) {
-          if (w[j] === "1" || isName(w[j], "3")) {
-            if (w[j - 1] === "0") { w.splice(j - 1, 1); j--; }
-            else { w.splice(j, 0, "0"); j++; }
-          } else if (w[j] === "7") {
-            w[j] = "8";
-          } else if (w[j] === "8") {
-            w[j] = "7";
-          }
-        }
-        if (w[j] === "1") depth++;
-        else if (w[j] === "2") depth--;
-        j++;
-      }
-    }
-  }
-
-  var INVERSE = [5, 4, 3, 2, 1, 0];
-
-  function removeNotBeforeOperand(w) {
-    for (var p = 0; p < w.length; p++) {
-      if (!(w[p] === "0" && p + 2 < w.length && isName(w[p + 1], "3") && isName(w[p + 2], "4"))) continue;
-      var text = entryValue(w[p + 2]);
-      var op = /^[+-]?[0-9]+$/.test(text) ? parseInt(text, 10) : null;
-      w.splice(p, 1);
-      if (op !== null && op >= 0 && op < 6) {
-        w[p + 1] = "4=" + INVERSE[op];
-      } else if (op === 6 && p + 3 < w.length) {
-        var value = entryValue(w[p + 3]), name = entryName(w[p + 3]);
-        if (value === "true") w[p + 3] = name + "=false";
-        else if (value === "false") w[p + 3] = name + "=true";
-      }
-      p += 3;
-    }
-  }
-
-  function removeUselessBrackets(w) {
-    for (var i = 0; i < w.length; i++) {
-      if (!(w[i] === "1" && i + 1 < w.length && w[i + 1] === "1")) continue;
-      var depth = 2, j = i + 2;
-      while (depth <= 2 && j < w.length) {
-        if (w[j] === "1") {
-          depth++;
-        } else if (w[j] === "2" && depth === 2) {
-          if (j + 1 < w.length && w[j + 1] === "2") {
-            w.splice(i, 1);
-            w.splice(j, 1);
-            j--;
-          }
+  function readWhere(w) {
+    var at = 0, depth = 0;
+    function level(inGroup) {
+      var lv = { items: [], ops: [] };
+      for (;;) {
+        var item = { nots: 0, cond: null, group: null };
+        while (at < w.length && w[at] === "0") { item.nots++; at++; }
+        if (at >= w.length) return null;
+        if (w[at] === "1") {
+          if (++depth > MAX_WHERE_DEPTH) return null;
+          at++;
+          item.group = level(true);
+          if (!item.group) return null;
           depth--;
+        } else if (at + 3 < w.length && isName(w[at], "3") && isName(w[at + 1], "4") &&
+                   isName(w[at + 2], "5") && isName(w[at + 3], "6")) {
+          item.cond = w.slice(at, at + 4);
+          at += 4;
+        } else {
+          return null;
         }
-        j++;
+        lv.items.push(item);
+        if (at >= w.length) return inGroup ? null : lv;
+        if (w[at] === "2") { at++; return inGroup ? lv : null; }
+        if (w[at] !== "7" && w[at] !== "8") return null;
+        lv.ops.push(w[at++]);
       }
     }
-    if (w.length > 0 && w[0] === "1" && w[w.length - 1] === "2") {
-      var d = 0;
-      for (var k = 0; k < w.length; k++) {
-        if (w[k] === "1") d++;
-        else if (w[k] === "2") d--;
-        if (d === 0) {
-          if (k === w.length - 1) { w.pop(); w.shift(); }
-          break;
-        }
+    if (w.length === 0) return null;
+    var top = level(false);
+    return top && at === w.length ? top : null;
+  }
+
+  function writeWhere(lv, out) {
+    for (var i = 0; i < lv.items.length; i++) {
+      if (i > 0) out.push(lv.ops[i - 1]);
+      var item = lv.items[i];
+      for (var k = 0; k < item.nots; k++) out.push("0");
+      if (item.group) {
+        out.push("1");
+        writeWhere(item.group, out);
+        out.push("2");
+      } else {
+        for (var c = 0; c < item.cond.length; c++) out.push(item.cond[c]);
       }
     }
+  }
+
+  function rewrite(w, change) {
+    var top = readWhere(w);
+    if (!top) return;
+    change(top);
+    var out = [];
+    writeWhere(top, out);
+    w.length = 0;
+    for (var i = 0; i < out.length; i++) w.push(out[i]);
+  }
+
+  function isMixed(lv) {
+    return lv.ops.indexOf("7") >= 0 && lv.ops.indexOf("8") >= 0;
+  }
+
+  // AND binds closer than OR: each AND run beside an OR becomes a group.
+  function bracketAndRuns(lv) {
+    lv.items.forEach(function (item) { if (item.group) bracketAndRuns(item.group); });
+    if (!isMixed(lv)) return;
+    var items = [], ops = [], i = 0;
+    while (i < lv.items.length) {
+      var end = i;
+      while (end + 1 < lv.items.length && lv.ops[end] === "7") end++;
+      if (end === i) {
+        items.push(lv.items[i]);
+      } else {
+        var run = { items: lv.items.slice(i, end + 1), ops: [] };
+        for (var k = i; k < end; k++) run.ops.push("7");
+        items.push({ nots: 0, cond: null, group: run });
+      }
+      if (end + 1 < lv.items.length) ops.push("8");
+      i = end + 1;
+    }
+    lv.items = items;
+    lv.ops = ops;
+  }
+
+  // De Morgan: a NOT before a group negates its operands and swaps AND and OR.
+  function moveNotsIntoGroups(lv) {
+    lv.items.forEach(function (item) {
+      if (!item.group) return;
+      if (item.nots % 2 === 1) {
+        if (isMixed(item.group)) bracketAndRuns(item.group);
+        item.group.ops = item.group.ops.map(function (op) { return op === "7" ? "8" : "7"; });
+        item.group.items.forEach(function (inner) { inner.nots = inner.nots > 0 ? inner.nots - 1 : 1; });
+      }
+      item.nots = 0;
+      moveNotsIntoGroups(item.group);
+    });
+  }
+
+  // A NOT before a condition inverts its operator; IS and IS NOT ("4=7") swap.
+  var INVERSE = [5, 4, 3, 2, 1, 0, 7, 6];
+
+  function foldNotsIntoConditions(lv) {
+    lv.items.forEach(function (item) {
+      if (item.group) { foldNotsIntoConditions(item.group); return; }
+      if (item.nots % 2 === 0) { item.nots = 0; return; }
+      var text = entryValue(item.cond[1]);
+      var op = /^[+-]?[0-9]+$/.test(text) ? parseInt(text, 10) : -1;
+      if (op < 0 || op > 7) return;
+      item.cond[1] = "4=" + INVERSE[op];
+      item.nots = 0;
+    });
+  }
+
+  function removeDoubledBrackets(lv) {
+    lv.items.forEach(function (item) {
+      if (!item.group) return;
+      while (item.group.items.length === 1 && item.group.items[0].group && item.group.items[0].nots === 0)
+        item.group = item.group.items[0].group;
+      removeDoubledBrackets(item.group);
+    });
+  }
+
+  function normalizeWhere(w) {
+    rewrite(w, bracketAndRuns);
+    rewrite(w, moveNotsIntoGroups);
+    rewrite(w, foldNotsIntoConditions);
+    rewrite(w, function (top) {
+      removeDoubledBrackets(top);
+      if (top.items.length === 1 && top.items[0].group && top.items[0].nots === 0) {
+        var inner = top.items[0].group;
+        top.items = inner.items;
+        top.ops = inner.ops;
+      }
+    });
+    rewrite(w, bracketAndRuns);
   }
 
   function resolveOperand(value, ctx) {
@@ -390,6 +431,7 @@ var tabloq = (function () {
           cond.t2 = right.table;
           cond.f2 = right.field;
         } else if (cond.type === 2) {
+          // "," or "." as the decimal separator, whatever the locale; no group separators
           cond.value = parseNumber(value.replace(",", "."));
           if (cond.value === null && tree.error === null) tree.error = "'" + value + "' ist kein gültiger Gleitkommawert";
         } else if (cond.type === 7) {
@@ -409,7 +451,7 @@ var tabloq = (function () {
       case 2: return c >= 0;
       case 3: return c < 0;
       case 4: return c <= 0;
-      case 5: return c !== 0;
+      case 5: case 7: return c !== 0;
     }
     return false;
   }
@@ -436,7 +478,9 @@ var tabloq = (function () {
       right = c.value;
     }
     var cmp = compareValues(left, right);
-    return cmp !== null && satisfies(c.op, cmp);
+    // IS is decided for every row: a comparison that cannot be made is "not equal"
+    if (cmp === null) return c.op === 7;
+    return satisfies(c.op, cmp);
   }
 
   function evaluatePart(tree, k, ctx, rows) {
@@ -628,20 +672,24 @@ var tabloq = (function () {
   var OPERATOR_CODES = [2, 4, 5, 0, 1, 3, 6];
 
   // The text after the column list of the statement, turned into the entries the
-  // editor stores: where sections and order sections.
+  // editor stores: where sections and order sections. A column is tried before
+  // the keywords, since a table may be named like one ("OR-x").
   function parseClauses(sc) {
     var where = [], order = [];
     if (sc.word("WHERE")) {
       for (;;) {
         if (sc.atEnd()) break;
-        if (sc.s.substr(sc.p, 8) === "ORDER BY") break;
-        if (sc.word("NOT")) { where.push("0"); continue; }
-        if (sc.word("(")) { where.push("1"); continue; }
-        if (sc.word(")")) { where.push("2"); continue; }
-        if (sc.word("AND")) { where.push("7"); continue; }
-        if (sc.word("OR")) { where.push("8"); continue; }
+        sc.skip();
         var col = sc.column();
-        if (!col) throw new Error("Spalte erwartet bei " + sc.p);
+        if (!col) {
+          if (sc.s.substr(sc.p, 8) === "ORDER BY") break;
+          if (sc.word("NOT")) { where.push("0"); continue; }
+          if (sc.word("(")) { where.push("1"); continue; }
+          if (sc.word(")")) { where.push("2"); continue; }
+          if (sc.word("AND")) { where.push("7"); continue; }
+          if (sc.word("OR")) { where.push("8"); continue; }
+          throw new Error("Spalte erwartet bei " + sc.p);
+        }
         where.push("3=" + col.table + "." + col.field);
         var op = -1;
         sc.skip();
@@ -679,6 +727,8 @@ var tabloq = (function () {
         where.push("5=2", "6=" + num);
         sc.p = p + num.length;
       }
+      // A dangling AND, a bracket left open, two conditions without AND or OR
+      if (!readWhere(where)) throw new Error("WHERE-Bedingung unvollständig oder zu tief verschachtelt");
     }
     if (sc.word("ORDER BY")) {
       do {
@@ -693,12 +743,16 @@ var tabloq = (function () {
     return { where: where, order: order };
   }
 
+  // Page data is outside input: a select list longer than this is refused.
+  var MAX_SELECT_FIELDS = 1000;
+
   function parseSelectList(sc) {
     var fields = [];
     while (!sc.atEnd()) {
       var col = sc.column();
       if (!col) throw new Error("Spalte erwartet bei " + sc.p);
       fields.push(col.table + ".tqf=" + col.field);
+      if (fields.length > MAX_SELECT_FIELDS) throw new Error("zu viele Spalten");
       sc.skip();
       if (sc.word("AS")) {
         // The alias runs to the next ", table.field" or to the end; it names
@@ -706,11 +760,13 @@ var tabloq = (function () {
         var s = sc.s, q = sc.p, next = s.length;
         for (; q < s.length; q++)
           if (s.charAt(q) === "," && sc.columnAt(q + 1 + (/\s/.test(s.charAt(q + 1)) ? 1 : 0))) { next = q; break; }
+        if (s.substring(sc.p, next).trim() === "") throw new Error("Name nach AS erwartet");
         sc.p = next;
       }
       sc.skip();
       if (!sc.word(",") && !sc.atEnd()) throw new Error("Komma erwartet bei " + sc.p);
     }
+    if (fields.length === 0) throw new Error("keine Spalte");
     return fields;
   }
 
@@ -719,13 +775,10 @@ var tabloq = (function () {
 
   // A data source in table mode asks for its assigned fields by their bare names:
   // the table's rows in file order, the columns as named (a name may repeat). A
-  // name the table does not have leaves the table as it is, as in the editor.
-  function tableModeRows(head, tablesByName) {
-    var table = tablesByName[head.tables[0]] || { fields: [], rows: [] };
-    var names = head.select.split(",").map(function (s) { return s.trim(); })
-      .filter(function (s) { return s !== ""; });
+  // plain name the table does not have leaves the table as it is, as in the editor.
+  function tableModeRows(names, table) {
     var columns = names.map(function (n) { return fieldIndex(table, n); });
-    if (names.length === 0 || columns.indexOf(-1) >= 0)
+    if (columns.indexOf(-1) >= 0)
       columns = table.fields.map(function (f, i) { return i; });
     names = columns.map(function (c) { return table.fields[c].name; });
     return [names].concat(table.rows.map(function (r) {
@@ -733,14 +786,27 @@ var tabloq = (function () {
     }));
   }
 
-  function isTableMode(head, tablesByName) {
-    if (head.star || head.tables.length !== 1 || head.clauses.trim() !== "") return false;
-    var sc = new Scanner(head.select, head.tables, tablesByName);
-    return sc.column() === null;
+  // The names of a table-mode statement (one table, no clauses, every entry a
+  // field of the table or a plain name); null for anything else, which is read
+  // as a statement with columns and refused when it is none.
+  function tableModeNames(head, tablesByName) {
+    if (head.star || head.tables.length !== 1 || head.clauses.trim() !== "") return null;
+    var table = tablesByName[head.tables[0]] || { fields: [], rows: [] };
+    var names = head.select.split(",").map(function (s) { return s.trim(); });
+    if (names.length > MAX_SELECT_FIELDS) return null;
+    var prefix = head.tables[0] + ".";
+    for (var i = 0; i < names.length; i++) {
+      var n = names[i];
+      if (n === "") return null;
+      if (n.substring(0, prefix.length) === prefix) return null;  // table.field: a column
+      if (fieldIndex(table, n) < 0 && !/^[^\s.,()'"]+$/.test(n)) return null;
+    }
+    return names;
   }
 
   function evaluate(head, tablesByName) {
-    if (isTableMode(head, tablesByName)) return tableModeRows(head, tablesByName);
+    var plain = tableModeNames(head, tablesByName);
+    if (plain) return tableModeRows(plain, tablesByName[head.tables[0]] || { fields: [], rows: [] });
     var sc = new Scanner(head.select, head.tables, tablesByName);
     var selectFields = head.star ? [] : parseSelectList(sc);
     var clauses = parseClauses(new Scanner(head.clauses, head.tables, tablesByName));
@@ -780,11 +846,7 @@ var tabloq = (function () {
 
     var tree = null;
     if (w.length > 0) {
-      bracketsToAnd(w, 0);
-      removeNotBeforeBracket(w);
-      removeNotBeforeOperand(w);
-      removeUselessBrackets(w);
-      bracketsToAnd(w, 0);
+      normalizeWhere(w);
       tree = { parts: [], conditions: [], error: null };
       buildWhereTree(w, 0, tree, ctx);
       if (tree.error) throw new Error(tree.error);
@@ -805,13 +867,16 @@ var tabloq = (function () {
     }
     function sourceName(c) { return ctx.tables[c.t].fields[c.f].name; }
     function prefixed(c) { return baseName(ctx.names[c.t]) + "_" + sourceName(c); }
+    var nameCount = new Map();
+    columns.forEach(function (c) {
+      var key = foldedText(sourceName(c));
+      nameCount.set(key, (nameCount.get(key) || 0) + 1);
+    });
     var names = columns.map(function (c) {
-      var same = 0;
-      columns.forEach(function (d) { if (compareFolded(sourceName(d), sourceName(c)) === 0) same++; });
-      return same > 1 ? prefixed(c) : sourceName(c);
+      return nameCount.get(foldedText(sourceName(c))) > 1 ? prefixed(c) : sourceName(c);
     });
 
-    var sortColumns = [], descNames = [];
+    var sortColumns = [], desc = [];  // per ordering entry: a column named twice keeps each direction
     for (var j = 0; j < o.length; j++) {
       if (!isName(o[j], "0")) continue;
       var ov = entryValue(o[j]), odot = ov.indexOf(".");
@@ -830,7 +895,8 @@ var tabloq = (function () {
       }
       if (pos < 0) continue;
       sortColumns.push(pos);
-      if (j + 1 < o.length && o[j + 1] === "2") { descNames.push(names[pos]); j++; }
+      desc.push(j + 1 < o.length && o[j + 1] === "2");
+      if (desc[desc.length - 1]) j++;
     }
 
     var combos = walkRows(ctx, tree);
@@ -838,7 +904,6 @@ var tabloq = (function () {
       return columns.map(function (c) { return ctx.tables[c.t].rows[rows[c.t]][c.f]; });
     });
     if (sortColumns.length > 0) {
-      var desc = sortColumns.map(function (c) { return descNames.indexOf(names[c]) >= 0; });
       records.sort(function (a, b) {
         for (var i = 0; i < sortColumns.length; i++) {
           var d = compareOrderValues(a[sortColumns[i]], b[sortColumns[i]]);

@@ -11,6 +11,7 @@
 #include <QTranslator>
 #include <QUrl>
 
+#include "app/datadialogs.h"
 #include "app/dialogs.h"
 #include "app/listitemsdialog.h"
 #include "app/menudialogs.h"
@@ -256,5 +257,21 @@ bool InstallGermanTranslations()
         return false;
     }
     QCoreApplication::installTranslator(qt);
+    return true;
+}
+
+bool TAppHost::EditSQL(TCreateSQL& builder)
+{
+    if (!FSQLDialog)
+        FSQLDialog = new TfmCreateSQL(FParent);
+    return FSQLDialog->Run(builder);
+}
+
+bool TAppHost::EditAssignedFields(const QString& caption, const QStringList& available, QStringList& assigned)
+{
+    TfmAssignItems dialog(Parent(), caption, available, assigned);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    assigned = dialog.Assigned();
     return true;
 }

@@ -8,6 +8,7 @@
 #include "base/host.h"
 
 class TdlgEditItem;
+class TfmCreateSQL;
 
 class TAppHost : public THost {
 public:
@@ -34,6 +35,8 @@ public:
     bool EditBarChartData(const QString& caption, QList<TWBarChartDataItem>& items, bool timeValues) override;
     bool EditMenuStructure(TMenuTree& tree) override;
     bool NewMenuStructureItems(TNewMenuItems& items) override;
+    bool EditSQL(TCreateSQL& builder) override;
+    bool EditAssignedFields(const QString& caption, const QStringList& available, QStringList& assigned) override;
 
     // "Beschreibung|*.ext" into Qt's "Beschreibung (*.ext)".
     static QString QtFilter(const QString& filter);
@@ -47,6 +50,7 @@ private:
     QWidget* Parent() const;
     QPointer<QWidget> FParent;
     QPointer<TdlgEditItem> FItemDialog;
+    QPointer<TfmCreateSQL> FSQLDialog;  // made once and kept, as its choices are
 };
 
 // Qt's own dialogs and standard context menus in German (their catalogues come

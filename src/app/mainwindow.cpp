@@ -28,6 +28,7 @@
 #include "app/pagelistwindow.h"
 #include "app/views.h"
 #include "base/host.h"
+#include "data/datacomponents.h"
 #include "model/inspector.h"
 #include "model/proginfo.h"
 #include "pages/componentfactory.h"
@@ -102,6 +103,7 @@ TfmMain::TfmMain()
     FHost = new TAppHost(this);
     SetHost(FHost);
     InstallDocumentFiles();
+    InstallDataComponents();
     FViewFactory = new TAppViewFactory;
     SetViewFactory(FViewFactory);
     setWindowIcon(AppIcon());

@@ -15,6 +15,7 @@
 
 #include "app/chartview.h"
 #include "app/menuviews.h"
+#include "app/datadialogs.h"
 #include "app/richtextviews.h"
 #include "model/formcomponents.h"
 #include "base/helpers.h"
@@ -600,6 +601,8 @@ TVisComp* TAppViewFactory::CreateView(TWPageObject* component, TVisComp* parent)
     case wotVerticalMenu:
     case wotHorizontalMenu:
     case wotBreadcrumbMenu: view = CreateMenuView(component, parentWidget); break;
+    case wotDatabase:
+    case wotDataSource: view = CreateDataIconView(component, parentWidget); break;
     default: return nullptr;
     }
     QWidget* w = view->Widget();

@@ -11,6 +11,7 @@
 
 class TMenuTree;
 class TNewMenuItems;
+class TCreateSQL;
 class TWListBox;
 struct TWBarChartDataItem;
 struct TWRadioGroupItem;
@@ -76,6 +77,11 @@ public:
     // a dialog (no user) both count as cancelled.
     virtual bool EditMenuStructure(TMenuTree&) { return false; }
     virtual bool NewMenuStructureItems(TNewMenuItems&) { return false; }
+    // The data dialogs. The SQL builder works on the builder's own state (it is
+    // prepared by the caller); true when it was closed with OK.
+    virtual bool EditSQL(TCreateSQL&) { return false; }
+    // The field assignment: the available fields and the assigned ones, in order.
+    virtual bool EditAssignedFields(const QString&, const QStringList&, QStringList&) { return false; }
 };
 
 // A host for runs without a user: messages go to standard error, every question is

@@ -7,6 +7,7 @@
 #include <QTextStream>
 
 #include "base/host.h"
+#include "data/datacomponents.h"
 #include "pages/htmlwindow.h"
 #include "persist/documentfile.h"
 #include "pages/prjinfo.h"
@@ -225,6 +226,7 @@ int RunBuildTool(const QStringList& args, QTextStream& out, QTextStream& err)
     THost* previous = &Host();
     SetHost(&host);
     InstallDocumentFiles();
+    InstallDataComponents();
     const bool ok = action->Run(options);
     const bool quiet = host.Messages.isEmpty();
     Project().Clear2();

@@ -120,6 +120,15 @@ static inline ushort foldAscii(ushort c)
     return (c >= 'A' && c <= 'Z') ? ushort(c + 32) : c;
 }
 
+QString FoldedText(const QString& text)
+{
+    QString folded = text;
+    for (QChar& c : folded)
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
+            c = QChar(ushort(c.unicode() + 32));
+    return folded;
+}
+
 int CompareTextFolded(QStringView a, QStringView b)
 {
     const int n = std::min(a.size(), b.size());

@@ -47,6 +47,9 @@ bool ParseNumber(QStringView text, double& value);
 // Text comparisons shared by conditions and ordering. Folding touches only the
 // ASCII letters, so the result does not depend on the machine's locale.
 int CompareTextFolded(QStringView a, QStringView b);
+// The text with its ASCII letters in lower case: equal keys for texts that
+// CompareTextFolded finds equal.
+QString FoldedText(const QString& text);
 // Folded first, then exactly, so that no two different texts compare equal.
 int CompareOrderText(QStringView a, QStringView b);
 // Order of two values of one column: null first, then by kind.

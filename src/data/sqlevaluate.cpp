@@ -14,7 +14,9 @@ int TSQLEvaluation::LoadTable(const QString& tableFile)
     if (existing >= 0)
         return existing;
     auto ds = std::make_unique<TDataSet>();
-    LoadTableFile(QDir(Folder).filePath(tableFile), *ds);
+    const QString path = QDir(Folder).filePath(tableFile);
+    if (!LoadTableFile(path, *ds))
+        Host().ShowMessage(sqlmsg::TableNotRead(QDir::toNativeSeparators(path)));
     ds->Open();
     Tables.Names.append(tableFile);
     Tables.DataSets.append(ds.get());
@@ -22,11 +24,11 @@ int TSQLEvaluation::LoadTable(const QString& tableFile)
     return Tables.Names.size() - 1;
 }
 
-static void addNeeded(TSQLEvaluation& ev, const QString& pair)
+// Collected in a set and sorted once at the end: a select list of a damaged page
+// may be very long.
+static void addNeeded(QSet<QString>& needed, const QString& pair)
 {
-    const auto at = std::lower_bound(ev.NeededFields.begin(), ev.NeededFields.end(), pair);
-    if (at == ev.NeededFields.end() || *at != pair)
-        ev.NeededFields.insert(at, pair);
+    needed.insert(pair);
 }
 
 // "t.f" -> ("t.tqf", "f"), split at the first ".".
@@ -36,21 +38,44 @@ static std::pair<QString, QString> splitOperand(const QString& value)
     return {TableFileName(dot < 0 ? value : value.left(dot)), dot < 0 ? QString() : value.mid(dot + 1)};
 }
 
+// The tables the model names, in the order of the statement's FROM list where
+// the text has one: the columns of SELECT * and the order of the row walk are
+// then what the browser, which reads the text, gives too.
+static QStringList starTables(const TSQLInfo& info, const TSQLEvaluation& ev)
+{
+    QSet<QString> used(info.SelectTables.begin(), info.SelectTables.end());
+    for (int i = 0; i < ev.W.size(); ++i) {
+        if (WhereEntryName(ev.W[i]) == QLatin1String("3"))
+            used.insert(splitOperand(WhereEntryValue(ev.W[i])).first);
+        else if (ev.W[i] == QLatin1String("5=0") && i + 1 < ev.W.size())
+            used.insert(splitOperand(WhereEntryValue(ev.W[i + 1])).first);
+    }
+    QStringList order;
+    for (const QString& table : StatementFromTables(ev.StatementText))
+        if (used.contains(table) && !order.contains(table))
+            order.append(table);
+    for (const QString& table : info.SelectTables)
+        if (!order.contains(table))
+            order.append(table);
+    return order;
+}
+
 void SetTablesAndFields(const TSQLInfo& info, TSQLEvaluation& ev, TDataSet& result)
 {
     result.ClearDefinitions();
+    QSet<QString> needed;
     if (info.HasFlag(IS_ALL)) {
-        for (const QString& table : info.SelectTables) {
+        for (const QString& table : starTables(info, ev)) {
             const int t = ev.LoadTable(table);
             for (const QString& field : ev.Tables.DataSets[t]->FieldNames()) {
-                addNeeded(ev, table + QLatin1Char('=') + field);
+                addNeeded(needed, table + QLatin1Char('=') + field);
                 ev.OutputColumns.append(table + QLatin1Char('=') + field);
             }
         }
     } else {
         for (const QString& entry : info.SelectFields) {
             ev.LoadTable(entry.left(entry.indexOf(QLatin1Char('='))));
-            addNeeded(ev, entry);
+            addNeeded(needed, entry);
             ev.OutputColumns.append(entry);
         }
     }
@@ -64,19 +89,21 @@ void SetTablesAndFields(const TSQLInfo& info, TSQLEvaluation& ev, TDataSet& resu
         else
             continue;
         const auto [table, field] = splitOperand(value);
-        addNeeded(ev, table + QLatin1Char('=') + field);
+        addNeeded(needed, table + QLatin1Char('=') + field);
         ev.LoadTable(table);
     }
     for (const QString& entry : qAsConst(ev.O)) {
         if (WhereEntryName(entry) != QLatin1String("0"))
             continue;
         const auto [table, field] = splitOperand(WhereEntryValue(entry));
-        addNeeded(ev, table + QLatin1Char('=') + field);
+        addNeeded(needed, table + QLatin1Char('=') + field);
         if (!ev.Tables.Names.contains(table)) {
             Host().ShowMessage(sqlmsg::SetTablesAndFieldsError());
             ev.LoadTable(table);
         }
     }
+    ev.NeededFields = QStringList(needed.begin(), needed.end());
+    std::sort(ev.NeededFields.begin(), ev.NeededFields.end());
 }
 
 namespace {
@@ -317,15 +344,17 @@ void BuildResultSet(const TSQLInfo& info, TSQLEvaluation& ev, TDataSet& result, 
         return TableBaseName(ev.Tables.Names[c.Table]) + QLatin1Char('_') + sourceDef(c).Name;
     };
     // A field name that occurs twice names every such column by its table.
+    QHash<QString, int> nameCount;
+    for (const TColumn& c : qAsConst(columns))
+        ++nameCount[FoldedText(sourceDef(c).Name)];
     for (const TColumn& c : qAsConst(columns)) {
         const TFieldDef def = sourceDef(c);
-        const int same = int(std::count_if(columns.begin(), columns.end(), [&](const TColumn& o) {
-            return CompareTextFolded(sourceDef(o).Name, def.Name) == 0;
-        }));
-        result.AddFieldDef(same > 1 ? tablePrefixed(c) : def.Name, def.DataType, def.Size);
+        result.AddFieldDef(nameCount.value(FoldedText(def.Name)) > 1 ? tablePrefixed(c) : def.Name, def.DataType,
+                           def.Size);
     }
 
     QVector<int> sortColumns;
+    QVector<bool> desc;  // per ordering entry: a column named twice keeps each direction
     QStringList descNames;
     for (int i = 0; i < ev.O.size(); ++i) {
         if (WhereEntryName(ev.O[i]) != QLatin1String("0"))
@@ -352,7 +381,8 @@ void BuildResultSet(const TSQLInfo& info, TSQLEvaluation& ev, TDataSet& result, 
         if (pos < 0)
             continue;
         sortColumns.append(pos);
-        if (i + 1 < ev.O.size() && ev.O[i + 1] == QLatin1String("2")) {
+        desc.append(i + 1 < ev.O.size() && ev.O[i + 1] == QLatin1String("2"));
+        if (desc.last()) {
             descNames.append(result.FieldDefs[pos].Name);
             ++i;
         }
@@ -364,9 +394,10 @@ void BuildResultSet(const TSQLInfo& info, TSQLEvaluation& ev, TDataSet& result, 
         result.AddIndexDef(QStringLiteral("MyIndex"), names.join(QLatin1Char(';')), descNames.join(QLatin1Char(';')));
     }
     result.Close();
+    // The index stays defined but is not selected: the records are appended in
+    // the statement's order below, and an index by field names could not keep
+    // a column that is ordered twice, or two columns of one name, apart.
     result.CreateDataSet();
-    if (!sortColumns.isEmpty())
-        result.SetIndexName(QStringLiteral("MyIndex"));
 
     TRowWalker walker(ev, !ev.W.isEmpty() && !ev.Tree.Parts.isEmpty());
     const std::vector<int> combos = walk == TRowWalk::Naive ? walker.Naive() : walker.Planned();
@@ -383,9 +414,6 @@ void BuildResultSet(const TSQLInfo& info, TSQLEvaluation& ev, TDataSet& result, 
 
     // Ordering through the index, then DISTINCT over the ordered rows.
     if (!sortColumns.isEmpty()) {
-        QVector<bool> desc;
-        for (int c : qAsConst(sortColumns))
-            desc.append(descNames.contains(result.FieldDefs[c].Name));
         std::stable_sort(records.begin(), records.end(), [&](const QVector<TValue>& a, const QVector<TValue>& b) {
             for (int i = 0; i < sortColumns.size(); ++i) {
                 const int c = CompareOrderValues(a[sortColumns[i]], b[sortColumns[i]]);
@@ -411,12 +439,19 @@ void BuildResultSet(const TSQLInfo& info, TSQLEvaluation& ev, TDataSet& result, 
 }
 
 bool EvaluateSQLText(const TSQLInfo& info, const QString& folder, TDataSet& result,
-                     QStringList* trace, TRowWalk walk)
+                     QStringList* trace, TRowWalk walk, const QString& statementText)
 {
     TSQLEvaluation ev;
     ev.Folder = folder;
+    ev.StatementText = statementText;
     ev.W = info.WhereSections;
     ev.O = info.OrderSections;
+    if (WhereNestingDepth(ev.W) > MaxWhereDepth || info.SelectFields.size() > MaxSelectFields) {
+        Host().ShowMessage(info.SelectFields.size() > MaxSelectFields ? sqlmsg::TooManyColumns()
+                                                                       : sqlmsg::WhereTooDeep());
+        result.ClearDefinitions();
+        return false;
+    }
     SetTablesAndFields(info, ev, result);
     if (!ev.W.isEmpty()) {
         NormalizeWhereSections(ev.W, trace);

@@ -17,9 +17,13 @@
 // evaluated on it. Both give the same rows in the same order.
 enum class TRowWalk { Planned, Naive };
 
+// Page data is outside input: a longer select list is refused.
+constexpr int MaxSelectFields = 1000;
+
 // The working state of one evaluation.
 struct TSQLEvaluation {
     QString Folder;
+    QString StatementText;      // the text that goes with the model (its FROM list)
     QStringList NeededFields;   // sorted, without repeats: "table.tqf=field"
     QStringList OutputColumns;  // "table.tqf=field", in column order
     QStringList W;              // copy of the where sections, normalised in place
@@ -28,14 +32,18 @@ struct TSQLEvaluation {
     std::vector<std::unique_ptr<TDataSet>> TableData;
     TWhereTree Tree;
 
-    // Loads the table once; a file that does not load stays listed, without rows.
+    // Loads the table once; a file that does not load stays listed, without rows
+    // (and is reported once).
     int LoadTable(const QString& tableFile);
 };
 
 // Returns false when the preview cannot be computed (a number operand that does
-// not read as a number: the message is shown and the result stays empty).
+// not read as a number, a where list nested too deeply: the message is shown and
+// the result stays empty). statementText: the statement's text; SELECT * takes
+// the order of its FROM list.
 bool EvaluateSQLText(const TSQLInfo& info, const QString& folder, TDataSet& result,
-                     QStringList* trace = nullptr, TRowWalk walk = TRowWalk::Planned);
+                     QStringList* trace = nullptr, TRowWalk walk = TRowWalk::Planned,
+                     const QString& statementText = QString());
 void SetTablesAndFields(const TSQLInfo& info, TSQLEvaluation& ev, TDataSet& result);
 void BuildResultSet(const TSQLInfo& info, TSQLEvaluation& ev, TDataSet& result,
                     TRowWalk walk = TRowWalk::Planned);
@@ -46,4 +54,16 @@ bool ApplyAssignedFields(TDataSet& dataset, const QStringList& entries);
 
 namespace sqlmsg {
 inline QString SetTablesAndFieldsError() { return QStringLiteral("Fehler in Funktion SetTablesAndFields()!"); }
+inline QString TableNotRead(const QString& path)
+{
+    return QStringLiteral("Die Tabellendatei \"%1\" konnte nicht gelesen werden.").arg(path);
+}
+inline QString TooManyColumns()
+{
+    return QStringLiteral("Die Anweisung wählt zu viele Spalten aus und wird nicht ausgewertet.");
+}
+inline QString WhereTooDeep()
+{
+    return QStringLiteral("Die WHERE-Bedingung ist zu tief verschachtelt und wird nicht ausgewertet.");
+}
 }

@@ -1,5 +1,7 @@
 #include "data/sqlinfo.h"
 
+#include <QRegularExpression>
+
 void TSQLInfo::SetFlag(TSQLInfoFlag flag, bool on)
 {
     Flags = on ? (Flags | flag) : (Flags & ~unsigned(flag));
@@ -54,6 +56,38 @@ QString TableFileName(const QString& table)
     return table + QStringLiteral(".tqf");
 }
 
+QStringList StatementFromTables(const QString& sql)
+{
+    static const QRegularExpression head(QStringLiteral("^\\s*SELECT(\\s+DISTINCT)?\\s+"));
+    static const QRegularExpression star(QStringLiteral("^\\*\\s+FROM\\s"));
+    const QRegularExpressionMatch m = head.match(sql);
+    if (!m.hasMatch())
+        return {};
+    const QString rest = sql.mid(m.capturedLength());
+    int from = -1;
+    if (star.match(rest).hasMatch()) {
+        from = rest.indexOf(QStringLiteral("FROM")) + 4;
+    } else {
+        const int at = QString(QLatin1Char(' ') + rest).indexOf(QStringLiteral(" FROM "));
+        if (at < 0)
+            return {};
+        from = at + 5;
+    }
+    QString tail = rest.mid(from);
+    int end = tail.size();
+    const int where = tail.indexOf(QStringLiteral(" WHERE"));
+    const int order = tail.indexOf(QStringLiteral(" ORDER BY"));
+    if (where >= 0)
+        end = where;
+    if (order >= 0 && order < end)
+        end = order;
+    QStringList tables;
+    for (const QString& t : tail.left(end).split(QLatin1Char(',')))
+        if (!t.trimmed().isEmpty())
+            tables.append(TableFileName(t.trimmed()));
+    return tables;
+}
+
 QString TableBaseName(const QString& tableFile)
 {
     const int dot = tableFile.lastIndexOf(QLatin1Char('.'));
@@ -62,8 +96,8 @@ QString TableBaseName(const QString& tableFile)
 
 QString CompareOperatorText(TCompareOperator op)
 {
-    static const char* const texts[] = {"=", ">", ">=", "<", "<=", "<>", "IS"};
-    return int(op) >= 0 && int(op) <= int(coIs) ? QString::fromLatin1(texts[op]) : QString();
+    static const char* const texts[] = {"=", ">", ">=", "<", "<=", "<>", "IS", "IS NOT"};
+    return int(op) >= 0 && int(op) <= int(coIsNot) ? QString::fromLatin1(texts[op]) : QString();
 }
 
 TCompareOperator InverseCompareOperator(TCompareOperator op)
@@ -75,8 +109,10 @@ TCompareOperator InverseCompareOperator(TCompareOperator op)
     case coLess: return coGreaterEqual;
     case coLessEqual: return coGreater;
     case coUnequal: return coEqual;
-    default: return op;
+    case coIs: return coIsNot;
+    case coIsNot: return coIs;
     }
+    return op;
 }
 
 bool IsTextConditionType(TConditionType type)
@@ -137,6 +173,7 @@ void TSQLStatementWriter::AutoFrom()
 
 void TSQLStatementWriter::Where()
 {
+    FWhereAt = Text.size();
     Text += QStringLiteral(" WHERE");
     Info.SetFlag(IS_WHERE);
 }
@@ -174,15 +211,18 @@ void TSQLStatementWriter::Or()
 }
 
 // A table first used in a condition and missing from the FROM list is named in
-// front of every " WHERE" of the text.
+// front of the WHERE keyword: only there, since a text operand, a field or an
+// alias may hold " WHERE" too.
 void TSQLStatementWriter::useWhereTable(const QString& tableFile)
 {
     if (Info.WhereTables.contains(tableFile))
         return;
     Info.WhereTables.append(tableFile);
-    if (!Info.SelectTables.contains(tableFile))
-        Text.replace(QStringLiteral(" WHERE"),
-                     QStringLiteral(", ") + TableBaseName(tableFile) + QStringLiteral(" WHERE"));
+    if (Info.SelectTables.contains(tableFile) || FWhereAt < 0)
+        return;
+    const QString piece = QStringLiteral(", ") + TableBaseName(tableFile);
+    Text.insert(FWhereAt, piece);
+    FWhereAt += piece.size();
 }
 
 void TSQLStatementWriter::Condition(const QString& tableFile, const QString& field,

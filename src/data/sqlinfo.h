@@ -14,7 +14,11 @@ enum TWhereSection : int {
 };
 
 enum TCompareOperator : int {
-    coEqual, coGreater, coGreaterEqual, coLess, coLessEqual, coUnequal, coIs
+    coEqual, coGreater, coGreaterEqual, coLess, coLessEqual, coUnequal, coIs,
+    // Never written by the builder: a NOT folded into an IS condition. Unlike the
+    // comparisons, IS never stays undecided, so NOT x IS true holds for a row
+    // without a value, which x IS false does not.
+    coIsNot
 };
 
 enum TConditionType : int {
@@ -59,10 +63,14 @@ QString WhereEntry(TWhereSection section, const QString& value);
 QString WhereEntry(TWhereSection section);
 
 QString TableFileName(const QString& table);      // "a" -> "a.tqf"
+// The tables of a statement text's FROM list as table file names, in their
+// order, read as the browser's query library reads them; empty when the text
+// is no SELECT statement.
+QStringList StatementFromTables(const QString& sql);
 QString TableBaseName(const QString& tableFile);  // "a.tqf" -> "a"
 
-QString CompareOperatorText(TCompareOperator op);  // "=", ">", ... "IS"
-// The inverse used when a NOT is folded into a condition; IS maps to itself.
+QString CompareOperatorText(TCompareOperator op);  // "=", ">", ... "IS", "IS NOT"
+// The inverse used when a NOT is folded into a condition (IS and IS NOT swap).
 TCompareOperator InverseCompareOperator(TCompareOperator op);
 bool IsTextConditionType(TConditionType type);
 
@@ -95,4 +103,5 @@ public:
 
 private:
     void useWhereTable(const QString& tableFile);
+    int FWhereAt = -1;  // where " WHERE" stands in Text
 };

@@ -1,8 +1,18 @@
 #include "data/wherenormalize.h"
 
-#include <QLocale>
+#include <memory>
+#include <vector>
 
 #include "base/host.h"
+
+bool ReadOperandNumber(const QString& text, double& value)
+{
+    QString t = text;
+    const int comma = t.indexOf(QLatin1Char(','));
+    if (comma >= 0)
+        t[comma] = QLatin1Char('.');
+    return ParseNumber(t, value);
+}
 
 namespace wheremsg {
 QString NotAFloat(const QString& text)
@@ -44,145 +54,243 @@ QString WhereSectionsToText(const QStringList& w)
     return text;
 }
 
-void BracketsToAnd(QStringList& w, int start)
-{
-    int depth = 0, firstOpen = 0, runStart = -1, runEnd = -1;
-    bool inAnd = false, seenOr = false;
-    for (int i = start; i < w.size(); ++i) {
-        const QString& e = w[i];
-        if (e == kOpen) {
-            // Only the first bracket group of a level is looked into; a bracket at
-            // position 0 leaves the marker unset, so the next one is taken again.
-            if (firstOpen == 0) {
-                firstOpen = i;
-                ++depth;
+namespace {
+
+// The where list read as the builder writes it: a level is operands joined by
+// AND or OR, an operand is any number of NOTs before a condition (its four
+// entries) or a bracket group. The rewrites work on this form, so that every
+// step keeps the meaning of standard SQL: brackets first, then NOT, then AND,
+// then OR.
+struct TWhereLevel;
+
+struct TWhereItem {
+    int Nots = 0;
+    QStringList Condition;               // the four entries, or empty for a group
+    std::unique_ptr<TWhereLevel> Group;
+};
+
+struct TWhereLevel {
+    std::vector<TWhereItem> Items;
+    QStringList Ops;  // "7" or "8" between the items
+
+    bool Has(const QString& op) const { return Ops.contains(op); }
+    bool Mixed() const { return Has(kAnd) && Has(kOr); }
+};
+
+class TWhereReader {
+public:
+    explicit TWhereReader(const QStringList& w) : FW(w) {}
+
+    // False when the list is not of the builder's form (or nested too deeply).
+    bool Read(TWhereLevel& top) { return !FW.isEmpty() && readLevel(top, false) && FAt == FW.size(); }
+
+private:
+    bool readLevel(TWhereLevel& level, bool inGroup)
+    {
+        const int n = FW.size();
+        for (;;) {
+            TWhereItem item;
+            while (FAt < n && FW[FAt] == kNot) {
+                ++item.Nots;
+                ++FAt;
             }
-        } else if (e == kClose) {
-            if (--depth < 0)
-                break;
-        } else if (depth == 0) {
-            if (isName(e, '3')) {
-                if (!inAnd)
-                    runStart = i;
-            } else if (e == kAnd) {
-                inAnd = true;
-            } else if (e == kOr) {
-                seenOr = true;
-                if (inAnd && runStart != -1 && runEnd != -1) {
-                    w.insert(runEnd + 1, kClose);
-                    w.insert(runStart, kOpen);
-                    i += 2;
-                    inAnd = false;
-                    runStart = runEnd = -1;
-                }
-            } else if (isName(e, '6')) {
-                if (inAnd)
-                    runEnd = i;
+            if (FAt >= n)
+                return false;
+            if (FW[FAt] == kOpen) {
+                if (++FDepth > MaxWhereDepth)
+                    return false;
+                ++FAt;
+                item.Group = std::make_unique<TWhereLevel>();
+                if (!readLevel(*item.Group, true))
+                    return false;
+                --FDepth;
+            } else if (FAt + 3 < n && isName(FW[FAt], '3') && isName(FW[FAt + 1], '4') && isName(FW[FAt + 2], '5')
+                       && isName(FW[FAt + 3], '6')) {
+                item.Condition = FW.mid(FAt, 4);
+                FAt += 4;
+            } else {
+                return false;
             }
+            level.Items.push_back(std::move(item));
+            if (FAt >= n)
+                return !inGroup;
+            if (FW[FAt] == kClose) {
+                ++FAt;
+                return inGroup;
+            }
+            if (FW[FAt] != kAnd && FW[FAt] != kOr)
+                return false;
+            level.Ops.append(FW[FAt++]);
         }
     }
-    if (inAnd && seenOr && runStart != -1 && runEnd != -1) {
-        w.insert(runEnd + 1, kClose);
-        w.insert(runStart, kOpen);
+
+    const QStringList& FW;
+    int FAt = 0;
+    int FDepth = 0;
+};
+
+void writeLevel(const TWhereLevel& level, QStringList& out)
+{
+    for (size_t i = 0; i < level.Items.size(); ++i) {
+        if (i > 0)
+            out.append(level.Ops[int(i) - 1]);
+        const TWhereItem& item = level.Items[i];
+        for (int k = 0; k < item.Nots; ++k)
+            out.append(kNot);
+        if (item.Group) {
+            out.append(kOpen);
+            writeLevel(*item.Group, out);
+            out.append(kClose);
+        } else {
+            out.append(item.Condition);
+        }
     }
-    if (firstOpen != 0)
-        BracketsToAnd(w, firstOpen + 1);
+}
+
+// Reads w, lets change rewrite it and writes it back. A list that is not of the
+// builder's form is left as it is (the compiler reports what it meets).
+template <typename F>
+void rewrite(QStringList& w, F change)
+{
+    TWhereLevel top;
+    if (!TWhereReader(w).Read(top))
+        return;
+    change(top);
+    QStringList out;
+    out.reserve(w.size() + 8);
+    writeLevel(top, out);
+    w = std::move(out);
+}
+
+// AND binds closer than OR: in a level that holds both, each run of operands
+// joined by AND becomes a bracket group. Every group is looked into.
+void bracketAndRuns(TWhereLevel& level)
+{
+    for (TWhereItem& item : level.Items)
+        if (item.Group)
+            bracketAndRuns(*item.Group);
+    if (!level.Mixed())
+        return;
+    TWhereLevel result;
+    size_t i = 0;
+    while (i < level.Items.size()) {
+        size_t end = i;  // the run is items i..end
+        while (end + 1 < level.Items.size() && level.Ops[int(end)] == kAnd)
+            ++end;
+        if (end == i) {
+            result.Items.push_back(std::move(level.Items[i]));
+        } else {
+            TWhereItem run;
+            run.Group = std::make_unique<TWhereLevel>();
+            for (size_t k = i; k <= end; ++k) {
+                if (k > i)
+                    run.Group->Ops.append(kAnd);
+                run.Group->Items.push_back(std::move(level.Items[k]));
+            }
+            result.Items.push_back(std::move(run));
+        }
+        if (end + 1 < level.Items.size())
+            result.Ops.append(kOr);
+        i = end + 1;
+    }
+    level = std::move(result);
+}
+
+// De Morgan: a NOT before a group negates each operand of the group and swaps
+// its AND and OR; two NOTs cancel.
+void moveNotsIntoGroups(TWhereLevel& level)
+{
+    for (TWhereItem& item : level.Items) {
+        if (!item.Group)
+            continue;
+        if (item.Nots % 2 == 1) {
+            // Swapping the operators is right only for a level of one operator.
+            if (item.Group->Mixed())
+                bracketAndRuns(*item.Group);
+            for (QString& op : item.Group->Ops)
+                op = op == kAnd ? kOr : kAnd;
+            for (TWhereItem& inner : item.Group->Items)
+                inner.Nots = inner.Nots > 0 ? inner.Nots - 1 : 1;
+        }
+        item.Nots = 0;
+        moveNotsIntoGroups(*item.Group);
+    }
+}
+
+// A NOT before a condition turns its comparison into the inverse one.
+void foldNotsIntoConditions(TWhereLevel& level)
+{
+    for (TWhereItem& item : level.Items) {
+        if (item.Group) {
+            foldNotsIntoConditions(*item.Group);
+            continue;
+        }
+        if (item.Nots % 2 == 0) {
+            item.Nots = 0;
+            continue;
+        }
+        bool ok = false;
+        const int op = WhereEntryValue(item.Condition[1]).toInt(&ok);
+        if (!ok || op < coEqual || op > coIsNot)
+            continue;  // an operator of a damaged list: the NOT stays and is reported
+        item.Condition[1] = WhereEntry(wsOperator, QString::number(int(InverseCompareOperator(TCompareOperator(op)))));
+        item.Nots = 0;
+    }
+}
+
+// A group that holds nothing but one other group loses one pair of brackets.
+void removeDoubledBrackets(TWhereLevel& level)
+{
+    for (TWhereItem& item : level.Items) {
+        if (!item.Group)
+            continue;
+        while (item.Group->Items.size() == 1 && item.Group->Items[0].Group && item.Group->Items[0].Nots == 0) {
+            std::unique_ptr<TWhereLevel> inner = std::move(item.Group->Items[0].Group);
+            item.Group = std::move(inner);
+        }
+        removeDoubledBrackets(*item.Group);
+    }
+}
+
+}  // namespace
+
+int WhereNestingDepth(const QStringList& w)
+{
+    int depth = 0, deepest = 0;
+    for (const QString& e : w) {
+        if (e == kOpen)
+            deepest = qMax(deepest, ++depth);
+        else if (e == kClose && depth > 0)
+            --depth;
+    }
+    return deepest;
+}
+
+void BracketsToAnd(QStringList& w)
+{
+    rewrite(w, bracketAndRuns);
 }
 
 void RemoveNOTTermsBeforeBracket(QStringList& w)
 {
-    for (int p = 0; p < w.size(); ++p) {
-        if (!(w[p] == kNot && p + 1 < w.size() && w[p + 1] == kOpen))
-            continue;
-        w.removeAt(p);
-        int depth = 0;
-        int j = p + 1;
-        while (depth >= 0 && j < w.size()) {
-            if (depth == 0) {
-                if (w[j] == kOpen || isName(w[j], '3')) {
-                    if (w[j - 1] == kNot) {  // a NOT already there cancels
-                        w.removeAt(j - 1);
-                        --j;
-                    } else {
-                        w.insert(j, kNot);
-                        ++j;
-                    }
-                } else if (w[j] == kAnd) {
-                    w[j] = kOr;
-                } else if (w[j] == kOr) {
-                    w[j] = kAnd;
-                }
-            }
-            if (w[j] == kOpen)
-                ++depth;
-            else if (w[j] == kClose)
-                --depth;
-            ++j;
-        }
-    }
+    rewrite(w, moveNotsIntoGroups);
 }
 
 void RemoveNOTTermsBeforeOperand(QStringList& w)
 {
-    for (int p = 0; p < w.size(); ++p) {
-        if (!(w[p] == kNot && p + 2 < w.size() && isName(w[p + 1], '3') && isName(w[p + 2], '4')))
-            continue;
-        bool ok = false;
-        const int op = WhereEntryValue(w[p + 2]).toInt(&ok);
-        w.removeAt(p);
-        if (ok && op >= coEqual && op < coIs) {
-            w[p + 1] = WhereEntry(wsOperator, QString::number(int(InverseCompareOperator(TCompareOperator(op)))));
-        } else if (ok && op == coIs && p + 3 < w.size()) {
-            const QString value = WhereEntryValue(w[p + 3]);
-            const QString name = WhereEntryName(w[p + 3]);
-            if (value == QLatin1String("true"))
-                w[p + 3] = name + QLatin1String("=false");
-            else if (value == QLatin1String("false"))
-                w[p + 3] = name + QLatin1String("=true");
-        }
-        p += 3;  // go on after the condition
-    }
+    rewrite(w, foldNotsIntoConditions);
 }
 
 void RemoveUselessBrackets(QStringList& w)
 {
-    // Doubled brackets around one group.
-    for (int i = 0; i < w.size(); ++i) {
-        if (!(w[i] == kOpen && i + 1 < w.size() && w[i + 1] == kOpen))
-            continue;
-        int depth = 2;
-        int j = i + 2;
-        while (depth <= 2 && j < w.size()) {
-            if (w[j] == kOpen) {
-                ++depth;
-            } else if (w[j] == kClose && depth == 2) {
-                if (j + 1 < w.size() && w[j + 1] == kClose) {
-                    w.removeAt(i);
-                    w.removeAt(j);
-                    --j;
-                }
-                --depth;
-            }
-            ++j;
+    rewrite(w, [](TWhereLevel& top) {
+        removeDoubledBrackets(top);
+        // One pair around everything.
+        if (top.Items.size() == 1 && top.Items[0].Group && top.Items[0].Nots == 0) {
+            std::unique_ptr<TWhereLevel> inner = std::move(top.Items[0].Group);
+            top = std::move(*inner);
         }
-    }
-    // One pair around everything.
-    if (!w.isEmpty() && w.first() == kOpen && w.last() == kClose) {
-        int depth = 0;
-        for (int i = 0; i < w.size(); ++i) {
-            if (w[i] == kOpen)
-                ++depth;
-            else if (w[i] == kClose)
-                --depth;
-            if (depth == 0) {
-                if (i == w.size() - 1) {
-                    w.removeLast();
-                    w.removeFirst();
-                }
-                break;
-            }
-        }
-    }
+    });
 }
 
 void NormalizeWhereSections(QStringList& w, QStringList* trace)
@@ -192,7 +300,7 @@ void NormalizeWhereSections(QStringList& w, QStringList* trace)
             *trace << QString::fromLatin1(label) << WhereSectionsToText(w) << QString();
     };
     step("Startwert:");
-    BracketsToAnd(w, 0);
+    BracketsToAnd(w);
     step("BracketsToAnd:");
     RemoveNOTTermsBeforeBracket(w);
     step("RemoveNOTTermsBeforeBracket:");
@@ -200,7 +308,7 @@ void NormalizeWhereSections(QStringList& w, QStringList* trace)
     step("RemoveNOTTermsBeforeOperand:");
     RemoveUselessBrackets(w);
     step("RemoveUselessBrackets:");
-    BracketsToAnd(w, 0);
+    BracketsToAnd(w);
     step("BracketsToAnd:");
 }
 
@@ -263,13 +371,10 @@ int BuildWhereTree(const QStringList& w, int start, TWhereTree& tree, const TTab
             case ctField:
                 resolveOperand(value, tables, c.TableIndex2, c.FieldIndex2);
                 break;
-            case ctNumber: {
-                bool ok = false;
-                c.DoubleValue = QLocale().toDouble(value, &ok);
-                if (!ok && tree.ConversionError.isEmpty())
+            case ctNumber:
+                if (!ReadOperandNumber(value, c.DoubleValue) && tree.ConversionError.isEmpty())
                     tree.ConversionError = wheremsg::NotAFloat(value);
                 break;
-            }
             case ctBooleanString:
                 c.BooleanValue = value == QLatin1String("true");
                 break;
@@ -316,7 +421,8 @@ static bool satisfies(TCompareOperator op, int c)
     case coGreaterEqual: return c >= 0;
     case coLess: return c < 0;
     case coLessEqual: return c <= 0;
-    case coUnequal: return c != 0;
+    case coUnequal:
+    case coIsNot: return c != 0;
     }
     return false;
 }
@@ -339,6 +445,8 @@ bool EvaluateWhereCondition(const TWhereCondition& c, const TTableSet& tables, c
     const TFieldType leftType = tables.DataSets[c.TableIndex1]->Field(c.FieldIndex1).DataType;
     if (IsTextFieldType(leftType) && IsTextConditionType(c.ConditionType))
         return satisfies(c.CompareOperator, CompareTextFolded(left->Kind == TValue::vkString ? left->Text : QString(), c.StringValue));
+    // IS is decided for every row: a comparison that cannot be made is "not equal".
+    const bool isNot = c.CompareOperator == coIsNot;
     std::optional<int> cmp;
     switch (c.ConditionType) {
     case ctField: {
@@ -358,7 +466,9 @@ bool EvaluateWhereCondition(const TWhereCondition& c, const TTableSet& tables, c
         cmp = CompareValues(*left, TValue::FromText(c.StringValue));
         break;
     }
-    return cmp && satisfies(c.CompareOperator, *cmp);
+    if (!cmp)
+        return isNot;
+    return satisfies(c.CompareOperator, *cmp);
 }
 
 quint64 WhereConditionTables(const TWhereCondition& c)

@@ -12,13 +12,28 @@
 
 QString WhereSectionsToText(const QStringList& w);
 
-void BracketsToAnd(QStringList& w, int start);
+// Page files are outside input: a where list nested deeper than this is refused
+// before anything walks it recursively.
+constexpr int MaxWhereDepth = 200;
+int WhereNestingDepth(const QStringList& w);
+
+// The rewrites keep the meaning of standard SQL (brackets, then NOT, then AND,
+// then OR). Each leaves a list that is not of the builder's form as it is.
+// AND runs beside an OR become bracket groups, in every group.
+void BracketsToAnd(QStringList& w);
+// De Morgan for a NOT before a group; two NOTs cancel.
 void RemoveNOTTermsBeforeBracket(QStringList& w);
+// A NOT before a condition inverts its operator (IS becomes IS NOT).
 void RemoveNOTTermsBeforeOperand(QStringList& w);
+// A group around nothing but one other group, and the pair around everything.
 void RemoveUselessBrackets(QStringList& w);
 // The whole chain in its order; each step appends label, text and an empty line
 // to the trace when one is given.
 void NormalizeWhereSections(QStringList& w, QStringList* trace);
+
+// The number operand: "," or "." as the decimal separator, on every locale, and
+// no group separators.
+bool ReadOperandNumber(const QString& text, double& value);
 
 struct TWherePart {
     TWhereSection BoolOp = wsNot;    // wsNot: no operator seen

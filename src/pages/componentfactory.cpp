@@ -1,5 +1,6 @@
 #include "pages/componentfactory.h"
 
+#include <array>
 #include <memory>
 
 #include "model/barchart.h"
@@ -43,6 +44,11 @@ const KindEntry kindTable[] = {
     {wotDataMenuItem, "dataMenuItem"},
     {wotDataMenuStructure, "dataMenuStructure"},
 };
+std::array<TComponentCreator, WebObjectTypeCount>& registeredCreators()
+{
+    static std::array<TComponentCreator, WebObjectTypeCount> creators{};
+    return creators;
+}
 }  // namespace
 
 TWPageObject* NewComponent(TWebObjectType kind, TWHTMLWindow* doc, int h, int w, int top, int left)
@@ -66,8 +72,15 @@ TWPageObject* NewComponent(TWebObjectType kind, TWHTMLWindow* doc, int h, int w,
     case wotVerticalMenu: return new TWVerticalMenu(doc, h, w, top, left);
     case wotHorizontalMenu: return new TWHorizontalMenu(doc, h, w, top, left);
     case wotBreadcrumbMenu: return new TWBreadcrumbMenu(doc, h, w, top, left);
-    default: return nullptr;
+    default: break;
     }
+    const TComponentCreator create = registeredCreators()[kind];
+    return create ? create(doc, h, w, top, left) : nullptr;
+}
+
+void RegisterComponentClass(TWebObjectType kind, TComponentCreator creator)
+{
+    registeredCreators()[kind] = creator;
 }
 
 bool HasComponentClass(TWebObjectType kind)

@@ -271,8 +271,15 @@ void resolveReferences(TWHTMLWindow* doc)
             break;
         }
     }
+    // Databases and data sources first: their data is open before the views
+    // that show it are bound.
+    const auto isData = [](const TWPageObject* c) { return c->WOType == wotDatabase || c->WOType == wotDataSource; };
     for (TWPageObject* comp : doc->PageComponents)
-        comp->ResolveReferences();
+        if (isData(comp))
+            comp->ResolveReferences();
+    for (TWPageObject* comp : doc->PageComponents)
+        if (!isData(comp))
+            comp->ResolveReferences();
 }
 
 }  // namespace

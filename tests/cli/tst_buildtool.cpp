@@ -134,6 +134,24 @@ private Q_SLOTS:
         QCOMPARE(run({"--check", FProject}).Status, 1);
     }
 
+    // The example project's page with a database and data sources in both
+    // modes: opened without a message (the data evaluated as in the editor)
+    // and written back byte for byte.
+    void exampleDataPage()
+    {
+        QTemporaryDir dir;
+        QVERIFY(qmtest::CopyTree(SRCDIR "/../../examples/Beispiel", dir.path()));
+        const QString project = dir.path() + "/Beispiel.tpr";
+        const TRun check = run({"--check", project});
+        QCOMPARE(check.Err, QString());
+        QCOMPARE(check.Status, 0);
+        const QByteArray page = qmtest::ReadBytes(dir.path() + "/Daten.tpg");
+        QVERIFY(page.contains("\"type\": \"dataSource\""));
+        const TRun save = run({"--save", project});
+        QCOMPARE(save.Err, QString());
+        QCOMPARE(qmtest::ReadBytes(dir.path() + "/Daten.tpg"), page);
+    }
+
     void buildIsTheDefault()
     {
         const TRun r = run({FProject});

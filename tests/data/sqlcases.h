@@ -252,6 +252,19 @@ inline TSQLStatementWriter RandomStatement(QRandomGenerator& rng)
     return w;
 }
 
+// The rows as one text: "field,field|value,value|..." with "-" for no value.
+inline QString RowsText(TDataSet& ds)
+{
+    QStringList lines{ds.FieldNames().join(',')};
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        QStringList cells;
+        for (int f = 0; f < ds.FieldCount(); ++f)
+            cells << (ds.IsNull(f) ? QStringLiteral("-") : ds.AsString(f));
+        lines << cells.join(',');
+    }
+    return lines.join('|');
+}
+
 // The result as the browser hands it over: row 0 the column names, then one
 // array per record in cursor order.
 inline QJsonArray ResultRows(TDataSet& ds)

@@ -9,8 +9,7 @@ class TestSqlEvaluate : public QObject {
     Q_OBJECT
     QTemporaryDir FDir;
 
-    // "field,field|value,value|..." with "-" for no value
-    static QString rowsText(TDataSet& ds);
+    static QString rowsText(TDataSet& ds) { return sqlcases::RowsText(ds); }
 
 private Q_SLOTS:
     void initTestCase();
@@ -22,7 +21,10 @@ private Q_SLOTS:
     void traceOnlyWithWhere();
     void orderColumnFromUnloadedTable();
     void numberOperandThatDoesNotRead();
-    void mixedLevelsReported();
+    void mixedLevelsKeepTheirMeaning();
+    void outsizedStatementsAreRefused();
+    void starTakesTheFromOrder();
+    void numberOperandOnAnyLocale();
     void assignedFields_data();
     void assignedFields();
 };
@@ -31,18 +33,6 @@ void TestSqlEvaluate::initTestCase()
 {
     QVERIFY(FDir.isValid());
     QVERIFY(sqlcases::WriteTables(FDir.path()));
-}
-
-QString TestSqlEvaluate::rowsText(TDataSet& ds)
-{
-    QStringList lines{ds.FieldNames().join(',')};
-    for (ds.First(); !ds.Eof(); ds.Next()) {
-        QStringList cells;
-        for (int f = 0; f < ds.FieldCount(); ++f)
-            cells << (ds.IsNull(f) ? QStringLiteral("-") : ds.AsString(f));
-        lines << cells.join(',');
-    }
-    return lines.join('|');
 }
 
 void TestSqlEvaluate::result_data()
@@ -78,6 +68,8 @@ void TestSqlEvaluate::result_data()
     QTest::newRow("no value is neither equal nor unequal") << "null is not unequal" << "id|2|4|5|7";
     QTest::newRow("empty text matches no value") << "empty text" << "id|5|7";
     QTest::newRow("quote inside a text") << "quote in text" << "id|6";
+    // NOT x IS true holds for a row without a value, as in standard SQL
+    QTest::newRow("is and not is") << "is and not is" << "id|1|2|3|4|5|6|7";
 }
 
 void TestSqlEvaluate::result()
@@ -179,17 +171,92 @@ void TestSqlEvaluate::numberOperandThatDoesNotRead()
     QCOMPARE(ds.FieldCount(), 0);
 }
 
-void TestSqlEvaluate::mixedLevelsReported()
+// ( v>5 OR flag IS true ) AND id<6 OR name=bob: AND binds closer, also when
+// its run starts with a group; nothing to report.
+void TestSqlEvaluate::mixedLevelsKeepTheirMeaning()
 {
     TFakeHost& host = qmtest::InstallFakeHost();
     for (const auto& c : sqlcases::Cases())
         if (QByteArray(c.Name) == "mixed levels") {
             TDataSet ds;
             EvaluateSQLText(sqlcases::Statement(c).Info, FDir.path(), ds);
-            // the level takes the OR seen last: ( v>5 OR flag ) OR id<6 OR name=bob
-            QCOMPARE(host.Messages, QStringList{"Fehler: AND-OR-Wechsel!"});
-            QCOMPARE(rowsText(ds), QString("id|1|2|3|4|5|6|7"));
+            QCOMPARE(host.Messages, QStringList());
+            QCOMPARE(rowsText(ds), QString("id|1|2|3|4"));
         }
+}
+
+// Page files are outside input: a where list nested 100,000 deep or a select
+// list of 100,000 columns is refused with a message, at once.
+void TestSqlEvaluate::outsizedStatementsAreRefused()
+{
+    TFakeHost& host = qmtest::InstallFakeHost();
+    TSQLInfo deep;
+    deep.AddSelectField("a.tqf", "id");
+    for (int i = 0; i < 100000; ++i)
+        deep.WhereSections << "1";
+    deep.WhereSections << "3=a.id" << "4=0" << "5=2" << "6=1";
+    for (int i = 0; i < 100000; ++i)
+        deep.WhereSections << "2";
+    TDataSet ds;
+    QVERIFY(!EvaluateSQLText(deep, FDir.path(), ds));
+    QCOMPARE(host.Messages, QStringList{sqlmsg::WhereTooDeep()});
+    QCOMPARE(ds.FieldCount(), 0);
+    // the rewrites alone leave such a list as it is, without walking it deeply
+    QStringList w = deep.WhereSections;
+    NormalizeWhereSections(w, nullptr);
+    QCOMPARE(w, deep.WhereSections);
+
+    TSQLInfo wide;
+    for (int i = 0; i < 100000; ++i)
+        wide.AddSelectField("a.tqf", i % 2 ? "id" : "name");
+    host.Messages.clear();
+    QVERIFY(!EvaluateSQLText(wide, FDir.path(), ds));
+    QCOMPARE(host.Messages, QStringList{sqlmsg::TooManyColumns()});
+    // as many as allowed still work
+    TSQLInfo allowed;
+    for (int i = 0; i < MaxSelectFields; ++i)
+        allowed.AddSelectField("a.tqf", "id");
+    QVERIFY(EvaluateSQLText(allowed, FDir.path(), ds));
+    QCOMPARE(ds.FieldCount(), MaxSelectFields);
+}
+
+// SELECT * takes the tables in the order of the FROM list, where a table of a
+// condition stands after the tables chosen for "*": the browser reads that list.
+void TestSqlEvaluate::starTakesTheFromOrder()
+{
+    TSQLStatementWriter w;
+    w.Star();
+    w.AddTable("d.tqf");
+    w.Where();
+    w.Condition("e.tqf", "id", coEqual, ctField, "b.id");
+    QCOMPARE(w.Text, QString("SELECT * FROM d, e, b WHERE e.id = b.id"));
+    QCOMPARE(w.Info.SelectTables, QStringList({"d.tqf", "b.tqf"}));
+    TDataSet ds;
+    QVERIFY(EvaluateSQLText(w.Info, FDir.path(), ds, nullptr, TRowWalk::Planned, w.Text));
+    QCOMPARE(ds.FieldNames(), QStringList({"p", "q", "e_id", "z", "b_id", "y", "k"}));
+    // without the text: the model's select tables first
+    QVERIFY(EvaluateSQLText(w.Info, FDir.path(), ds));
+    QCOMPARE(ds.FieldNames(), QStringList({"p", "q", "b_id", "y", "k", "e_id", "z"}));
+}
+
+// The number operand reads "," or "." as the decimal point on every locale.
+void TestSqlEvaluate::numberOperandOnAnyLocale()
+{
+    const QLocale before;
+    for (const QLocale& locale : {QLocale(QLocale::German), QLocale(QLocale::English)}) {
+        QLocale::setDefault(locale);
+        for (const char* number : {"11,5", "11.5"}) {
+            TSQLStatementWriter w;
+            w.AddSelectField("a.tqf", "id");
+            w.AutoFrom();
+            w.Where();
+            w.Condition("a.tqf", "v", coGreater, ctNumber, number);
+            TDataSet ds;
+            QVERIFY(EvaluateSQLText(w.Info, FDir.path(), ds));
+            QCOMPARE(rowsText(ds), QString("id|1|4|6"));
+        }
+    }
+    QLocale::setDefault(before);
 }
 
 void TestSqlEvaluate::assignedFields_data()

@@ -66,7 +66,7 @@ void TestSqlWhere::normalise_data()
     QTest::newRow("not cancels not") << "NOT ( NOT a=1 AND b=2 )" << "( a=1 OR NOT b=2 )" << "a=1 OR b<>2";
     QTest::newRow("nested not") << "NOT ( a=1 OR ( c=2 AND d=3 ) )"
                                 << "( NOT a=1 AND ( NOT c=2 OR NOT d=3 ) )" << "a<>1 AND ( c<>2 OR d<>3 )";
-    QTest::newRow("not is") << "NOT x~true" << "NOT x~true" << "x~false";
+    QTest::newRow("not is") << "NOT x~true" << "NOT x~true" << "x!~true";
     QTest::newRow("inverted operators")
         << "NOT a=1 AND NOT c>1 AND NOT d>=1 AND NOT e<1 AND NOT f<=1 AND NOT w<>1"
         << "NOT a=1 AND NOT c>1 AND NOT d>=1 AND NOT e<1 AND NOT f<=1 AND NOT w<>1"
@@ -74,12 +74,25 @@ void TestSqlWhere::normalise_data()
     QTest::newRow("doubled and enclosing brackets") << "( ( a=1 ) )" << "( ( a=1 ) )" << "a=1";
     QTest::newRow("doubled brackets then a group") << "( ( a=1 ) ) AND ( c=3 )" << "( ( a=1 ) ) AND ( c=3 )"
                                                   << "( a=1 ) AND ( c=3 )";
-    QTest::newRow("group starting a run stays mixed") << "( x=1 OR y=2 ) AND z=3 OR w=4"
-                                                      << "( x=1 OR y=2 ) AND z=3 OR w=4"
-                                                      << "( x=1 OR y=2 ) AND z=3 OR w=4";
+    QTest::newRow("group starting a run") << "( x=1 OR y=2 ) AND z=3 OR w=4"
+                                          << "( ( x=1 OR y=2 ) AND z=3 ) OR w=4"
+                                          << "( ( x=1 OR y=2 ) AND z=3 ) OR w=4";
     QTest::newRow("enclosing pair with mixed levels inside") << "( a=1 AND c=2 OR d=3 )"
-                                                             << "( a=1 AND c=2 OR d=3 )"
+                                                             << "( ( a=1 AND c=2 ) OR d=3 )"
                                                              << "( a=1 AND c=2 ) OR d=3";
+    // The run AND binds starts at the NOT before its first condition.
+    QTest::newRow("not inside an and run") << "a=1 OR NOT c=2 AND d=3" << "a=1 OR ( NOT c=2 AND d=3 )"
+                                           << "a=1 OR ( c<>2 AND d=3 )";
+    // Doubled means the inner group closes right before the outer one.
+    QTest::newRow("two groups in a group") << "( ( a=1 ) OR ( c=2 ) ) AND d=3" << "( ( a=1 ) OR ( c=2 ) ) AND d=3"
+                                           << "( ( a=1 ) OR ( c=2 ) ) AND d=3";
+    QTest::newRow("later groups are looked into") << "( a=1 ) AND ( c=1 AND d=1 OR e=1 )"
+                                                  << "( a=1 ) AND ( ( c=1 AND d=1 ) OR e=1 )"
+                                                  << "( a=1 ) AND ( ( c=1 AND d=1 ) OR e=1 )";
+    QTest::newRow("not before a mixed group") << "NOT ( a=1 OR c=1 AND d=1 )"
+                                              << "( NOT a=1 AND ( NOT c=1 OR NOT d=1 ) )"
+                                              << "a<>1 AND ( c<>1 OR d<>1 )";
+    QTest::newRow("a list not of the builder's form stays") << "a=1 AND" << "a=1 AND" << "a=1 AND";
 }
 
 void TestSqlWhere::normalise()
@@ -88,7 +101,7 @@ void TestSqlWhere::normalise()
     QFETCH(QString, afterNotBracket);
     QFETCH(QString, final);
     QStringList w = WhereList(input);
-    BracketsToAnd(w, 0);
+    BracketsToAnd(w);
     RemoveNOTTermsBeforeBracket(w);
     QCOMPARE(WhereSectionsToText(w), WhereSectionsToText(WhereList(afterNotBracket)));
     w = WhereList(input);
@@ -165,15 +178,27 @@ void TestSqlWhere::compileMessages()
     QCOMPARE(int(tree.Parts[0].BoolOp), topOperator);
 }
 
+// "," or "." as the decimal separator whatever the locale, no group separators.
 void TestSqlWhere::numberOperandMustRead()
 {
     TWhereTree tree;
     BuildWhereTree({"3=t.n", "4=0", "5=2", "6=12x"}, 0, tree, FTables);
     QCOMPARE(tree.ConversionError, QString("'12x' ist kein gültiger Gleitkommawert"));
-    TWhereTree ok;
-    BuildWhereTree({"3=t.n", "4=0", "5=2", "6=-1.5"}, 0, ok, FTables);
-    QVERIFY(ok.ConversionError.isEmpty());
-    QCOMPARE(ok.Conditions[0].DoubleValue, -1.5);
+    const QLocale before;
+    for (const QLocale& locale : {QLocale(QLocale::German), QLocale(QLocale::English)}) {
+        QLocale::setDefault(locale);
+        const QList<QPair<QString, double>> good{{"-1.5", -1.5}, {"-1,5", -1.5}, {"2", 2}, {",5", 0.5}};
+        for (const auto& [text, value] : good) {
+            double d = 0;
+            QVERIFY2(ReadOperandNumber(text, d), qPrintable(text));
+            QCOMPARE(d, value);
+        }
+        for (const char* text : {"1.000,5", "1,000.5", "1 000", "", "-", "1,2,3"}) {
+            double d = 0;
+            QVERIFY2(!ReadOperandNumber(text, d), text);
+        }
+    }
+    QLocale::setDefault(before);
 }
 
 void TestSqlWhere::condition_data()

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "browserrun.h"
+#include "builderdriver.h"
 #include "data/sqlevaluate.h"
 #include "data/tablefile.h"
 #include "sqlcases.h"
@@ -18,9 +19,11 @@ class TestTabloq : public QObject {
     QTemporaryDir FSite;
     QStringList FStatements;
     QList<QJsonArray> FExpected;
+    int FBigAt = -1;  // the statement over the large table; the join follows it
 
     QString tableFolder() const { return FSite.filePath("tqf"); }
-    bool writeSite();
+    bool writeTables();
+    bool writePage();
     void compareResults(const QString& output);
 
 private Q_SLOTS:
@@ -40,12 +43,17 @@ static QString bigTable()
     return text + "5)";
 }
 
-bool TestTabloq::writeSite()
+bool TestTabloq::writeTables()
 {
     if (!QDir(FSite.path()).mkpath("tqf") || !QDir(FSite.path()).mkpath("javascript"))
         return false;
-    if (!sqlcases::WriteTables(tableFolder()))
+    if (!sqlcases::WriteTables(tableFolder()) || !builderdriver::WriteTables(tableFolder()))
         return false;
+    // a table named like a keyword
+    QFile keyword(QDir(tableFolder()).filePath("OR-x.tqf"));
+    if (!keyword.open(QIODevice::WriteOnly) || keyword.write("Array(\"f\", \"AND\", 1, \"x\", 2, \"y\", null, \"z\", 2)") < 0)
+        return false;
+    keyword.close();
     QFile big(QDir(tableFolder()).filePath("big.tqf"));
     if (!big.open(QIODevice::WriteOnly) || big.write(bigTable().toUtf8()) < 0)
         return false;
@@ -53,9 +61,11 @@ bool TestTabloq::writeSite()
     for (const QString& name : QDir(tableFolder()).entryList({"*.tqf"}))
         if (!WriteTableScript(QDir(tableFolder()).filePath(name), QDir(tableFolder()).filePath(name + ".js")))
             return false;
-    if (!QFile::copy(TABLOQ_JS, FSite.filePath("javascript/tabloq.js")))
-        return false;
+    return QFile::copy(TABLOQ_JS, FSite.filePath("javascript/tabloq.js"));
+}
 
+bool TestTabloq::writePage()
+{
     QJsonArray statements;
     for (const QString& s : qAsConst(FStatements))
         statements.append(s);
@@ -93,6 +103,7 @@ void TestTabloq::initTestCase()
     QVERIFY(FSite.isValid());
     qmtest::InstallFakeHost();  // the where compiler's messages are expected here
 
+    QVERIFY(writeTables());
     QList<TSQLStatementWriter> writers;
     for (const auto& c : sqlcases::Cases())
         writers << sqlcases::Statement(c);
@@ -111,6 +122,7 @@ void TestTabloq::initTestCase()
     big.OrderBy();
     big.OrderByField("big.tqf", "s");
     big.Desc();
+    FBigAt = writers.size();
     writers << big;
     TSQLStatementWriter bigJoin;
     bigJoin.AddSelectField("big.tqf", "id");
@@ -120,18 +132,64 @@ void TestTabloq::initTestCase()
     bigJoin.Condition("big.tqf", "id", coEqual, ctField, "b.k");
     writers << bigJoin;
 
+    TSQLStatementWriter keyword;
+    keyword.AddSelectField("OR-x.tqf", "AND");
+    keyword.As("Spalte");
+    keyword.AddSelectField("OR-x.tqf", "f");
+    keyword.AutoFrom();
+    keyword.Where();
+    keyword.Condition("OR-x.tqf", "f", coLess, ctNumber, "2");
+    keyword.Or();
+    keyword.Not();
+    keyword.Condition("OR-x.tqf", "AND", coEqual, ctString, "z");
+    keyword.OrderBy();
+    keyword.OrderByField("OR-x.tqf", "f");
+    keyword.Desc();
+    writers << keyword;
+
     for (const TSQLStatementWriter& w : qAsConst(writers))
         FStatements << w.Text;
+    QList<TSQLInfo> infos;
+    for (const TSQLStatementWriter& w : qAsConst(writers))
+        infos << w.Info;
+    // Statements a random user clicks together in the builder (over the typed
+    // tables only: they are in the site's folder too).
+    QTemporaryDir typed;
+    QVERIFY(builderdriver::WriteTables(typed.path()));
+    TCreateSQL builder;
+    builder.DatabasePath = typed.path();
+    QRandomGenerator clicks(815);
+    for (int i = 0; i < 250; ++i) {
+        builderdriver::TRandomUser user(builder, clicks);
+        QVERIFY(user.Run());
+        FStatements << builder.Text();
+        infos << builder.Info();
+    }
+    for (int i = 0; i < infos.size(); ++i) {
+        TDataSet ds;
+        EvaluateSQLText(infos[i], tableFolder(), ds, nullptr, TRowWalk::Planned, FStatements[i]);
+        FExpected << sqlcases::ResultRows(ds);
+    }
     // Table mode: the assigned fields by their bare names, as the generator asks.
     const QList<QStringList> assigned{{"name", "v", "NAME"}, {"id", "nope"}};
     for (const QStringList& fields : assigned)
         FStatements << "SELECT " + fields.join(", ") + " FROM a";
-    QVERIFY(writeSite());
-    for (const TSQLStatementWriter& w : qAsConst(writers)) {
-        TDataSet ds;
-        EvaluateSQLText(w.Info, tableFolder(), ds);
-        FExpected << sqlcases::ResultRows(ds);
-    }
+    // Texts that are no statement of the builder get the error answer, never
+    // the whole table; page data may be outsized.
+    const QStringList refused{
+        "SELECT zz.name FROM a",
+        "SELECT COUNT(a.id) FROM a",
+        "SELECT a.id FROM a WHERE a.id = 1 AND",
+        "SELECT a.id FROM a WHERE ( a.id = 1",
+        "SELECT a.id FROM a WHERE a.id = 1 )",
+        "SELECT a.id FROM a WHERE a.id = 1 a.id = 2",
+        "SELECT a.id AS FROM a",
+        "SELECT name FROM a WHERE a.id = 1",
+        "SELECT a.id FROM a WHERE " + QString(" (").repeated(100000) + " a.id = 1" + QString(" )").repeated(100000),
+        "SELECT " + QStringList(QVector<QString>(100000, "a.id")).join(", ") + " FROM a",
+    };
+    FStatements << refused;
+    QVERIFY(writePage());
     for (const QStringList& fields : assigned) {
         TDataSet ds;
         QVERIFY(LoadTableFile(QDir(tableFolder()).filePath("a.tqf"), ds));
@@ -139,6 +197,8 @@ void TestTabloq::initTestCase()
         ds.Open();
         FExpected << sqlcases::ResultRows(ds);
     }
+    for (int i = 0; i < refused.size(); ++i)
+        FExpected << QJsonArray{QJsonArray()};
     if (qEnvironmentVariableIsSet("QM_KEEP_SITE")) {  // for looking into a failure by hand
         FSite.setAutoRemove(false);
         QJsonArray cases;
@@ -169,8 +229,8 @@ void TestTabloq::compareResults(const QString& output)
         }
     }
     // the large table really was read
-    QVERIFY(FExpected[FExpected.size() - 4].size() > 10);
-    QCOMPARE(FExpected[FExpected.size() - 3].size(), 1 + 4);  // b.k holds 10, 20, 30 and 40
+    QVERIFY(FBigAt >= 0 && FExpected[FBigAt].size() > 10);
+    QCOMPARE(FExpected[FBigAt + 1].size(), 1 + 4);  // b.k holds 10, 20, 30 and 40
 }
 
 void TestTabloq::fromFilePage()

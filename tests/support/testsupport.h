@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "base/host.h"
+#include "data/datacomponents.h"
 #include "persist/documentfile.h"
 
 class TFakeHost : public THost {
@@ -56,6 +57,15 @@ public:
     bool EditMenuStructure(TMenuTree& t) override { return MenuStructureDialog && MenuStructureDialog(t); }
     bool NewMenuStructureItems(TNewMenuItems& i) override { return NewMenuItemsDialog && NewMenuItemsDialog(i); }
 
+    // The data dialogs: the script plays the user on the builder's state.
+    std::function<bool(TCreateSQL&)> SQLDialog;
+    std::function<bool(const QString&, const QStringList&, QStringList&)> AssignFieldsDialog;
+    bool EditSQL(TCreateSQL& b) override { return SQLDialog && SQLDialog(b); }
+    bool EditAssignedFields(const QString& c, const QStringList& a, QStringList& f) override
+    {
+        return AssignFieldsDialog && AssignFieldsDialog(c, a, f);
+    }
+
     void Reset() { *this = TFakeHost(); }
 
 private:
@@ -97,6 +107,7 @@ QByteArray PngPicture(int width, int height);
             qputenv("QT_QPA_PLATFORM", "offscreen");             \
         QGuiApplication app(argc, argv);                         \
         InstallDocumentFiles();                                  \
+        InstallDataComponents();                                 \
         TestClass tc;                                            \
         QTEST_SET_MAIN_SOURCE_PATH                               \
         return qmtest::RunTest(&tc, argc, argv);                 \
