@@ -74,6 +74,7 @@ void TPrjInfo::Clear2()
     Modified = false;
     LastPageID = 0;
     LastWebsiteUpdate = QDateTime();
+    IncompleteFile.clear();
     Clearing = false;
 }
 

@@ -231,6 +231,48 @@ private Q_SLOTS:
         QVERIFY(page->GetPageComponent("Vorlage1_Textfeld1"));
         QVERIFY(label->VisComp);
     }
+
+    // An item of a list box has no position of its own; its edits mark the
+    // page all the same, so that saving does not pass the page by.
+    void listBoxItemEditMarksThePage()
+    {
+        TWHTMLPage* page = Project().OpenPage("Startseite");
+        main->fmEditor->pcWebPages->setCurrentWidget(TabOf(page));
+        auto* box = static_cast<TWListBox*>(page->CreateComponent(wotListBox, page, 10, 200, 120, 60, true));
+        TWListBoxItem* item = box->AddItem();
+        main->actSaveAll->trigger();
+        QVERIFY(!page->Modified);
+        item->SetValueEditor();
+        struct TEdit {
+            TObjectInspectorItem Row;
+            QString Value;
+        };
+        for (const TEdit& e : {TEdit{oiiText, "Neu \"1\""}, TEdit{oiiValue, "w"}, TEdit{oiiSelected, "Ja"},
+                               TEdit{oiiCaption, "Ja"}}) {
+            typeIntoRow(e.Row, e.Value);
+            QVERIFY2(page->Modified, qPrintable(e.Value));
+            QVERIFY(Project().Modified);
+            main->actSaveAll->trigger();
+            QVERIFY(!page->Modified);
+        }
+        QCOMPARE(item->WText, QStringLiteral("Neu \"1\""));
+        QVERIFY(item->WSelected && item->WCaption);
+        QVERIFY(QString::fromUtf8(qmtest::ReadBytes(dir.filePath("Startseite.tpg"))).contains("\"text\": \"Neu \\\"1\\\"\""));
+    }
+
+    void removeFromProjectLeavesTheList()
+    {
+        TWHTMLPage* page = Project().OpenPage("Startseite");
+        main->fmEditor->pcWebPages->setCurrentWidget(TabOf(page));
+        QCOMPARE(Project().ActPageObject, static_cast<TWHTMLWindow*>(page));
+        QVERIFY(!main->fmPageList->lbWebsitePages->findItems("Startseite", Qt::MatchExactly).isEmpty());
+        host.Answers = {TMsgResult::No};  // keep the file
+        main->actRemoveFromProject->trigger();
+        QVERIFY(main->fmPageList->lbWebsitePages->findItems("Startseite", Qt::MatchExactly).isEmpty());
+        QVERIFY(!Project().OpenPage("Startseite"));
+        QCOMPARE(Project().PageInfoList.IndexOfName("Startseite"), -1);
+        QVERIFY(QFile::exists(dir.filePath("Startseite.tpg")));
+    }
 };
 
 QM_GUI_TEST_MAIN(TestEditor)
