@@ -539,7 +539,8 @@ private:
         }
         const int cp = codePage();
         if (FLeadByte >= 0) {
-            const QByteArray pair{char(FLeadByte), char(byte)};
+            QByteArray pair;
+            pair.append(char(FLeadByte)).append(char(byte));
             FLeadByte = -1;
             for (const QChar c : FCodePages.Decode(cp, pair))
                 text(c, true);

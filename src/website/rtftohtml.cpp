@@ -534,8 +534,11 @@ private:
             FOut += QStringLiteral("</u>");
         } else if (w == QLatin1String("pntext")) {
             // No lists inside table cells: the item's text stays in its cell.
-            if (!FTable && !FInTableParagraph)
+            // A list paragraph after a table ends the table.
+            if (!FInTableParagraph) {
+                endTable();
                 startItem();
+            }
             FSkip = true;
         } else if (w == QLatin1String("*")) {
             if (FList)

@@ -2,6 +2,7 @@
 
 #include <QDockWidget>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -11,6 +12,7 @@
 #include "app/editorwindow.h"
 #include "app/inspectorwindow.h"
 #include "app/mainwindow.h"
+#include "app/pagelistwindow.h"
 #include "model/formcomponents.h"
 #include "model/inspector.h"
 #include "model/textcomponents.h"
