@@ -251,7 +251,11 @@ private Q_SLOTS:
         };
         for (const TEdit& e : {TEdit{oiiText, "Neu \"1\""}, TEdit{oiiValue, "w"}, TEdit{oiiSelected, "Ja"},
                                TEdit{oiiCaption, "Ja"}}) {
-            typeIntoRow(e.Row, e.Value);
+            // The two yes/no rows are pick lists: their choice is committed as the grid does.
+            if (e.Row == oiiSelected || e.Row == oiiCaption)
+                qmtest::CommitRow(item, e.Row, e.Value);
+            else
+                typeIntoRow(e.Row, e.Value);
             QVERIFY2(page->Modified, qPrintable(e.Value));
             QVERIFY(Project().Modified);
             main->actSaveAll->trigger();
@@ -259,7 +263,8 @@ private Q_SLOTS:
         }
         QCOMPARE(item->WText, QStringLiteral("Neu \"1\""));
         QVERIFY(item->WSelected && item->WCaption);
-        QVERIFY(QString::fromUtf8(qmtest::ReadBytes(dir.filePath("Startseite.tpg"))).contains("\"text\": \"Neu \\\"1\\\"\""));
+        const QString saved = QString::fromUtf8(qmtest::ReadBytes(dir.filePath(page->WFileName)));
+        QVERIFY2(saved.contains("\"text\": \"Neu \\\"1\\\"\""), qPrintable(saved));
     }
 
     void removeFromProjectLeavesTheList()
@@ -268,12 +273,13 @@ private Q_SLOTS:
         main->fmEditor->pcWebPages->setCurrentWidget(TabOf(page));
         QCOMPARE(Project().ActPageObject, static_cast<TWHTMLWindow*>(page));
         QVERIFY(!main->fmPageList->lbWebsitePages->findItems("Startseite", Qt::MatchExactly).isEmpty());
+        const QString file = dir.filePath(page->WFileName);
         host.Answers = {TMsgResult::No};  // keep the file
         main->actRemoveFromProject->trigger();
         QVERIFY(main->fmPageList->lbWebsitePages->findItems("Startseite", Qt::MatchExactly).isEmpty());
         QVERIFY(!Project().OpenPage("Startseite"));
         QCOMPARE(Project().PageInfoList.IndexOfName("Startseite"), -1);
-        QVERIFY(QFile::exists(dir.filePath("Startseite.tpg")));
+        QVERIFY(QFile::exists(file));
     }
 };
 
