@@ -101,7 +101,8 @@ public:
     // More cells than this are no table a page shows; a page file asking for
     // them is damaged, and building them would exhaust the memory.
     static constexpr qint64 MaxCells = 1000000;
-    static bool FitsCells(qint64 rows, qint64 cols) { return rows * cols <= MaxCells; }
+    // Rows without columns are built all the same: each counts as a cell.
+    static bool FitsCells(qint64 rows, qint64 cols) { return qMax<qint64>(rows, 1) * qMax<qint64>(cols, 1) <= MaxCells; }
     // One cell edited in the design grid.
     void SetCell(int row, int col, const QString& text);
     // Takes over an edit still open in the design grid.
