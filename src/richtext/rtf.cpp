@@ -64,7 +64,7 @@ public:
             previous = &p.Format;
         }
         // A list still open is closed, as the next paragraph would close it.
-        if (previous && previous->Bullet)
+        if (previous && previous->Bullet && !previous->TableRow)
             word(body, QStringLiteral("pard"));
         return header() + body + QLatin1Char('}');
     }
@@ -763,6 +763,9 @@ private:
     {
         FPendingLine = false;
         FCurrent.Format = FPara;
+        // A list in a cell has no form here: the row stays a row.
+        if (FCurrent.Format.TableRow)
+            FCurrent.Format.Bullet = false;
         FParagraphs.append(FCurrent);
         FCurrent = TParagraph();
         FListTextSeen = false;
