@@ -695,8 +695,9 @@ private:
             text(QChar(ushort(param < 0 ? param + 65536 : param)));
             FSkipChars = g.Uc;
         } else if (w == QLatin1String("tab")) {
-            // Inside a table row a tab would split the cell.
-            text(FPara.TableRow ? QChar(u' ') : QChar(u'\t'));
+            // Inside a table row a tab would split the cell (hidden link
+            // information has no cells).
+            text(FPara.TableRow && !top().Format.Hidden ? QChar(u' ') : QChar(u'\t'));
         } else if (const auto it = symbolWords().constFind(w); it != symbolWords().constEnd()) {
             text(*it);
         }
