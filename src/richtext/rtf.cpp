@@ -83,11 +83,12 @@ private:
         return h + QLatin1Char('}');
     }
 
-    // Characters that would end the font table's entry early are left out.
+    // Characters that would end the font table's entry early, and line ends
+    // and other controls a reader passes over, are left out.
     static QString fontName(const QString& font)
     {
         QString name = font;
-        name.removeIf([](QChar c) { return c == u';' || c == u'{' || c == u'}' || c == u'\\'; });
+        name.removeIf([](QChar c) { return c == u';' || c == u'{' || c == u'}' || c == u'\\' || c.unicode() < 0x20; });
         name = name.trimmed();
         return name.isEmpty() ? QStringLiteral("Arial") : name;
     }
