@@ -4,9 +4,14 @@
 #include <QStringList>
 #include <cstdlib>
 
+#include "base/helpers.h"
+#include "base/tjson.h"
 #include "data/sqlevaluate.h"
 #include "data/tablefile.h"
 #include "richtext/richtextjson.h"
+#include "pages/htmlwindow.h"
+#include "pages/records.h"
+#include "persist/documentfile.h"
 #include "richtext/rtf.h"
 #include "website/rtftohtml.h"
 
@@ -183,5 +188,32 @@ int FuzzRichText(const uint8_t* data, size_t size)
         if (!ReadRichTextJSON(WriteRichTextJSON(content), back) || back != content)
             std::abort();
     }
+    return 0;
+}
+
+namespace {
+// The page a file's components make, and the text it writes.
+QString readAndWrite(TJSON& js)
+{
+    TWHTMLPage page;
+    TRecordReader reader(&page);
+    reader.ReadList(js, &page);
+    TJSON out;
+    WriteDocument(out, &page);
+    return out.GetJSONString(false);
+}
+}  // namespace
+
+int FuzzPageFile(const uint8_t* data, size_t size)
+{
+    if (size > (1 << 20))
+        return 0;
+    TJSON js;
+    if (!js.SetJSONString(DecodeTextFile(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)))))
+        return 0;
+    const QString once = readAndWrite(js);
+    TJSON again;
+    if (!again.SetJSONString(once) || readAndWrite(again) != once)
+        std::abort();
     return 0;
 }

@@ -15,3 +15,8 @@ int FuzzWhere(const uint8_t* data, size_t size);
 // written and read again, which must give the same RTF. The same text as the
 // newer area's side file, which must read back as it was written.
 int FuzzRichText(const uint8_t* data, size_t size);
+// Bytes as a page file from another program: decoded as the editor decodes
+// files, read by the JSON reader and, when it takes them, by the component
+// reader into a page. The page written and read again must write the same
+// text. Needs a QGuiApplication (components measure their text).
+int FuzzPageFile(const uint8_t* data, size_t size);

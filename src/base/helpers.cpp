@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QLocale>
 #include <QSet>
+#include <QStringDecoder>
 #include <cmath>
 
 #include "base/numbers.h"
@@ -255,3 +256,29 @@ QStringList CommaTextToList(const QString& text)
 
 QString BoolText(bool value) { return value ? texts::Yes : texts::No; }
 bool IsYes(const QString& text) { return text == texts::Yes; }
+
+QChar FromWindows1252(uchar byte)
+{
+    // The range where Windows-1252 differs from Latin-1.
+    static const ushort high[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+                                    0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+    return byte >= 0x80 && byte < 0xA0 ? QChar(high[byte - 0x80]) : QChar(byte);
+}
+
+QString DecodeTextFile(const QByteArray& bytes)
+{
+    const QByteArrayView bom("\xEF\xBB\xBF");
+    if (bytes.startsWith(bom))
+        return QString::fromUtf8(QByteArrayView(bytes).sliced(bom.size()));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar* p = out.data();
+    for (const char c : bytes)
+        *p++ = FromWindows1252(uchar(c));
+    return out;
+}

@@ -61,3 +61,12 @@ QStringList CommaTextToList(const QString& text);
 
 QString BoolText(bool value);  // "Ja" / "Nein"
 bool IsYes(const QString& text);
+
+// Text files from other programs: UTF-8 when they begin with its byte-order
+// mark or are valid UTF-8 throughout (today's editors write no mark), else
+// the Western 8-bit code page Windows-1252 (euro sign and typographic quotes
+// included), never Latin-1. The mark is not part of the text.
+QString DecodeTextFile(const QByteArray& bytes);
+// One byte of Windows-1252 as a character (the five bytes it leaves undefined
+// stand for themselves, as Windows does).
+QChar FromWindows1252(uchar byte);

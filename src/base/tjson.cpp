@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstring>
 
+#include "base/helpers.h"
 #include "base/host.h"
 #include "base/numbers.h"
 
@@ -1241,10 +1242,7 @@ TJSONLoadResult TJSON::LoadEx(const QString& fn)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return jlrCannotOpen;
-    const QByteArrayView bom("\xEF\xBB\xBF");
-    const QString text = bytes.startsWith(bom) ? QString::fromUtf8(QByteArrayView(bytes).sliced(bom.size()))
-                                                : QString::fromLatin1(bytes);
-    return SetJSONString(text) ? jlrOk : jlrBadText;
+    return SetJSONString(DecodeTextFile(bytes)) ? jlrOk : jlrBadText;
 }
 
 bool TJSON::ToClipboard() const

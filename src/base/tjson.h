@@ -154,7 +154,8 @@ public:
 
     // UTF-8 with byte-order mark; a failed save leaves the old file as it was.
     bool Save(const QString& fn) const;
-    // UTF-8 when the file starts with the UTF-8 byte-order mark, otherwise Latin-1.
+    // Decoded as DecodeTextFile does: UTF-8 (with or without its byte-order
+    // mark) when it is valid UTF-8, otherwise Windows-1252.
     bool Load(const QString& fn) { return LoadEx(fn) == jlrOk; }
     TJSONLoadResult LoadEx(const QString& fn);
 

@@ -214,13 +214,22 @@ TWImage::TWImage(TWHTMLWindow* pg, int h, int w, int y, int x) : TWPlaceableRect
 
 QString TWImage::ImagePath() const { return WFileName.isEmpty() ? QString() : Project().AbsolutePath(WFileName); }
 
+QSize TWImage::PictureSize() const
+{
+    if (!WFileName.isEmpty()) {
+        const QSize size = QImageReader(ImagePath()).size();
+        if (size.isValid() && !size.isEmpty())
+            return size;
+    }
+    return QSize(WImageWidth, WImageHeight);
+}
+
 bool TWImage::LoadPicture()
 {
     if (WFileName.isEmpty())
         return false;
-    QImageReader reader(ImagePath());
-    const QSize size = reader.size();
-    if (!size.isValid())
+    const QSize size = QImageReader(ImagePath()).size();
+    if (!size.isValid() || size.isEmpty())
         return false;
     WImageWidth = size.width();
     WImageHeight = size.height();
@@ -317,6 +326,9 @@ bool TWImage::GetJSON(TJSON& js)
     js.GetBoolean(QStringLiteral("proportional"), WProportional);
     js.GetInteger(QStringLiteral("imageWidth"), WImageWidth);
     js.GetInteger(QStringLiteral("imageHeight"), WImageHeight);
+    // The stored size may be 0 × 0 or that of a picture replaced since: the
+    // file's own size counts when it can be read.
+    LoadPicture();
     return true;
 }
 
@@ -408,13 +420,19 @@ void TWTable::SetValue(const QString& sv, TObjectInspectorItem oi)
     case oiiCaption: WCaption = sv; break;
     case oiiCaptionAlign: WCaptionAlign = sv == WCaptionAlignList().first() ? tlTop : tlBottom; break;
     case oiiRowCount:
-        if (setInt(WRowCount, 0))
-            ResizeContent();
+    case oiiColCount: {
+        int& field = oi == oiiRowCount ? WRowCount : WColCount;
+        const int old = field;
+        if (!setInt(field, 0))
+            break;
+        if (!FitsCells(WRowCount, WColCount)) {
+            field = old;
+            RefuseValue(oi, QString::number(old));
+            break;
+        }
+        ResizeContent();
         break;
-    case oiiColCount:
-        if (setInt(WColCount, 0))
-            ResizeContent();
-        break;
+    }
     case oiiCellPadding: setInt(WCellPadding, 0); break;
     case oiiCellSpacing: setInt(WCellSpacing, 0); break;
     case oiiBorderWidth: setInt(WBorder, 0); break;
@@ -453,6 +471,8 @@ bool TWTable::GetJSON(TJSON& js)
     js.GetInteger(QStringLiteral("border"), WBorder);
     GetEnum(js, QStringLiteral("borderRules"), WBorderRules, 8);
     GetEnum(js, QStringLiteral("gridLineRules"), WGridLineRules, 5);
+    if (!FitsCells(WRowCount, WColCount))
+        return false;
     WContent = QVector<QStringList>();
     ResizeContent();
     ForEachObject(js, QStringLiteral("rows"), [&](int r) {

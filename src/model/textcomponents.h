@@ -1,6 +1,7 @@
 #pragma once
 // The static display components: labels, images, tables and the two rich-text areas.
 
+#include <QSize>
 #include <QVector>
 
 #include "richarea.h"
@@ -65,6 +66,9 @@ public:
     QString ImagePath() const;
     // Reads the picture's natural size; false when there is no readable picture.
     bool LoadPicture();
+    // The picture's natural size as the file on disk has it now, or the stored
+    // one when the file cannot be read.
+    QSize PictureSize() const;
 };
 
 class TWTable : public TWPlaceableRectTextObject {
@@ -94,6 +98,11 @@ public:
 
     // Sizes the content to the row and column counts (new cells empty).
     void ResizeContent();
+    // More cells than this are no table a page shows; a page file asking for
+    // them is damaged, and building them would exhaust the memory.
+    static constexpr qint64 MaxCells = 1000000;
+    // Rows without columns are built all the same: each counts as a cell.
+    static bool FitsCells(qint64 rows, qint64 cols) { return qMax<qint64>(rows, 1) * qMax<qint64>(cols, 1) <= MaxCells; }
     // One cell edited in the design grid.
     void SetCell(int row, int col, const QString& text);
     // Takes over an edit still open in the design grid.

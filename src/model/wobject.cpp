@@ -65,11 +65,13 @@ void TWObject::GetValueEditorItem2(const QString& sv, TObjectInspectorItem oi)
 {
     TChangeScope undoStep(this, oi);
     SetAllValues(sv, oi);
-    if (auto* pos = dynamic_cast<TWPosPageObject*>(this)) {
-        if (!IsFromTemplate)
-            Project().SetModified(pos->WPage, true);
-        if (dynamic_cast<TWPlaceableRectTextObject*>(this))
-            pos->WPage->WOClaspPaint();
+    // Every component edit marks its page, items of a list box included
+    // (they have no position of their own).
+    if (auto* comp = dynamic_cast<TWPageObject*>(this)) {
+        if (!IsFromTemplate && comp->WPage)
+            Project().SetModified(comp->WPage, true);
+        if (comp->WPage && dynamic_cast<TWPlaceableRectTextObject*>(this))
+            comp->WPage->WOClaspPaint();
     }
 }
 

@@ -80,6 +80,12 @@ public:
     // The file this document could not be read from completely (empty when it
     // was): saving never writes over it, so the user's page is not replaced.
     QString IncompleteFile;
+    // Not every component of the template chain could be taken over (a
+    // template file that failed to load, records refused in it).
+    bool TemplateCopiesIncomplete = false;
+    // Read completely, with every template copy: only then is the document
+    // what the user made, and only then may the build write its page.
+    bool LoadedCompletely() const { return IncompleteFile.isEmpty() && !TemplateCopiesIncomplete; }
 
     static const QStringList& WRobots();
 

@@ -87,6 +87,9 @@ public:
     bool Beta = false;
     QString LastSave;
     QDateTime LastWebsiteUpdate;  // null stands for 0
+    // The project file when entries of it were refused while loading: saving
+    // would drop them, so it is never written over.
+    QString IncompleteFile;
     TPageListView* ListView = nullptr;  // the page list window, when there is one
     bool Clearing = false;              // Clear2 is freeing the documents
 

@@ -62,26 +62,41 @@ void TRecordReader::Insert(TWPageObject* comp, TWObject* parent)
     comp->Parent = parent;
 }
 
-void TRecordReader::ReadList(TJSON& js, TWObject* parent)
+void TRecordReader::ReadList(TJSON& js, TWObject* parent, int depth)
 {
     const QString key = QStringLiteral("components");
     if (!js.SetActContainer(jsObjectArray, key) && !js.SetActContainer(jsMixedArray, key))
         return;
     const int n = js.ActCount();
+    if (depth >= MaxDepth && n > 0) {
+        TooDeep = true;
+        ++Refused;
+        js.SetPrevContainer();
+        return;
+    }
     for (int i = 0; i < n; ++i) {
         if (!js.SetActContainerByIndex(jsObject, i))
             continue;
         QString type;
         QString name;
-        js.GetString(QStringLiteral("type"), type);
+        const bool typed = js.GetString(QStringLiteral("type"), type);
         js.GetString(QStringLiteral("name"), name);
         TWebObjectType kind = wotPage;
         TWPageObject* comp = nullptr;
         if (KindOfTypeName(type, kind)) {
             comp = NewComponent(kind, FDoc, 0, 0, 0, 0);
             // A kind of the file format this program cannot make yet.
-            if (!comp)
+            if (!comp) {
                 ++Refused;
+                if (!UnknownTypes.contains(type))
+                    UnknownTypes.append(type);
+            }
+        } else if (typed) {
+            // Records without a type are the kinds that have no file form; a
+            // type this program does not know is a component it would lose.
+            ++Refused;
+            if (!UnknownTypes.contains(type))
+                UnknownTypes.append(type);
         }
         if (comp && !IsValidWName(name)) {
             // The name becomes part of side-file paths; a damaged one must not.
@@ -99,13 +114,24 @@ void TRecordReader::ReadList(TJSON& js, TWObject* parent)
             // List boxes enter their items into PageComponents; keep them next
             // to their list so that the insertion point stays right.
             const int end = FDoc->PageComponents.size();
-            comp->GetJSON(js);
+            if (!comp->GetJSON(js)) {
+                // A record whose content cannot be a real component (a table
+                // of millions of cells): left out rather than built.
+                Damaged.append(name);
+                ++Refused;
+                FPageAt = qMax(0, FPageAt - 1);
+                if (parent == FDoc)
+                    FIncludedAt = qMax(0, FIncludedAt - 1);
+                delete comp;
+                js.SetPrevContainer();
+                continue;
+            }
             for (int k = end; k < FDoc->PageComponents.size(); ++k)
                 FDoc->PageComponents.move(k, qMin(FPageAt++, k));
             if (!Prefix.isEmpty())
                 comp->PrefixReferenceNames(Prefix);
             if (comp->IsContainer)
-                ReadList(js, comp);
+                ReadList(js, comp, depth + 1);
         }
         js.SetPrevContainer();
     }

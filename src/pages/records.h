@@ -35,14 +35,26 @@ public:
     QString FromTemplate;
     QString Prefix;
     // Records that could not be taken over (a kind this program cannot create,
-    // an invalid name): the document is then not complete.
+    // an invalid name, a damaged record, nesting too deep): the document is
+    // then not complete.
     int Refused = 0;
     // Called with the name of a record refused for its name.
     std::function<void(const QString&)> OnInvalidName;
+    // Type names of records this program does not know or cannot make yet
+    // (each once), names of
+    // records whose content cannot be a real component, and whether
+    // containers nested deeper than MaxDepth were left out.
+    QStringList UnknownTypes;
+    QStringList Damaged;
+    bool TooDeep = false;
+    // Page files are outside input: forms inside forms nested this deep are
+    // no page a user made, and reading them on would exhaust the stack.
+    static constexpr int MaxDepth = 64;
 
-    void ReadList(TJSON& js, TWObject* parent);
+    void ReadList(TJSON& js, TWObject* parent) { ReadList(js, parent, 0); }
 
 private:
+    void ReadList(TJSON& js, TWObject* parent, int depth);
     void Insert(TWPageObject* comp, TWObject* parent);
 
     TWHTMLWindow* FDoc;

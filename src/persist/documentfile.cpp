@@ -198,6 +198,7 @@ void mergeTemplateChain(TWHTMLWindow* doc, TRecordReader& reader, bool takeHeade
     }
     const QStringList chain = doc->TemplateChain();
     QStringList failed;
+    const int refusedBefore = reader.Refused;
     TPassedText<QString> title, author, description;
     TPassedText<QStringList> keywords;
     bool farthest = true;
@@ -251,6 +252,9 @@ void mergeTemplateChain(TWHTMLWindow* doc, TRecordReader& reader, bool takeHeade
     doc->WKeywordsPrevRealList = keywords.Text;
     doc->WKeywordsPrevPassMode = keywords.Mode;
 
+    // Without all its template's components the document is not what the
+    // user made: the build leaves its page alone.
+    doc->TemplateCopiesIncomplete = !failed.isEmpty() || reader.Refused > refusedBefore;
     if (failed.size() == 1)
         Host().ShowMessage(ptexts::TemplateNotLoaded(failed[0], doc->WName));
     else if (failed.size() > 1)
@@ -334,10 +338,9 @@ void LoadSideFile(TWPageObject* area)
         c.Area->SetContent(TRichText());
         return;
     }
-    QByteArray bytes = file.readAll();
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    if (!c.Area->ContentFromFile(QString::fromUtf8(bytes)))
+    // Side files may come from other programs (an RTF file from a word
+    // processor put in place of ours).
+    if (!c.Area->ContentFromFile(DecodeTextFile(file.readAll())))
         Host().ShowMessage(ctexts::RichTextFileDamaged(QDir::toNativeSeparators(path)));
 }
 
@@ -409,11 +412,15 @@ bool LoadDocument(TWHTMLWindow* doc, bool templatesOnly, bool takeTemplateHeader
             doc->WTemplateName.clear();
         }
     }
+    doc->TemplateCopiesIncomplete = false;
     if (!doc->WTemplateName.isEmpty())
         mergeTemplateChain(doc, reader, takeTemplateHeader);
 
     if (!templatesOnly) {
         reader.Refused = 0;
+        reader.UnknownTypes.clear();
+        reader.Damaged.clear();
+        reader.TooDeep = false;
         reader.OnInvalidName = [&](const QString& name) {
             Host().ShowMessage(ptexts::InvalidName(name, nativePath(doc->WFileName)));
         };
@@ -421,6 +428,13 @@ bool LoadDocument(TWHTMLWindow* doc, bool templatesOnly, bool takeTemplateHeader
         // Records this program could not take over would be lost by saving.
         if (reader.Refused > 0)
             doc->IncompleteFile = path;
+        const QString shownPath = nativePath(doc->WFileName);
+        if (!reader.UnknownTypes.isEmpty())
+            Host().ShowMessage(ptexts::UnknownComponentTypes(reader.UnknownTypes, shownPath));
+        if (!reader.Damaged.isEmpty())
+            Host().ShowMessage(ptexts::DamagedComponents(reader.Damaged, shownPath));
+        if (reader.TooDeep)
+            Host().ShowMessage(ptexts::NestedTooDeep(TRecordReader::MaxDepth, shownPath));
     }
     resolveReferences(doc);
     return true;
@@ -624,10 +638,15 @@ TWHTMLWindow* OpenProjectDocument(bool isTemplate, const QString& name)
     doc->Modified = false;
     doc->WDesignModeVisible = true;
     LoadDocument(doc, false, false);
-    if (TPageInfo* info = infos.InfoOf(doc->WName))
+    // A document whose file was not read keeps the template its entry names:
+    // the project file must not lose it.
+    if (TPageInfo* info = infos.InfoOf(doc->WName); info && doc->IncompleteFile.isEmpty())
         info->TemplateName = doc->WTemplateName;
     doc->Show(false);
     doc->Modified = false;
+    // Said now, not first when saving is refused after the user's work.
+    if (!doc->IncompleteFile.isEmpty())
+        Host().ShowMessage(ptexts::OpenedIncomplete(isTemplate, doc->WName, QDir::toNativeSeparators(doc->IncompleteFile)));
     return doc;
 }
 
@@ -639,11 +658,7 @@ QString nameLineOf(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QString();
-    QByteArray bytes = file.readAll();
-    const bool utf8 = bytes.startsWith("\xEF\xBB\xBF");
-    if (utf8)
-        bytes.remove(0, 3);
-    const QString text = utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+    const QString text = DecodeTextFile(file.readAll());
     const QString line = text.section(QLatin1Char('\n'), 1, 1);
     const int colon = line.indexOf(QLatin1Char(':'));
     if (colon < 0)
@@ -706,8 +721,10 @@ bool OpenDocumentCommand(bool isTemplate)
     return !path.isEmpty() && OpenDocumentFile(isTemplate, path);
 }
 
-bool RemoveFromProject(bool isTemplate, const QString& name)
+bool RemoveFromProject(bool isTemplate, const QString& documentName)
 {
+    // A copy: the caller's name may be the open document's own, which is freed below.
+    const QString name = documentName;
     TPrjInfo& prj = Project();
     TInfoList& infos = infoListOf(isTemplate);
     if (infos.IndexOfName(name) < 0)

@@ -46,8 +46,9 @@ bool OpenDocumentFile(bool isTemplate, const QString& path);
 // The open commands: the file dialog, then OpenDocumentFile.
 bool OpenDocumentCommand(bool isTemplate);
 // Removes a page or template from the project, closing it first and asking
-// whether its file is to be deleted.
-bool RemoveFromProject(bool isTemplate, const QString& name);
+// whether its file is to be deleted. The name may be the document's own
+// WName: it is copied before the document is freed.
+bool RemoveFromProject(bool isTemplate, const QString& documentName);
 
 // Rich-text side files of the two rich-text areas: the file the area's content
 // is kept in, and reading it into the area (a template copy reads its original's).

@@ -59,6 +59,37 @@ inline QString NotOverwritten(const QString& name, const QString& file)
     return QStringLiteral("\"") + name + QStringLiteral("\" wurde nicht vollständig geladen. Die Datei ") + file +
            QStringLiteral(" wird nicht überschrieben!");
 }
+// Records of a page file that were left out while loading it.
+inline QString UnknownComponentTypes(const QStringList& types, const QString& file)
+{
+    return (types.size() == 1 ? QStringLiteral("Unbekannte Komponentenart \"") + types[0] + QStringLiteral("\"")
+                              : QStringLiteral("Unbekannte Komponentenarten \"") + types.join(QStringLiteral("\", \"")) +
+                                    QStringLiteral("\"")) +
+           QStringLiteral(" in Datei ") + file + QStringLiteral("! Diese Komponenten wurden nicht geladen.");
+}
+inline QString DamagedComponents(const QStringList& names, const QString& file)
+{
+    return QStringLiteral("Beschädigte Komponente \"") + names.join(QStringLiteral("\", \"")) +
+           QStringLiteral("\" in Datei ") + file + QStringLiteral(" wurde nicht geladen!");
+}
+inline QString NestedTooDeep(int depth, const QString& file)
+{
+    return QStringLiteral("Datei ") + file + QStringLiteral(" enthält Formulare, die tiefer als ") + QString::number(depth) +
+           QStringLiteral(" Ebenen ineinander liegen. Was darin liegt, wurde nicht geladen.");
+}
+// Said when a document opens that was not read completely.
+inline QString OpenedIncomplete(bool isTemplate, const QString& name, const QString& file)
+{
+    return (isTemplate ? QStringLiteral("Die Vorlage \"") : QStringLiteral("Die Seite \"")) + name +
+           QStringLiteral("\" wurde nicht vollständig geladen. Sie kann bearbeitet werden, wird aber nicht über die Datei ") +
+           file + QStringLiteral(" gespeichert, damit nichts davon verloren geht.");
+}
+// A project file with entries this program refused is not written over.
+inline QString ProjectNotOverwritten(const QString& file)
+{
+    return QStringLiteral("Die Projektdatei ") + file +
+           QStringLiteral(" wurde nicht vollständig geladen und wird nicht überschrieben!");
+}
 inline QString SideFileNotWritten(const QString& file)
 {
     return QStringLiteral("Datei ") + file + QStringLiteral(" konnte nicht geschrieben werden!");

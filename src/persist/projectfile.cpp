@@ -70,10 +70,7 @@ TSections readIni(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return sections;
-    QByteArray bytes = file.readAll();
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    const QStringList lines = DecodeTextFile(file.readAll()).split(QLatin1Char('\n'));
     for (const QString& raw : lines) {
         const QString line = raw.trimmed();
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
@@ -154,8 +151,8 @@ struct TEntry {
 };
 
 // Reads the entries of one array; false (with a message) for a date-time that
-// cannot be read. An entry with an invalid name is left out.
-bool readEntries(TJSON& js, const QString& key, const QString& shownFile, QList<TEntry>& entries)
+// cannot be read. An entry with an invalid name is left out and counted.
+bool readEntries(TJSON& js, const QString& key, const QString& shownFile, QList<TEntry>& entries, int& refused)
 {
     bool ok = true;
     jsonio::ForEachObject(js, key, [&](int) {
@@ -176,6 +173,7 @@ bool readEntries(TJSON& js, const QString& key, const QString& shownFile, QList<
         }
         if (!IsValidWName(e.Name)) {
             Host().ShowMessage(ptexts::InvalidName(e.Name, shownFile));
+            ++refused;
             return;
         }
         entries.append(e);
@@ -221,8 +219,15 @@ bool SaveProject(TPrjInfo& prj)
     js.AddString(QStringLiteral("lastWebsiteUpdate"), DateTimeToFileText(prj.LastWebsiteUpdate));
     writeEntries(js, QStringLiteral("templates"), prj.TemplateInfoList);
     writeEntries(js, QStringLiteral("pages"), prj.PageInfoList);
+    const QString path = prj.FileDir + QLatin1Char('/') + prj.FileName;
+    // Entries refused while loading would be dropped from the file.
+    if (!prj.IncompleteFile.isEmpty() && QDir::cleanPath(QFileInfo(path).absoluteFilePath()) == prj.IncompleteFile) {
+        Host().ShowMessage(ptexts::ProjectNotOverwritten(QDir::toNativeSeparators(path)));
+        prj.SetModified(nullptr, true);
+        return false;
+    }
     // A project that could not be written still needs saving.
-    if (!js.Save(prj.FileDir + QLatin1Char('/') + prj.FileName))
+    if (!js.Save(path))
         return false;
     prj.LastSave = saveTime;
     // Documents with unsaved changes still need saving.
@@ -246,8 +251,9 @@ bool LoadProject(TPrjInfo& prj, const QString& fn)
         return false;
     }
     QList<TEntry> pages, templates;
-    if (!readEntries(js, QStringLiteral("pages"), shown, pages) ||
-        !readEntries(js, QStringLiteral("templates"), shown, templates))
+    int refused = 0;
+    if (!readEntries(js, QStringLiteral("pages"), shown, pages, refused) ||
+        !readEntries(js, QStringLiteral("templates"), shown, templates, refused))
         return false;
 
     js.GetInteger(QStringLiteral("lastPageID"), prj.LastPageID);
@@ -268,6 +274,7 @@ bool LoadProject(TPrjInfo& prj, const QString& fn)
     const QFileInfo fi(fn);
     prj.FileName = fi.fileName();
     prj.FileDir = fi.absolutePath();
+    prj.IncompleteFile = refused > 0 ? QDir::cleanPath(fi.absoluteFilePath()) : QString();
     return true;
 }
 

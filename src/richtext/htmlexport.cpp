@@ -33,9 +33,10 @@ QString pointText(int halfPoints)
     return QString::number(halfPoints / 2) + (halfPoints % 2 ? QStringLiteral(".5") : QString()) + QStringLiteral("pt");
 }
 
+// A font name typed by the user goes into a style attribute.
 QString fontFamily(const QString& font)
 {
-    return font.contains(QLatin1Char(' ')) ? QLatin1Char('\'') + font + QLatin1Char('\'') : font;
+    return EscapeHTMLAttribute(font.contains(QLatin1Char(' ')) ? QLatin1Char('\'') + font + QLatin1Char('\'') : font);
 }
 
 QString alignStyle(TParaAlign align)
@@ -47,12 +48,18 @@ QString alignStyle(TParaAlign align)
     }
 }
 
-// Text content: markup characters escaped, line breaks as "<BR>".
-QString textHTML(const QString& text)
+// Text content: markup characters escaped, line breaks as "<BR>", in a table
+// row the cell boundaries; characters no page can hold are left out.
+QString textHTML(const QString& text, bool tableRow)
 {
     QString s;
     for (const QChar c : text) {
-        if (c == LineBreak || c == u'\r' || c == u'\n')
+        const char16_t u = c.unicode();
+        if (tableRow && c == CellBreak)
+            s += QLatin1String("</TD><TD>");
+        else if ((u < 0x20 && u != '\t' && u != '\n' && u != '\r') || (u >= 0x7F && u <= 0x9F))
+            continue;
+        else if (c == LineBreak || c == u'\r' || c == u'\n')
             s += QLatin1String("<BR>");
         else if (c == u'&')
             s += QLatin1String("&amp;");
@@ -76,21 +83,38 @@ public:
         QString html = QStringLiteral("<HTML><BODY style=\"font-family:") + fontFamily(d.Font) +
                        QStringLiteral("; font-size:") + pointText(d.Size) + QStringLiteral("\">");
         bool inList = false;
+        bool inTable = false;
         for (const TParagraph& p : FText.Paragraphs()) {
-            if (p.Format.Bullet != inList) {
-                html += CRLF + (p.Format.Bullet ? QStringLiteral("<UL style=\"margin:0; padding-left:1.2em\">")
-                                                : QStringLiteral("</UL>"));
-                inList = p.Format.Bullet;
+            const bool bullet = p.Format.Bullet && !p.Format.TableRow;
+            if (inTable && !p.Format.TableRow) {
+                html += CRLF + QStringLiteral("</TABLE>");
+                inTable = false;
+            }
+            if (bullet != inList) {
+                html += CRLF + (bullet ? QStringLiteral("<UL style=\"margin:0; padding-left:1.2em\">")
+                                       : QStringLiteral("</UL>"));
+                inList = bullet;
+            }
+            if (p.Format.TableRow && !inTable) {
+                html += CRLF + QStringLiteral("<TABLE style=\"border-collapse:collapse\">");
+                inTable = true;
+            }
+            QString content;
+            for (const TTextRun& run : p.Runs)
+                content += runHTML(run, p.Format.TableRow);
+            if (p.Format.TableRow) {
+                html += CRLF + QStringLiteral("<TR><TD style=\"margin:0") + alignStyle(p.Format.Align) +
+                        QStringLiteral("\">") + content + QStringLiteral("</TD></TR>");
+                continue;
             }
             const QString tag = inList ? QStringLiteral("LI") : QStringLiteral("P");
             html += CRLF + QLatin1Char('<') + tag + QStringLiteral(" style=\"margin:0") + alignStyle(p.Format.Align) +
                     QStringLiteral("\">");
-            QString content;
-            for (const TTextRun& run : p.Runs)
-                content += runHTML(run);
             // An empty paragraph keeps its line.
             html += (content.isEmpty() ? QStringLiteral("<BR>") : content) + QStringLiteral("</") + tag + QLatin1Char('>');
         }
+        if (inTable)
+            html += CRLF + QStringLiteral("</TABLE>");
         if (inList)
             html += CRLF + QStringLiteral("</UL>");
         return html + CRLF + QStringLiteral("</BODY></HTML>");
@@ -113,7 +137,7 @@ private:
         return tag + QLatin1Char('>');
     }
 
-    QString runHTML(const TTextRun& run)
+    QString runHTML(const TTextRun& run, bool tableRow)
     {
         const TCharFormat& f = run.Format;
         if (f.Hidden)
@@ -156,7 +180,10 @@ private:
             wrap(QStringLiteral("<U>"), QStringLiteral("</U>"));
         if (f.Strike)
             wrap(QStringLiteral("<S>"), QStringLiteral("</S>"));
-        return open + textHTML(run.Text) + close;
+        // A cell boundary inside formatting closes it and opens it again.
+        if (tableRow && run.Text.contains(CellBreak))
+            return open + textHTML(run.Text, true).replace(QLatin1String("</TD><TD>"), close + QStringLiteral("</TD><TD>") + open) + close;
+        return open + textHTML(run.Text, false) + close;
     }
 
     const TRichText& FText;

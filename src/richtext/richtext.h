@@ -20,10 +20,18 @@ constexpr QChar ImageChar(0xFFFC);
 
 enum class TParaAlign : quint8 { Left, Center, Right };
 
+// A table row is one paragraph whose tab characters separate its cells;
+// neighbouring rows form one table.
+constexpr QChar CellBreak(u'\t');
+
 struct TParaFormat {
     TParaAlign Align = TParaAlign::Left;
     bool Bullet = false;
-    bool operator==(const TParaFormat& o) const { return Align == o.Align && Bullet == o.Bullet; }
+    bool TableRow = false;
+    bool operator==(const TParaFormat& o) const
+    {
+        return Align == o.Align && Bullet == o.Bullet && TableRow == o.TableRow;
+    }
     bool operator!=(const TParaFormat& o) const { return !(*this == o); }
 };
 

@@ -76,6 +76,8 @@ QString WriteRichTextJSON(const TRichText& text)
             po.insert(QStringLiteral("align"), QLatin1String(AlignNames[int(p.Format.Align)]));
         if (p.Format.Bullet)
             po.insert(QStringLiteral("bullet"), true);
+        if (p.Format.TableRow)
+            po.insert(QStringLiteral("tableRow"), true);
         QJsonArray runs;
         for (const TTextRun& run : p.Runs)
             runs.append(runObject(run));
@@ -129,6 +131,7 @@ bool ReadRichTextJSON(const QString& json, TRichText& text)
             if (align == QLatin1String(AlignNames[i]))
                 p.Format.Align = TParaAlign(i);
         p.Format.Bullet = po.value(QStringLiteral("bullet")).toBool();
+        p.Format.TableRow = po.value(QStringLiteral("tableRow")).toBool();
         for (const QJsonValue& r : po.value(QStringLiteral("runs")).toArray())
             p.Runs.append(readRun(r.toObject(), int(images.size())));
         paragraphs.append(p);

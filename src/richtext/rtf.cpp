@@ -2,7 +2,12 @@
 
 #include <QHash>
 #include <QSet>
+#include <QStringDecoder>
 #include <climits>
+#include <map>
+#include <memory>
+
+#include "base/helpers.h"
 
 namespace {
 
@@ -38,7 +43,11 @@ public:
         FWordOpen = true;
         const TParaFormat* previous = nullptr;
         for (const TParagraph& p : paragraphs) {
-            writeParagraphStart(body, p.Format, previous);
+            FTableRow = p.Format.TableRow;
+            if (FTableRow)
+                writeRowStart(body, p);
+            else
+                writeParagraphStart(body, p.Format, previous);
             for (const TTextRun& run : p.Runs)
                 writeRun(body, run);
             // The break never belongs to hidden or protected text: written
@@ -46,11 +55,16 @@ public:
             // information.
             if (FCurrent.Hidden || FCurrent.Protected)
                 writeFormat(body, FLastPlain);
-            word(body, QStringLiteral("par"));
+            if (FTableRow) {
+                word(body, QStringLiteral("cell"));
+                word(body, QStringLiteral("row"));
+            } else {
+                word(body, QStringLiteral("par"));
+            }
             previous = &p.Format;
         }
         // A list still open is closed, as the next paragraph would close it.
-        if (previous && previous->Bullet)
+        if (previous && previous->Bullet && !previous->TableRow)
             word(body, QStringLiteral("pard"));
         return header() + body + QLatin1Char('}');
     }
@@ -69,11 +83,12 @@ private:
         return h + QLatin1Char('}');
     }
 
-    // Characters that would end the font table's entry early are left out.
+    // Characters that would end the font table's entry early, and line ends
+    // and other controls a reader passes over, are left out.
     static QString fontName(const QString& font)
     {
         QString name = font;
-        name.removeIf([](QChar c) { return c == u';' || c == u'{' || c == u'}' || c == u'\\'; });
+        name.removeIf([](QChar c) { return c == u';' || c == u'{' || c == u'}' || c == u'\\' || c.unicode() < 0x20; });
         name = name.trimmed();
         return name.isEmpty() ? QStringLiteral("Arial") : name;
     }
@@ -130,6 +145,24 @@ private:
             out += QStringLiteral("{\\pntext\\f0\\'B7\\tab}");
             FWordOpen = false;
         }
+    }
+
+    // A table row: its cell boundaries, then a paragraph inside the table.
+    void writeRowStart(QString& out, const TParagraph& p)
+    {
+        int cells = 1;
+        for (const TTextRun& run : p.Runs)
+            if (run.Format.Image < 0 && !run.Format.Hidden)
+                cells += int(run.Text.count(CellBreak));
+        word(out, QStringLiteral("trowd"));
+        for (int i = 1; i <= cells; ++i)
+            word(out, QStringLiteral("cellx"), 2000 * i);
+        word(out, QStringLiteral("pard"));
+        word(out, QStringLiteral("intbl"));
+        if (p.Format.Align == TParaAlign::Center)
+            word(out, QStringLiteral("qc"));
+        else if (p.Format.Align == TParaAlign::Right)
+            word(out, QStringLiteral("qr"));
     }
 
     // The words that change the current format into f. Protection comes
@@ -201,7 +234,7 @@ private:
                 continue;
             }
             if (u == '\t') {
-                word(out, QStringLiteral("tab"));
+                word(out, QLatin1String(FTableRow && !f.Hidden ? "cell" : "tab"));
                 continue;
             }
             // A blank ends the words before any text, escaped symbols included.
@@ -229,24 +262,95 @@ private:
     TCharFormat FLastPlain;  // the last text that is neither hidden nor protected
     bool FStarted = false;
     bool FWordOpen = false;
+    bool FTableRow = false;  // the paragraph being written is a table row
 };
 
 // ================================================================ reader
 
-// Windows-1252 in the range where it differs from Latin-1.
-const ushort Cp1252High[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                               0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
-                               0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                               0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
-
-QChar fromCp1252(int byte) { return byte >= 0x80 && byte < 0xA0 ? QChar(Cp1252High[byte - 0x80]) : QChar(byte); }
-
-enum class TDest : quint8 { Text, Skip, FontTable, ColorTable };
+// ListText: the number or bullet a writer puts before a list paragraph.
+enum class TDest : quint8 { Text, Skip, FontTable, ColorTable, ListText };
 
 struct TGroupState {
     TCharFormat Format;
     int Uc = 1;
     TDest Dest = TDest::Text;
+    int Font = -1;  // the font number, for its code page
+};
+
+// The code page of a font's character set (\fcharset); 0 for the document's.
+int codePageOfCharset(int charset)
+{
+    switch (charset) {
+    case 77: return 10000;
+    case 128: return 932;
+    case 129: return 949;
+    case 134: return 936;
+    case 136: return 950;
+    case 161: return 1253;
+    case 162: return 1254;
+    case 163: return 1258;
+    case 177: return 1255;
+    case 178: return 1256;
+    case 186: return 1257;
+    case 204: return 1251;
+    case 222: return 874;
+    case 238: return 1250;
+    case 254: return 437;
+    case 255: return 850;
+    default: return 0;
+    }
+}
+
+// Code pages whose characters may take two bytes, and their lead bytes.
+bool isLeadByte(int codePage, int byte)
+{
+    switch (codePage) {
+    case 932: return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+    case 936:
+    case 949:
+    case 950: return byte >= 0x81 && byte <= 0xFE;
+    default: return false;
+    }
+}
+
+QByteArray codecName(int codePage)
+{
+    switch (codePage) {
+    case 10000: return "macintosh";
+    case 437: return "IBM437";
+    case 850: return "IBM850";
+    case 932: return "Shift_JIS";
+    case 936: return "GBK";
+    case 949: return "windows-949";
+    case 950: return "Big5";
+    default: return "windows-" + QByteArray::number(codePage);
+    }
+}
+
+// Decodes the bytes of hex escapes in the code page they were written in.
+// Windows-1252 is built in; the others come from the platform's converters,
+// and a code page it does not know is read as Windows-1252.
+class TCodePages {
+public:
+    QString Decode(int codePage, const QByteArray& bytes)
+    {
+        if (codePage != 1252) {
+            auto it = FDecoders.find(codePage);
+            if (it == FDecoders.end())
+                it = FDecoders.emplace(codePage, std::make_unique<QStringDecoder>(codecName(codePage).constData())).first;
+            if (it->second->isValid()) {
+                it->second->resetState();
+                return it->second->decode(bytes);
+            }
+        }
+        QString s;
+        for (const char b : bytes)
+            s += FromWindows1252(uchar(b));
+        return s;
+    }
+
+private:
+    std::map<int, std::unique_ptr<QStringDecoder>> FDecoders;
 };
 
 // Groups nested deeper than this share the state of the deepest one.
@@ -260,8 +364,9 @@ const QSet<QString>& skippedDestinations()
         QStringLiteral("headerf"),    QStringLiteral("footer"),     QStringLiteral("footerl"),
         QStringLiteral("footerr"),    QStringLiteral("footerf"),    QStringLiteral("footnote"),
         QStringLiteral("listtable"),  QStringLiteral("listoverridetable"), QStringLiteral("revtbl"),
+        QStringLiteral("nesttableprops"),
         QStringLiteral("rsidtbl"),    QStringLiteral("generator"),  QStringLiteral("fldinst"),
-        QStringLiteral("object"),     QStringLiteral("listtext"),   QStringLiteral("pn"),
+        QStringLiteral("object"),     QStringLiteral("pn"),
         QStringLiteral("pntxtb"),     QStringLiteral("pntxta"),     QStringLiteral("xmlnstbl"),
         QStringLiteral("themedata"),  QStringLiteral("colorschememapping"), QStringLiteral("latentstyles"),
         QStringLiteral("datastore"),  QStringLiteral("annotation"), QStringLiteral("bkmkstart"),
@@ -298,14 +403,19 @@ public:
             case '\\': control(); break;
             case '\r':
             case '\n': break;
-            default: text(c); break;
+            default:
+                if (FLeadByte >= 0 && c.unicode() < 0x80) {
+                    // The second byte of a double-byte character, written as it is.
+                    hexByte(c.unicode());
+                    break;
+                }
+                text(c);
+                break;
             }
         }
         // The last break ends the last paragraph; nothing follows it.
-        if (!FCurrent.Runs.isEmpty() || FParagraphs.isEmpty()) {
-            FCurrent.Format = FPara;
-            FParagraphs.append(FCurrent);
-        }
+        if (!FCurrent.Runs.isEmpty() || FParagraphs.isEmpty())
+            endParagraph();
         return TRichText::FromParagraphs(FParagraphs);
     }
 
@@ -315,6 +425,7 @@ private:
     void openGroup()
     {
         FSkipChars = 0;
+        FLeadByte = -1;
         if (FStack.size() >= MaxDepth)
             ++FOverflow;
         else
@@ -324,10 +435,15 @@ private:
     void closeGroup()
     {
         FSkipChars = 0;
-        if (FOverflow > 0)
+        FLeadByte = -1;
+        if (FOverflow > 0) {
             --FOverflow;
-        else if (FStack.size() > 1)
+        } else if (FStack.size() > 1) {
+            const bool listText = top().Dest == TDest::ListText;
             FStack.removeLast();
+            if (listText && top().Dest != TDest::ListText)
+                listTextDone();
+        }
     }
 
     void control()
@@ -358,10 +474,21 @@ private:
             }
             if (FPos < n && FIn[FPos] == u' ')
                 ++FPos;
+            if (name == QLatin1String("bin")) {
+                // Raw bytes (pictures, objects): they are no RTF, whatever
+                // braces or backslashes they hold.
+                if (hasParam && param > 0)
+                    FPos = int(qMin(qint64(n), qint64(FPos) + param));
+                return;
+            }
+            if (FLeadByte >= 0)
+                FLeadByte = -1;
             controlWord(name, hasParam, param);
             return;
         }
         ++FPos;
+        if (c != u'\'')
+            FLeadByte = -1;
         switch (c.unicode()) {
         case '\'': {
             bool ok = false;
@@ -369,7 +496,7 @@ private:
             const int byte = digits.toInt(&ok, 16);
             FPos = qMin(n, FPos + 2);
             if (ok && digits.size() == 2)
-                text(fromCp1252(byte));
+                hexByte(byte);
             break;
         }
         case '\\':
@@ -390,11 +517,51 @@ private:
         return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
     }
 
+    // ------------------------------------------------------------ code pages
+
+    int codePage()
+    {
+        const int font = top().Font;
+        if (font >= 0) {
+            if (const int cp = FFontCodePages.value(font, 0))
+                return cp;
+        }
+        return FAnsiCodePage;
+    }
+
+    // One byte of a hex escape, in the code page of the current font; a lead
+    // byte waits for its second byte.
+    void hexByte(int byte)
+    {
+        // The replacement text of a Unicode escape.
+        if (FSkipChars > 0 && FLeadByte < 0) {
+            --FSkipChars;
+            return;
+        }
+        const int cp = codePage();
+        if (FLeadByte >= 0) {
+            QByteArray pair;
+            pair.append(char(FLeadByte)).append(char(byte));
+            FLeadByte = -1;
+            for (const QChar c : FCodePages.Decode(cp, pair))
+                text(c, true);
+            return;
+        }
+        if (isLeadByte(cp, byte)) {
+            FLeadByte = byte;
+            return;
+        }
+        for (const QChar c : FCodePages.Decode(cp, QByteArray(1, char(byte))))
+            text(c, true);
+    }
+
+    // ------------------------------------------------------------ words
+
     void controlWord(const QString& w, bool hasParam, int param)
     {
         TGroupState& g = top();
         if (g.Dest == TDest::Skip) {
-            if (w == QLatin1String("pnlvlblt"))
+            if (w == QLatin1String("pnlvlblt") && !FListTextSeen)
                 FPara.Bullet = true;
             return;
         }
@@ -402,6 +569,14 @@ private:
             if (w == QLatin1String("f") && hasParam) {
                 FFontNumber = param;
                 FFontName.clear();
+            } else if (w == QLatin1String("fcharset") && hasParam && FFontNumber >= 0) {
+                if (const int cp = codePageOfCharset(param))
+                    FFontCodePages.insert(FFontNumber, cp);
+            } else if (w == QLatin1String("cpg") && hasParam && FFontNumber >= 0 && param > 0) {
+                FFontCodePages.insert(FFontNumber, param);
+            } else if (w == QLatin1String("u") && hasParam) {
+                text(QChar(ushort(param < 0 ? param + 65536 : param)));
+                FSkipChars = g.Uc;
             }
             return;
         }
@@ -415,28 +590,66 @@ private:
                 FColorEntry = (FColorEntry < 0 ? 0 : FColorEntry & ~0xFF0000) | (v << 16);
             return;
         }
-        TCharFormat& f = g.Format;
+        if (g.Dest == TDest::ListText && !listTextWord(w, hasParam, param))
+            return;
+        TCharFormat& f = top().Format;
         const bool on = !hasParam || param != 0;
         if (w == QLatin1String("fonttbl")) {
             g.Dest = TDest::FontTable;
         } else if (w == QLatin1String("colortbl")) {
             g.Dest = TDest::ColorTable;
             FColorEntry = -1;
-        } else if (w == QLatin1String("pntext")) {
-            g.Dest = TDest::Skip;
-            FPara.Bullet = true;
+        } else if (w == QLatin1String("listtext") || w == QLatin1String("pntext")) {
+            // The number or bullet the writer shows before the paragraph.
+            g.Dest = TDest::ListText;
+            FListText.clear();
         } else if (w == QLatin1String("pnlvlblt") || w == QLatin1String("ls")) {
-            FPara.Bullet = true;
+            // A list paragraph; its own list text, where there is one, tells
+            // bullets from numbers.
+            if (!FListTextSeen)
+                FPara.Bullet = true;
         } else if (skippedDestinations().contains(w)) {
             g.Dest = TDest::Skip;
+        } else if (w == QLatin1String("ansicpg") && hasParam && param > 0) {
+            FAnsiCodePage = param;
+        } else if (w == QLatin1String("mac")) {
+            FAnsiCodePage = 10000;
+        } else if (w == QLatin1String("pc")) {
+            FAnsiCodePage = 437;
+        } else if (w == QLatin1String("pca")) {
+            FAnsiCodePage = 850;
         } else if (w == QLatin1String("par") || w == QLatin1String("page")) {
             if (f.Hidden) {
                 text(QChar(u'\r'));
+            } else if (FPara.TableRow) {
+                // A paragraph inside a cell is a line of it, once text follows
+                // (some writers end every cell, and even the table, with one).
+                if (!FAfterRow)
+                    FPendingLine = true;
             } else {
-                FCurrent.Format = FPara;
-                FParagraphs.append(FCurrent);
-                FCurrent = TParagraph();
+                endParagraph();
             }
+        } else if (w == QLatin1String("intbl")) {
+            FPara.TableRow = true;
+            FPara.Bullet = false;
+        } else if (w == QLatin1String("cell")) {
+            FPendingLine = false;
+            text(CellBreak, true);
+        } else if (w == QLatin1String("nestcell")) {
+            text(QChar(u' '));
+        } else if (w == QLatin1String("nestrow")) {
+            text(LineBreak);
+        } else if (w == QLatin1String("row")) {
+            // The last cell's end is the row's end.
+            QVector<TTextRun>& runs = FCurrent.Runs;
+            if (!runs.isEmpty() && runs.last().Text.endsWith(CellBreak)) {
+                runs.last().Text.chop(1);
+                if (runs.last().Text.isEmpty())
+                    runs.removeLast();
+            }
+            FPara.TableRow = true;
+            endParagraph();
+            FAfterRow = true;
         } else if (w == QLatin1String("pard")) {
             FPara = TParaFormat();
         } else if (w == QLatin1String("ql") || w == QLatin1String("qj")) {
@@ -448,6 +661,7 @@ private:
         } else if (w == QLatin1String("plain")) {
             f = TCharFormat();
             f.Font = FFonts.value(FDefaultFont);
+            top().Font = FDefaultFont;
         } else if (w == QLatin1String("b")) {
             f.Bold = on;
         } else if (w == QLatin1String("i")) {
@@ -466,6 +680,7 @@ private:
         } else if (w == QLatin1String("f") && hasParam) {
             if (FFonts.contains(param))
                 f.Font = FFonts.value(param);
+            top().Font = param;
         } else if (w == QLatin1String("fs") && hasParam && param > 0) {
             f.Size = qMin(param, 3276);
         } else if (w == QLatin1String("cf") && hasParam) {
@@ -473,17 +688,94 @@ private:
                 f.Color = FColors[param];
         } else if (w == QLatin1String("deff") && hasParam) {
             FDefaultFont = param;
+            if (FStack.size() == 1 || top().Font < 0)
+                top().Font = param;
         } else if (w == QLatin1String("uc") && hasParam) {
             g.Uc = qBound(0, param, 8);
         } else if (w == QLatin1String("u") && hasParam && param >= -32768 && param <= 65535) {
             text(QChar(ushort(param < 0 ? param + 65536 : param)));
             FSkipChars = g.Uc;
+        } else if (w == QLatin1String("tab")) {
+            // Inside a table row a tab would split the cell (hidden link
+            // information has no cells).
+            text(FPara.TableRow && !top().Format.Hidden ? QChar(u' ') : QChar(u'\t'));
         } else if (const auto it = symbolWords().constFind(w); it != symbolWords().constEnd()) {
             text(*it);
         }
     }
 
-    void text(QChar c)
+    // Words inside a list text: its characters are collected, paragraph
+    // words there belong to the list text alone. True when the word is to be
+    // handled as everywhere else (character formats, Unicode escapes).
+    bool listTextWord(const QString& w, bool hasParam, int param)
+    {
+        if (w == QLatin1String("par") || w == QLatin1String("line")) {
+            // Some writers put the whole paragraph into the list text: it is
+            // text then, not a number.
+            flushListTextAsText();
+            return true;
+        }
+        if (w == QLatin1String("tab")) {
+            FListText += QLatin1Char('\t');
+            return false;
+        }
+        Q_UNUSED(hasParam);
+        Q_UNUSED(param);
+        static const QSet<QString> paragraphWords = {
+            QStringLiteral("pard"), QStringLiteral("ql"), QStringLiteral("qc"), QStringLiteral("qr"),
+            QStringLiteral("qj"),   QStringLiteral("ls"), QStringLiteral("intbl"), QStringLiteral("pnlvlblt")};
+        return !paragraphWords.contains(w);
+    }
+
+    void flushListTextAsText()
+    {
+        const QString collected = FListText;
+        FListText.clear();
+        top().Dest = TDest::Text;
+        for (const QChar c : collected)
+            text(c);
+    }
+
+    // The list text decides: a single symbol is a bullet, anything else (a
+    // number, a letter, "iv.") is kept as the start of the paragraph's text.
+    void listTextDone()
+    {
+        QString marker = FListText;
+        FListText.clear();
+        marker.replace(QLatin1Char('\t'), QLatin1Char(' '));
+        marker = marker.trimmed();
+        if (marker.isEmpty())
+            return;
+        FListTextSeen = true;
+        const QChar m = marker[0];
+        const bool symbol = marker.size() == 1 && (!m.isLetterOrNumber() || m == u'o' || (m.unicode() >= 0xF000 && m.unicode() <= 0xF0FF));
+        if (symbol) {
+            FPara.Bullet = true;
+            return;
+        }
+        FPara.Bullet = false;
+        const int skip = FSkipChars;
+        FSkipChars = 0;
+        for (const QChar c : QString(marker + QLatin1Char(' ')))
+            text(c);
+        FSkipChars = skip;
+    }
+
+    void endParagraph()
+    {
+        FPendingLine = false;
+        FCurrent.Format = FPara;
+        // A list in a cell has no form here: the row stays a row.
+        if (FCurrent.Format.TableRow)
+            FCurrent.Format.Bullet = false;
+        FParagraphs.append(FCurrent);
+        FCurrent = TParagraph();
+        FListTextSeen = false;
+    }
+
+    // decoded: the character of a hex escape, whose replacement-text count
+    // was already taken.
+    void text(QChar c, bool decoded = false)
     {
         TGroupState& g = top();
         switch (g.Dest) {
@@ -503,12 +795,24 @@ private:
                 FColorEntry = -1;
             }
             return;
+        case TDest::ListText:
+            if (FSkipChars > 0 && !decoded) {
+                --FSkipChars;
+                return;
+            }
+            FListText += c;
+            return;
         case TDest::Text: break;
         }
         // The replacement text of a Unicode escape.
-        if (FSkipChars > 0) {
+        if (FSkipChars > 0 && !decoded) {
             --FSkipChars;
             return;
+        }
+        FAfterRow = false;
+        if (FPendingLine) {
+            FPendingLine = false;
+            text(LineBreak);
         }
         TCharFormat f = g.Format;
         if (c == u'\r' && !f.Hidden)
@@ -526,14 +830,22 @@ private:
     int FOverflow = 0;
     int FSkipChars = 0;
     QHash<int, QString> FFonts;
+    QHash<int, int> FFontCodePages;
     int FDefaultFont = 0;
     int FFontNumber = -1;
     QString FFontName;
     QVector<TColor> FColors;
     TColor FColorEntry = -1;
+    int FAnsiCodePage = 1252;
+    TCodePages FCodePages;
+    int FLeadByte = -1;  // the first byte of a double-byte character
     TParaFormat FPara;
     TParagraph FCurrent;
     QVector<TParagraph> FParagraphs;
+    QString FListText;
+    bool FListTextSeen = false;  // the paragraph's list text was read
+    bool FAfterRow = false;      // nothing since a row ended
+    bool FPendingLine = false;   // a paragraph ended inside a cell
 };
 
 }  // namespace

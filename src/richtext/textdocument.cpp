@@ -163,6 +163,8 @@ void RichTextToDocument(const TRichText& text, QTextDocument& doc, const TDocume
     for (const TParagraph& p : text.Paragraphs()) {
         QTextBlockFormat bf;
         bf.setAlignment(toAlignment(p.Format.Align));
+        if (p.Format.TableRow)
+            bf.setProperty(TableRowProperty, true);
         if (first)
             cur.setBlockFormat(bf);
         else
@@ -215,6 +217,7 @@ TRichText RichTextFromDocument(const QTextDocument& doc)
         TParagraph p;
         p.Format.Align = fromAlignment(block.blockFormat().alignment());
         p.Format.Bullet = block.textList() != nullptr;
+        p.Format.TableRow = block.blockFormat().boolProperty(TableRowProperty);
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const QTextCharFormat cf = fragment.charFormat();

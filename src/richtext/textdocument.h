@@ -16,6 +16,8 @@ enum TTextDocumentFormat {
     ProtectedProperty = QTextFormat::UserProperty + 1,
     HiddenTextProperty = QTextFormat::UserProperty + 2,
     NewWindowProperty = QTextFormat::UserProperty + 3,
+    // A block that is a table row: its tabs separate the cells.
+    TableRowProperty = QTextFormat::UserProperty + 4,
 };
 
 // How the editor draws links of the newer area: in the area's link colour

@@ -81,6 +81,22 @@ bool TWebsiteBuilder::CopyFile(const QString& source, const QString& destination
     return true;
 }
 
+QString TWebsiteBuilder::ImageCopyName(const QString& source, const QString& bareName)
+{
+    const QString key = QDir::cleanPath(QFileInfo(source).absoluteFilePath());
+    if (const auto it = FImageNames.constFind(key); it != FImageNames.constEnd())
+        return *it;
+    const QFileInfo bare(bareName);
+    const QString base = bare.completeBaseName();
+    const QString suffix = bare.suffix().isEmpty() ? QString() : QLatin1Char('.') + bare.suffix();
+    QString name = bareName;
+    for (int n = 2; FImageSources.contains(name.toLower()); ++n)
+        name = base + QLatin1Char('_') + QString::number(n) + suffix;
+    FImageNames.insert(key, name);
+    FImageSources.insert(name.toLower(), key);
+    return name;
+}
+
 QString TWebsiteBuilder::SiteDir() const { return FFileDir + QLatin1String("/website"); }
 
 bool TWebsiteBuilder::FirstOnPage(const QString& flag)
@@ -121,11 +137,13 @@ void TWebsiteBuilder::AppendHead(const TWHTMLWindow& page)
     h.Add("<link rel=\"stylesheet\" type=\"text/css\" href=\"css/", name, ".css\">");
     HeadInsertIndex = h.Count();
     h.Add("<script src=\"javascript/", name, ".js\" type=\"text/javascript\"></script>");
-    // The header texts are the user's own markup and go in as they are.
-    h.Add("<title>", page.CombinedTitle(), "</title>");
-    h.Add("<meta name=\"Description\" content=\"", page.CombinedDescription(), "\">");
-    h.Add("<meta name=\"author\" content=\"", page.CombinedAuthor(), "\">");
-    h.Add("<meta name=\"keywords\" content=\"", page.CombinedKeywords().join(QLatin1String(", ")), "\">");
+    // The header texts are plain text: the title an element's text, the
+    // others attribute values.
+    h.Add("<title>", EscapeHTML(page.CombinedTitle()), "</title>");
+    h.Add("<meta name=\"Description\" content=\"", EscapeAttribute(page.CombinedDescription()), "\">");
+    h.Add("<meta name=\"author\" content=\"", EscapeAttribute(page.CombinedAuthor()), "\">");
+    h.Add("<meta name=\"keywords\" content=\"", EscapeAttribute(page.CombinedKeywords().join(QLatin1String(", "))),
+          "\">");
     h.Add("<meta http-equiv=\"expires\" content=\"", page.WExpireSeconds, "\">");
     if (!(page.WRobotsFollow && page.WRobotsIndex)) {
         const char* value = page.WRobotsFollow ? "noindex" : page.WRobotsIndex ? "nofollow" : "nofollow, noindex";
@@ -145,7 +163,7 @@ void TWebsiteBuilder::GeneratePage(TWHTMLWindow& page)
     AppendHead(page);
 
     const QString menuItem = page.WDataMenuItem ? page.WDataMenuItem->WName : QString();
-    VarLines.Insert(0, "var ActiveDataMenuItem = \"", menuItem, "\";");
+    VarLines.Insert(0, "var ActiveDataMenuItem = \"", EscapeScriptString(menuItem), "\";");
 
     EmitChildren(page);
 
@@ -251,7 +269,14 @@ bool TWebsiteBuilder::BuildPages(const QList<TWHTMLWindow*>& pages)
             if (page->WDataMenuItem)
                 hook(*this, *page);
     bool ok = true;
+    QStringList skipped;
     for (TWHTMLWindow* page : pages) {
+        // A page that is not what the user made would replace the good files
+        // of its last build.
+        if (!page->LoadedCompletely()) {
+            skipped.append(page->WName);
+            continue;
+        }
         GeneratePage(*page);
         for (int i = 0; i < HeadScriptLines.Count(); ++i)
             HTMLLines.Insert(HeadInsertIndex + i, HeadScriptLines.Utf8At(i));
@@ -262,6 +287,10 @@ bool TWebsiteBuilder::BuildPages(const QList<TWHTMLWindow*>& pages)
     }
     if (!FNotes.isEmpty())
         Host().ShowMessage(NotesText());
+    if (!skipped.isEmpty()) {
+        Host().ShowMessage(websitetexts::PagesNotBuilt(skipped));
+        ok = false;
+    }
     return ok;
 }
 

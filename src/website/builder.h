@@ -70,6 +70,11 @@ public:
     // Copies a file over an older copy, making the folders it needs. Failures
     // are the caller's to ignore.
     bool CopyFile(const QString& source, const QString& destination);
+    // The name a picture gets in the site's image folder: its own bare name,
+    // or, when another file of that name (letter case ignored, as some file
+    // systems do) went there in this build, the name with "_2", "_3" ...
+    // before its extension. The same source keeps its name for the build.
+    QString ImageCopyName(const QString& source, const QString& bareName);
 
     // Fills the line lists for one page.
     void GeneratePage(TWHTMLWindow& page);
@@ -101,6 +106,8 @@ private:
     QHash<QString, QString> FCopied;  // destination → source, this build
     QSet<QString> FFolders;           // folders known to exist
     QList<QPair<QString, QStringList>> FNotes;
+    QHash<QString, QString> FImageNames;    // source → its name in the image folder
+    QHash<QString, QString> FImageSources;  // name (lower case) → source
 };
 
 // Behind "Website erstellen" (commitInspector true: an edit still open in the

@@ -1,55 +1,103 @@
 #include "website/emitrules.h"
 
+#include <QDir>
 #include <QUrl>
 
 #include "base/helpers.h"
 #include "base/numbers.h"
 #include "model/wobject.h"
 
-QString EscapeHTML(const QString& text)
+namespace {
+
+// Characters no page can hold: NUL and the other C0 and C1 controls, except
+// tab, line feed, form feed and carriage return.
+bool isBannedControl(char16_t u)
 {
-    QString s = text;
-    s.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    s.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    s.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    return s;
+    return (u < 0x20 && u != '\t' && u != '\n' && u != '\f' && u != '\r') || (u >= 0x7F && u <= 0x9F);
 }
 
-QString EscapeJSString(const QString& text)
+// Escapes text through entity(), which names the replacement of a character
+// or returns null for one that stays. Most texts need nothing and are
+// returned as they are.
+template <typename Entity>
+QString escapeWith(const QString& text, Entity entity)
 {
+    const qsizetype n = text.size();
+    const QChar* c = text.constData();
+    qsizetype first = 0;
+    while (first < n && !isBannedControl(c[first].unicode()) && !entity(c[first].unicode()))
+        ++first;
+    if (first == n)
+        return text;
     QString out;
-    out.reserve(text.size() + 8);
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        switch (u) {
-        case u'\\': out += QLatin1String("\\\\"); break;
-        case u'"': out += QLatin1String("\\\""); break;
-        case u'\n': out += QLatin1String("\\n"); break;
-        case u'\r': out += QLatin1String("\\r"); break;
-        case u'\t': out += QLatin1String("\\t"); break;
-        default:
-            // Other control characters, the two line separators of JavaScript
-            // and "<" as code points.
-            if (u < 0x20 || u == u'<' || u == 0x2028 || u == 0x2029)
-                out += QLatin1String("\\u") + QString::number(uint(u), 16).toUpper().rightJustified(4, u'0');
-            else
-                out += c;
-        }
+    out.reserve(n + 16);
+    out.append(c, first);
+    for (qsizetype i = first; i < n; ++i) {
+        const char16_t u = c[i].unicode();
+        if (isBannedControl(u))
+            continue;
+        if (const char* e = entity(u))
+            out += QLatin1String(e);
+        else
+            out += c[i];
     }
     return out;
 }
 
-QString LinkPath(const QString& fileName)
+const char* elementEntity(char16_t u)
 {
-    // Page names are letters and digits almost always: they stay as they are.
-    for (const QChar c : fileName) {
-        const char16_t u = c.unicode();
-        const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-' ||
-                           u == '.' || u == '_' || u == '~';
-        if (!plain)
-            return QString::fromLatin1(QUrl::toPercentEncoding(fileName));
+    switch (u) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    default: return nullptr;
     }
-    return fileName;
+}
+
+const char* attributeEntity(char16_t u)
+{
+    switch (u) {
+    case '"': return "&quot;";
+    case '\'': return "&#39;";
+    default: return elementEntity(u);
+    }
+}
+
+const char* scriptEscape(char16_t u)
+{
+    switch (u) {
+    case '\\': return "\\\\";
+    case '"': return "\\\"";
+    case '\'': return "\\'";
+    case '\r': return "\\r";
+    case '\n': return "\\n";
+    case '\t': return "\\t";
+    case '\f': return "\\f";
+    case '<': return "\\u003C";
+    case '>': return "\\u003E";
+    case '&': return "\\u0026";
+    case 0x2028: return "\\u2028";
+    case 0x2029: return "\\u2029";
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+QString EscapeHTML(const QString& text) { return escapeWith(text, elementEntity); }
+
+QString EscapeAttribute(const QString& text) { return escapeWith(text, attributeEntity); }
+
+QString EscapeScriptString(const QString& text) { return escapeWith(text, scriptEscape); }
+
+QString LinkURL(const QString& address) { return EscapeAttribute(address); }
+
+QString FileURL(const QString& relativePath)
+{
+    QStringList segments = QDir::fromNativeSeparators(relativePath).split(QLatin1Char('/'));
+    for (QString& segment : segments)
+        segment = QString::fromLatin1(QUrl::toPercentEncoding(segment));
+    return segments.join(QLatin1Char('/'));
 }
 
 QString TextToHTML(const QString& text, bool mask)
@@ -61,8 +109,8 @@ QString TextToHTML(const QString& text, bool mask)
     const QChar* c = text.constData();
     auto special = [&](qsizetype i) {
         const char16_t u = c[i].unicode();
-        return (mask && (u == '&' || u == '<' || u == '>')) || (i + 1 < n && ((u == ' ' && c[i + 1] == u' ')
-                                                                             || (u == '\r' && c[i + 1] == u'\n')));
+        return isBannedControl(u) || (mask && elementEntity(u))
+               || (i + 1 < n && ((u == ' ' && c[i + 1] == u' ') || (u == '\r' && c[i + 1] == u'\n')));
     };
     qsizetype first = 0;
     while (first < n && !special(first))
@@ -74,12 +122,11 @@ QString TextToHTML(const QString& text, bool mask)
     out.append(c, first);
     for (qsizetype i = first; i < n; ++i) {
         const char16_t u = c[i].unicode();
-        if (mask && u == '&')
-            out += QLatin1String("&amp;");
-        else if (mask && u == '<')
-            out += QLatin1String("&lt;");
-        else if (mask && u == '>')
-            out += QLatin1String("&gt;");
+        const char* entity = mask ? elementEntity(u) : nullptr;
+        if (isBannedControl(u))
+            continue;
+        else if (entity)
+            out += QLatin1String(entity);
         else if (u == ' ' && i + 1 < n && c[i + 1] == u' ')
             out += QLatin1String(" &nbsp;"), ++i;
         else if (u == '\r' && i + 1 < n && c[i + 1] == u'\n')

@@ -12,17 +12,39 @@
 class TWRectObject;
 class TWPlaceableRectTextObject;
 
-// "&", "<" and ">" as entities; quotes stay as they are.
+// Escaping: whatever the user typed reaches the page exactly as typed. Every
+// emitter puts a user's text through the helper for the place it goes, unless
+// the user chose HTML ("HTML maskieren" off for label texts and table cells).
+// All of them leave out the control characters a page cannot hold (NUL and the
+// other C0 and C1 controls except tab, line feed, form feed and carriage
+// return): the browser would report them as errors or show them as boxes.
+
+// Element text: "&", "<" and ">" as entities; quotes stay as they are.
+// Titles, text-area contents, masked captions and cells, the plain text of
+// rich-text areas.
 QString EscapeHTML(const QString& text);
-// A text inside a double-quoted string of an inline script: backslashes,
-// quotes and line breaks escaped, and "<" written as \u003C, so that no text
-// ends the script element or opens a comment inside it.
-QString EscapeJSString(const QString& text);
-// A file name of the site as the path of a relative link: every character
-// but letters, digits and "-._~" percent-encoded, so that it can stand in
-// an attribute and a name with "#", "?" or a quote still finds its file.
-QString LinkPath(const QString& fileName);
-// Optionally escaped, runs of two blanks kept visible, CR LF as "<br>".
+// An attribute value written between double quotes: "&", "<", ">", '"' and
+// "'" as entities. Values of fields, options and buttons, group names, meta
+// texts, labels of option groups.
+QString EscapeAttribute(const QString& text);
+// A text inside a JavaScript string literal (between " or '): backslash,
+// both quotes and line ends escaped, and "<", ">" and "&" written as \u003C,
+// \u003E, \u0026, so that the literal can neither end its string nor, in a
+// script element or an event attribute, the markup around it.
+QString EscapeScriptString(const QString& text);
+// A link address the user typed (a label's link, a form's receiver), for href
+// or action: kept as typed, so that query strings and anchors go on working,
+// and escaped as an attribute value ("&" becomes "&amp;", which the browser
+// reads back as "&").
+QString LinkURL(const QString& address);
+// The relative URL of a file the build copies into the site (src of a
+// picture): every character of each path segment that is not a letter, a
+// digit or one of "-._~" percent-encoded as UTF-8, so that "bild#1.png" or
+// "50%.png" load. Segments are separated by "/"; the result needs no further
+// escaping in an attribute.
+QString FileURL(const QString& relativePath);
+// Optionally escaped (as EscapeHTML), runs of two blanks kept visible, CR LF
+// as "<br>". Unmasked text is the user's HTML and stays as it is.
 QString TextToHTML(const QString& text, bool mask);
 // "#" and the six digits red, green, blue.
 QString CSSColor(TColor color);

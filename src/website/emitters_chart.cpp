@@ -35,7 +35,7 @@ void emitBarChart(TWebsiteBuilder& b, TWBarChart& c)
     html.Add("  var ctx = cv.getContext(\"2d\");");
     html.Add("  cv.width = ", layout.Width, ";");
     html.Add("  cv.height = ", layout.Height, ";");
-    html.Add("  ctx.font = \"", EscapeJSString(c.GetWebFontShortNotation()), "\";");
+    html.Add("  ctx.font = \"", EscapeScriptString(c.GetWebFontShortNotation()), "\";");
     html.Add("  ctx.textBaseline = \"bottom\";");
     AppendChartStatements(html, layout);
     html.Add("}");
@@ -68,7 +68,7 @@ void AppendChartStatements(TLineList& out, const TChartLayout& layout)
             out.Add("  ctx.stroke();");
             break;
         case TChartOpKind::Text: {
-            const QString text = EscapeJSString(layout.Texts.value(op.Text));
+            const QString text = EscapeScriptString(layout.Texts.value(op.Text));
             switch (op.Anchor) {
             case TTextAnchor::Start:
                 out.Add("  ctx.fillText(\"", text, "\", ", TCSSNumber{op.X}, ", ", TCSSNumber{op.Y}, ");");

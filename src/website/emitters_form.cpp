@@ -7,17 +7,6 @@
 
 namespace {
 
-// Field values only have their ampersands masked: the other characters of an
-// attribute or a text area need no entity there.
-QString maskedValue(const TWPlaceableRectTextObject& c)
-{
-    if (!c.WMaskHTML)
-        return c.WText;
-    QString s = c.WText;
-    s.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    return s;
-}
-
 void appendFieldStyle(TWebsiteBuilder& b, const TWPlaceableRectTextObject& c)
 {
     TLineList& css = b.ComponentStyleLines;
@@ -31,7 +20,7 @@ void appendFieldStyle(TWebsiteBuilder& b, const TWPlaceableRectTextObject& c)
 void emitForm(TWebsiteBuilder& b, TWForm& c)
 {
     b.HTMLLines.Add("<div id=\"", c.WName, "\">");
-    b.HTMLLines.Add("<form action=\"", c.WReceiver, "\" method=\"",
+    b.HTMLLines.Add("<form action=\"", LinkURL(c.WReceiver), "\" method=\"",
                     c.WMethod == TFormMethods::post ? "post" : "get", "\">");
     TLineList& css = b.ComponentStyleLines;
     OpenBlock(css, c.WName);
@@ -50,7 +39,10 @@ void emitEdit(TWebsiteBuilder& b, TWEdit& c)
 {
     b.HTMLLines.Add("<div id=\"", c.WName, "\">");
     const char* type = c.WPassword ? " type = \"password\"" : " type = \"text\"";
-    const QString value = c.WText.isEmpty() ? QString() : QLatin1String(" value=\"") + maskedValue(c) + QLatin1Char('"');
+    // A value is no markup, whatever "HTML maskieren" says: it is what the
+    // field holds, exactly as typed.
+    const QString value =
+        c.WText.isEmpty() ? QString() : QLatin1String(" value=\"") + EscapeAttribute(c.WText) + QLatin1Char('"');
     b.HTMLLines.Add("<input name=\"", c.WName, '"', type, " size=\"", c.WLength, "\" maxlength=\"", c.WMaxLength, '"',
                     value, '>');
     b.HTMLLines.Add("</div>");
@@ -65,8 +57,9 @@ void emitMemo(TWebsiteBuilder& b, TWMemo& c)
                                                             : "";
     b.HTMLLines.Add("<textarea id=\"", c.WName, "\" name=\"", c.WName, "\" cols=\"", c.WCols, "\" rows=\"", c.WRows,
                     "\" maxlength=\"", c.WMaxLength, "\" wrap=", wraps[int(c.WWrapMode)], mode, '>');
-    b.HTMLLines.Add(maskedValue(c));
-    b.HTMLLines.Add("</textarea>");
+    // The content is exactly the text: the line break after the start tag is
+    // not part of it (the browser drops it), one before the end tag would be.
+    b.HTMLLines.Add(EscapeHTML(c.WText), "</textarea>");
     appendFieldStyle(b, c);
 }
 
@@ -78,7 +71,8 @@ void emitCheckBox(TWebsiteBuilder& b, TWCheckBox& c)
     const QString text = TextToHTML(c.WText, c.WMaskHTML);
     if (c.WTextPosition == taLeftJustify)
         b.HTMLLines.Add(text);
-    b.HTMLLines.Add("<input type=\"", type, "\" name=\"", c.WGroup, "\" value=\"", c.WValue, '"',
+    b.HTMLLines.Add("<input type=\"", type, "\" name=\"", EscapeAttribute(c.WGroup), "\" value=\"",
+                    EscapeAttribute(c.WValue), '"',
                     c.WChecked ? " checked" : "", c.WDisabled ? " disabled" : "", '>');
     if (c.WTextPosition == taRightJustify)
         b.HTMLLines.Add(text);
@@ -96,7 +90,7 @@ void emitRadioGroup(TWebsiteBuilder& b, TWRadioGroup& c)
         const QString text = TextToHTML(item.WText, c.WMaskHTML);
         if (c.WTextPosition == taLeftJustify)
             html.Add(text);
-        html.Add("<input type=\"radio\" name=\"", c.WGroup, "\" value=\"", item.WValue, '"',
+        html.Add("<input type=\"radio\" name=\"", EscapeAttribute(c.WGroup), "\" value=\"", EscapeAttribute(item.WValue), '"',
                  item.WSelected ? " checked" : "", item.WDisabled ? " disabled" : "", '>');
         if (c.WTextPosition == taRightJustify)
             html.Add(text);
@@ -114,16 +108,18 @@ void emitListBox(TWebsiteBuilder& b, TWListBox& c)
              c.WMultiSelect ? " multiple" : "", '>');
     bool groupOpen = false;
     for (const TWListBoxItem* item : c.WItems) {
-        const QString text = TextToHTML(item->WText, c.WMaskHTML);
         if (item->WCaption) {
             if (groupOpen)
                 html.Add("</optgroup>");
-            html.Add("<optgroup label=\"", text, "\">");
+            // A label is an attribute: it cannot hold markup.
+            html.Add("<optgroup label=\"", EscapeAttribute(item->WText), "\">");
             groupOpen = true;
         } else {
-            const QString value =
-                item->WValue == item->WText ? QString() : QLatin1String(" value=\"") + item->WValue + QLatin1Char('"');
-            html.Add("<option", value, item->WSelected ? " selected" : "", '>', text, "</option>");
+            const QString value = item->WValue == item->WText
+                                      ? QString()
+                                      : QLatin1String(" value=\"") + EscapeAttribute(item->WValue) + QLatin1Char('"');
+            html.Add("<option", value, item->WSelected ? " selected" : "", '>', TextToHTML(item->WText, c.WMaskHTML),
+                     "</option>");
         }
     }
     if (groupOpen)
@@ -136,7 +132,7 @@ void emitButton(TWebsiteBuilder& b, TWButton& c)
 {
     b.HTMLLines.Add("<button id=\"", c.WName, "\" name=\"", c.WName, '"',
                     c.WButtonType == TSendButtonType::reset ? " type=\"reset\"" : " type=\"submit\"", " value=\"",
-                    c.WValue, '"', c.WDisabled ? " disabled" : "", '>');
+                    EscapeAttribute(c.WValue), '"', c.WDisabled ? " disabled" : "", '>');
     b.HTMLLines.Add(TextToHTML(c.WText, c.WMaskHTML));
     b.HTMLLines.Add("</button>");
     appendFieldStyle(b, c);

@@ -189,7 +189,7 @@ void emitBreadcrumbMenu(TWebsiteBuilder& b, TWBreadcrumbMenu& c)
         const QList<int> path = MenuPathTo(entries, i);
         for (int k = int(path.size()) - 2; k >= 0; --k) {
             const TMenuEntry& e = entries[path[k]];
-            html.Insert(at, "<li><a href=\"", LinkPath(e.TargetName()), ".htm\">",
+            html.Insert(at, "<li><a href=\"", FileURL(e.TargetName()), ".htm\">",
                         c.WMaskHTML ? EscapeHTML(e.Text) : e.Text, "</a></li>", separator);
         }
     }
@@ -263,7 +263,7 @@ TMenuListWriter::TMenuListWriter(TWebsiteBuilder& builder, const TWMenu& menu, c
 {
     FHrefs.reserve(Entries.size());
     for (const TMenuEntry& e : Entries)
-        FHrefs.append(LinkPath(e.TargetName()));
+        FHrefs.append(FileURL(e.TargetName()));
 }
 
 void TMenuListWriter::EmitMenuDiv()

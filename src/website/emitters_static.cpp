@@ -12,7 +12,7 @@ void emitLabel(TWebsiteBuilder& b, TWLabel& c)
     const bool link = !c.WLinkURL.isEmpty();
     b.HTMLLines.Add("<div id=\"", c.WName, "\">");
     if (link)
-        b.HTMLLines.Add("<span><a href=\"", c.WLinkURL, "\">", TextToHTML(c.WText, c.WMaskHTML), "</a></span>");
+        b.HTMLLines.Add("<span><a href=\"", LinkURL(c.WLinkURL), "\">", TextToHTML(c.WText, c.WMaskHTML), "</a></span>");
     else
         b.HTMLLines.Add("<span>", TextToHTML(c.WText, c.WMaskHTML), "</span>");
     b.HTMLLines.Add("</div>");
@@ -40,25 +40,30 @@ void emitLabel(TWebsiteBuilder& b, TWLabel& c)
     }
 }
 
-// The copy a page refers to as "images/" + the bare name; a missing source is
-// not reported.
-void copyImage(TWebsiteBuilder& b, const TWImage& c)
+// Copies the picture into the site's image folder and returns the name the
+// page refers to it by (empty without a file). A missing source is not
+// reported: the page refers to the file all the same.
+QString copyImage(TWebsiteBuilder& b, const TWImage& c)
 {
     const QString imageDir = b.SiteDir() + QLatin1String("/images");
     b.MakeFolder(imageDir, true);
-    if (!c.WFileName.isEmpty())
-        b.CopyFile(c.ImagePath(), imageDir + QLatin1Char('/') + BareFileName(c.WFileName));
+    if (c.WFileName.isEmpty())
+        return QString();
+    const QString source = c.ImagePath();
+    const QString name = b.ImageCopyName(source, BareFileName(c.WFileName));
+    b.CopyFile(source, imageDir + QLatin1Char('/') + name);
+    return name;
 }
 
 // The displayed size of the picture: the box, the picture's own size, or the
 // picture fitted into the box keeping its aspect ratio.
-QSize imageDisplaySize(const TWImage& c)
+QSize imageDisplaySize(const TWImage& c, QSize picture)
 {
     const QSize box(c.WWidth, c.WHeight);
     if (c.WAutoSize || !c.WProportional)
         return box;
-    const qint64 iw = c.WImageWidth;
-    const qint64 ih = c.WImageHeight;
+    const qint64 iw = picture.width();
+    const qint64 ih = picture.height();
     // Without a picture size (the file could not be read) there is no ratio
     // to keep: the box is the only size known.
     if (iw <= 0 || ih <= 0)
@@ -72,11 +77,16 @@ QSize imageDisplaySize(const TWImage& c)
 
 void emitImage(TWebsiteBuilder& b, TWImage& c)
 {
-    copyImage(b, c);
-    const QSize shown = imageDisplaySize(c);
+    const QString name = copyImage(b, c);
+    // The picture as it is on disk now, as the editor shows it; the size the
+    // page file holds may be 0 × 0 or that of a picture since replaced.
+    const QSize shown = imageDisplaySize(c, c.PictureSize());
 
     b.HTMLLines.Add("<div id=\"", c.WName, "\">");
-    b.HTMLLines.Add("<img src=\"images/", BareFileName(c.WFileName), "\">");
+    // Without a file there is nothing to show: an empty src would make the
+    // browser fetch the page's own folder.
+    if (!name.isEmpty())
+        b.HTMLLines.Add("<img src=\"images/", FileURL(name), "\">");
     b.HTMLLines.Add("</div>");
 
     TLineList& css = b.ComponentStyleLines;
@@ -117,7 +127,7 @@ void emitTable(TWebsiteBuilder& b, TWTable& c)
     html.Add("<table id=\"", c.WName, "\" rules=\"", rulesWord(c.WGridLineRules), "\" frame=\"",
              frameWord(c.WBorderRules), "\">");
     if (!c.WCaption.isEmpty())
-        html.Add("<caption>", c.WCaption, "</caption>");
+        html.Add("<caption>", c.WMaskHTML ? EscapeHTML(c.WCaption) : c.WCaption, "</caption>");
     for (int r = 0; r < c.WRowCount; ++r) {
         html.Add("<tr>");
         const QStringList row = c.WContent.value(r);

@@ -25,6 +25,101 @@ namespace {
 
 enum TSpanProperty { spFont = 1, spColor = 2, spSize = 4 };
 
+// Repairs the nesting of the converter's output. The converter writes its
+// tags as the RTF words come: formatting that ends inside a link, a link that
+// is only known after its text, a paragraph that starts while text is bold.
+// Here inline elements (b, i, u, span, a) that cross each other or a block
+// boundary are closed and opened again, a closing tag of an element that is
+// not open is dropped, and whatever is open at the end is closed. An inline
+// element is opened right before the first text it applies to, so no empty
+// elements are written. The text itself is escaped: every "<" starts a tag.
+QString nestTags(const QString& raw)
+{
+    struct TElement {
+        QString Name;
+        QString OpenTag;
+    };
+    QVector<TElement> elements;  // every inline element met, by number
+    QVector<int> wanted;         // the elements the text is in, outermost first
+    QVector<int> open;           // the elements open in the output
+    QString out;
+    out.reserve(raw.size() + raw.size() / 8);
+    auto closeFrom = [&](int keep) {
+        while (open.size() > keep)
+            out += QStringLiteral("</") + elements[open.takeLast()].Name + QLatin1Char('>');
+    };
+    auto sync = [&] {
+        int common = 0;
+        while (common < open.size() && common < wanted.size() && open[common] == wanted[common])
+            ++common;
+        closeFrom(common);
+        for (int k = common; k < wanted.size(); ++k) {
+            out += elements[wanted[k]].OpenTag;
+            open.append(wanted[k]);
+        }
+    };
+    static const QStringList inlineNames = {QStringLiteral("b"), QStringLiteral("i"), QStringLiteral("u"),
+                                            QStringLiteral("span"), QStringLiteral("a")};
+    const int n = int(raw.size());
+    for (int i = 0; i < n;) {
+        if (raw[i] != u'<') {
+            int end = i;
+            while (end < n && raw[end] != u'<')
+                ++end;
+            sync();
+            out += QStringView(raw).mid(i, end - i);
+            i = end;
+            continue;
+        }
+        int end = int(raw.indexOf(QLatin1Char('>'), i));
+        end = end < 0 ? n : end + 1;
+        const QString tag = raw.mid(i, end - i);
+        i = end;
+        const bool closing = tag.startsWith(QLatin1String("</"));
+        int nameEnd = closing ? 2 : 1;
+        while (nameEnd < tag.size() && tag[nameEnd].isLetter())
+            ++nameEnd;
+        const QString name = tag.mid(closing ? 2 : 1, nameEnd - (closing ? 2 : 1)).toLower();
+        if (name == QLatin1String("br")) {
+            sync();
+            out += tag;
+        } else if (inlineNames.contains(name)) {
+            if (!closing) {
+                elements.append({name, tag});
+                wanted.append(int(elements.size()) - 1);
+                continue;
+            }
+            for (int k = int(wanted.size()) - 1; k >= 0; --k)
+                if (elements[wanted[k]].Name == name) {
+                    wanted.remove(k);
+                    break;
+                }
+        } else {
+            // A block boundary: inline elements end before it and start again
+            // inside the next block, with the next text.
+            closeFrom(0);
+            out += tag;
+        }
+    }
+    closeFrom(0);
+    return out;
+}
+
+// Text of the page: markup characters as entities; characters no page can
+// hold are left out.
+void appendText(QString& out, QChar c)
+{
+    const char16_t u = c.unicode();
+    if ((u < 0x20 && u != '\t' && u != '\n' && u != '\r') || (u >= 0x7F && u <= 0x9F))
+        return;
+    switch (u) {
+    case '&': out += QLatin1String("&amp;"); break;
+    case '<': out += QLatin1String("&lt;"); break;
+    case '>': out += QLatin1String("&gt;"); break;
+    default: out += c; break;
+    }
+}
+
 class TRtfConverter {
 public:
     explicit TRtfConverter(const QString& rtf) : FRtf(rtf) {}
@@ -57,6 +152,9 @@ public:
         }
         scan(scanStart);
         flushLinkEnd();
+        endTable();
+        if (FList)
+            endList();
 
         QString base;
         if (!FBaseFont.isEmpty())
@@ -66,8 +164,9 @@ public:
         if (!FBaseColor.isEmpty())
             base += QStringLiteral("color:") + FBaseColor + QStringLiteral("; ");
         base.chop(base.endsWith(QLatin1Char(' ')) ? 1 : 0);
-        return QStringLiteral("<div id=\"") + name + QStringLiteral("\" style=\"") + base + QStringLiteral("\">") +
-               QStringLiteral("<p style=\"margin:0\">") + FOut + QStringLiteral("</p></div>");
+        return QStringLiteral("<div id=\"") + name + QStringLiteral("\" style=\"") + EscapeHTMLAttribute(base) +
+               QStringLiteral("\">") +
+               nestTags(QStringLiteral("<p style=\"margin:0\">") + FOut + QStringLiteral("</p></div>"));
     }
 
 private:
@@ -100,6 +199,10 @@ private:
         const int n = int(FRtf.size());
         for (int i = start; i < n; ++i) {
             const QChar c = FRtf[i];
+            if (FBinSkip > 0) {
+                --FBinSkip;
+                continue;
+            }
             if (FSkip) {
                 if (c == u'}') {
                     FSkip = false;
@@ -138,12 +241,19 @@ private:
                     FWord += c;
                 } else if (c == u'\'') {
                     handleWord(c);
+                    FBinStarted = false;
+                    FBinSkip = 0;
                     closeRun();
                     hex.clear();
                     state = InHex;
                 } else {
                     handleWord(c);
-                    if (c == u'\\') {
+                    if (FBinStarted) {
+                        // The ending character was the first raw byte.
+                        FBinStarted = false;
+                        closeRun();
+                        state = Text;
+                    } else if (c == u'\\') {
                         state = InWord;
                         FWord.clear();
                     } else {
@@ -181,16 +291,123 @@ private:
                 FInfo += c;
             return;
         }
+        enterBlock();
         flushLinkEnd();
-        FOut += c;
+        appendText(FOut, c);
     }
 
+    // Markup inside the text (line breaks).
     void markup(const QString& text)
+    {
+        if (FHidden)
+            return;
+        enterBlock();
+        flushLinkEnd();
+        FOut += text;
+    }
+
+    // Markup between blocks (paragraphs, lists, tables).
+    void block(const QString& text)
     {
         if (FHidden)
             return;
         flushLinkEnd();
         FOut += text;
+    }
+
+    // ------------------------------------------------------------ blocks
+
+    // The block text goes into: the cell of a table paragraph, the end of a
+    // table the text follows, the list item that is still to be opened.
+    void enterBlock()
+    {
+        if (FInTableParagraph)
+            enterCell();
+        else if (FTable)
+            endTable();
+        if (FPendingItem) {
+            FPendingItem = false;
+            FOut += FItemAlign.isEmpty() ? QStringLiteral("<li>")
+                                         : QStringLiteral("<li style=\"text-align: ") + FItemAlign + QStringLiteral("\">");
+        }
+    }
+
+    void startItem()
+    {
+        if (FList) {
+            // An item without any text still counts.
+            block(FPendingItem ? QStringLiteral("<li></li>") : QStringLiteral("</li>"));
+        } else {
+            // A list is a block of its own, never inside a paragraph.
+            block(QStringLiteral("</p><ul style=\"margin:0; padding-left: 1em;\">"));
+            FList = true;
+        }
+        FPendingItem = true;
+        FItemAlign.clear();
+    }
+
+    void endList()
+    {
+        block(FPendingItem ? QStringLiteral("</ul><p style=\"margin:0\">") : QStringLiteral("</li></ul><p style=\"margin:0\">"));
+        FPendingItem = false;
+        FList = false;
+    }
+
+    // Rows and cells come from the table words; the table starts with the
+    // first text of a table paragraph and ends with the first text after it.
+    void enterCell()
+    {
+        if (!FTable) {
+            if (FList)
+                endList();
+            block(QStringLiteral("</p><table style=\"border-collapse:collapse\">"));
+            FTable = true;
+            FTableAlign.clear();
+        }
+        if (!FRowOpen) {
+            block(QStringLiteral("<tr>"));
+            FRowOpen = true;
+        }
+        if (!FCellOpen) {
+            block(QStringLiteral("<td>"));
+            FCellOpen = true;
+        }
+    }
+
+    void endRow()
+    {
+        if (FCellOpen)
+            block(QStringLiteral("</td>"));
+        if (FRowOpen)
+            block(QStringLiteral("</tr>"));
+        FCellOpen = FRowOpen = false;
+    }
+
+    void endTable()
+    {
+        if (!FTable)
+            return;
+        endRow();
+        // The alignment given inside the table holds for the paragraph after it.
+        block(QStringLiteral("</table><p style=\"margin:0") +
+              (FTableAlign.isEmpty() ? QString() : QStringLiteral("; text-align: ") + FTableAlign) + QStringLiteral("\">"));
+        FAligned = !FTableAlign.isEmpty();
+        FTable = false;
+    }
+
+    void align(const QString& word)
+    {
+        if (FList) {
+            FItemAlign = word;
+        } else if (FTable || FInTableParagraph) {
+            FTableAlign = word;
+        } else if (word.isEmpty()) {
+            block(QStringLiteral("</p><p style=\"margin:0;\">"));
+            FAligned = false;
+        } else {
+            block(QStringLiteral("</p><p style=\"margin:0; text-align: ") + word + QStringLiteral("\">"));
+            FAligned = true;
+        }
     }
 
     void flushLinkEnd()
@@ -266,25 +483,43 @@ private:
                 FInfo += QLatin1Char('\r');
             else
                 markup(QStringLiteral("<br>"));
-        } else if (w == QLatin1String("line")) {
+        } else if (w == QLatin1String("line") || w == QLatin1String("nestrow")) {
             markup(QStringLiteral("<br>"));
+        } else if (w == QLatin1String("tab") || w == QLatin1String("nestcell")) {
+            // Words on either side of a tab stay apart.
+            content(QLatin1Char(' '));
         } else if (w == QLatin1String("qr") || w == QLatin1String("qc")) {
-            markup(QStringLiteral("</p><p style=\"margin:0; text-align: ") +
-                   (w == QLatin1String("qr") ? QStringLiteral("right") : QStringLiteral("center")) +
-                   QStringLiteral("\">"));
-            FAligned = true;
+            align(w == QLatin1String("qr") ? QStringLiteral("right") : QStringLiteral("center"));
         } else if (w == QLatin1String("ql")) {
-            markup(QStringLiteral("</p><p style=\"margin:0;\">"));
-            FAligned = false;
+            align(QString());
         } else if (w == QLatin1String("pard")) {
-            if (FAligned) {
-                markup(QStringLiteral("</p><p style=\"margin:0\">"));
+            FInTableParagraph = false;
+            if (FList) {
+                endList();
+                FAligned = false;
+            } else if (FAligned && !FTable) {
+                block(QStringLiteral("</p><p style=\"margin:0\">"));
                 FAligned = false;
             }
-            if (FList) {
-                markup(QStringLiteral("</li></ul>"));
-                FList = false;
+        } else if (w == QLatin1String("intbl")) {
+            FInTableParagraph = true;
+        } else if (w == QLatin1String("cell")) {
+            if (!FHidden) {
+                enterCell();
+                block(QStringLiteral("</td>"));
+                FCellOpen = false;
             }
+        } else if (w == QLatin1String("row")) {
+            if (FTable && !FHidden)
+                endRow();
+        } else if (w.startsWith(QLatin1String("bin="))) {
+            // Raw bytes follow the word; they are no RTF.
+            bool ok = false;
+            const int count = wordParameter(w, &ok);
+            FBinSkip = ok && count > 0 ? count : 0;
+            if (FBinSkip > 0 && ending != u' ')
+                --FBinSkip;
+            FBinStarted = ending != u' ';
         } else if (w == QLatin1String("b")) {
             FOut += QStringLiteral("<b>");
         } else if (w == QLatin1String("b=0")) {
@@ -298,11 +533,11 @@ private:
         } else if (w == QLatin1String("ul=0") || w == QLatin1String("ulnone")) {
             FOut += QStringLiteral("</u>");
         } else if (w == QLatin1String("pntext")) {
-            if (FList) {
-                markup(QStringLiteral("</li><li>"));
-            } else {
-                markup(QStringLiteral("<ul style=\"margin:0; padding-left: 1em;\"><li>"));
-                FList = true;
+            // No lists inside table cells: the item's text stays in its cell.
+            // A list paragraph after a table ends the table.
+            if (!FInTableParagraph) {
+                endTable();
+                startItem();
             }
             FSkip = true;
         } else if (w == QLatin1String("*")) {
@@ -410,7 +645,7 @@ private:
         flushLinkEnd();
         if (!style.isEmpty()) {
             style.chop(1);
-            FOut += QStringLiteral("<span style=\"") + style + QStringLiteral("\">");
+            FOut += QStringLiteral("<span style=\"") + EscapeHTMLAttribute(style) + QStringLiteral("\">");
         }
     }
 
@@ -426,6 +661,15 @@ private:
     bool FSkip = false;
     bool FAligned = false;
     bool FList = false;
+    bool FPendingItem = false;  // a list item to open before its first text
+    QString FItemAlign;         // its alignment word
+    bool FInTableParagraph = false;
+    bool FTable = false;
+    bool FRowOpen = false;
+    bool FCellOpen = false;
+    QString FTableAlign;
+    int FBinSkip = 0;  // raw bytes still to pass over
+    bool FBinStarted = false;
     int FUnicodeSkip = 0;
     // Links: where the current link's text starts in the output, the hidden
     // information being read, and an "</a>" owed before the next text.

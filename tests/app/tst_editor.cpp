@@ -2,6 +2,7 @@
 
 #include <QDockWidget>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -11,6 +12,7 @@
 #include "app/editorwindow.h"
 #include "app/inspectorwindow.h"
 #include "app/mainwindow.h"
+#include "app/pagelistwindow.h"
 #include "model/formcomponents.h"
 #include "model/inspector.h"
 #include "model/textcomponents.h"
@@ -219,6 +221,54 @@ private Q_SLOTS:
         QCOMPARE(label->Bounds(), QRect(70, 60, 140, 40));
         QVERIFY(page->GetPageComponent("Vorlage1_Textfeld1"));
         QVERIFY(label->VisComp);
+    }
+
+    // An item of a list box has no position of its own; its edits mark the
+    // page all the same, so that saving does not pass the page by.
+    void listBoxItemEditMarksThePage()
+    {
+        TWHTMLPage* page = Project().OpenPage("Startseite");
+        main->fmEditor->pcWebPages->setCurrentWidget(TabOf(page));
+        auto* box = static_cast<TWListBox*>(page->CreateComponent(wotListBox, page, 10, 200, 120, 60, true));
+        TWListBoxItem* item = box->AddItem();
+        main->actSaveAll->trigger();
+        QVERIFY(!page->Modified);
+        item->SetValueEditor();
+        struct TEdit {
+            TObjectInspectorItem Row;
+            QString Value;
+        };
+        for (const TEdit& e : {TEdit{oiiText, "Neu \"1\""}, TEdit{oiiValue, "w"}, TEdit{oiiSelected, "Ja"},
+                               TEdit{oiiCaption, "Ja"}}) {
+            // The two yes/no rows are pick lists: their choice is committed as the grid does.
+            if (e.Row == oiiSelected || e.Row == oiiCaption)
+                qmtest::CommitRow(item, e.Row, e.Value);
+            else
+                typeIntoRow(e.Row, e.Value);
+            QVERIFY2(page->Modified, qPrintable(e.Value));
+            QVERIFY(Project().Modified);
+            main->actSaveAll->trigger();
+            QVERIFY(!page->Modified);
+        }
+        QCOMPARE(item->WText, QStringLiteral("Neu \"1\""));
+        QVERIFY(item->WSelected && item->WCaption);
+        const QString saved = QString::fromUtf8(qmtest::ReadBytes(dir.filePath(page->WFileName)));
+        QVERIFY2(saved.contains("\"text\": \"Neu \\\"1\\\"\""), qPrintable(saved));
+    }
+
+    void removeFromProjectLeavesTheList()
+    {
+        TWHTMLPage* page = Project().OpenPage("Startseite");
+        main->fmEditor->pcWebPages->setCurrentWidget(TabOf(page));
+        QCOMPARE(Project().ActPageObject, static_cast<TWHTMLWindow*>(page));
+        QVERIFY(!main->fmPageList->lbWebsitePages->findItems("Startseite", Qt::MatchExactly).isEmpty());
+        const QString file = dir.filePath(page->WFileName);
+        host.Answers = {TMsgResult::No};  // keep the file
+        main->actRemoveFromProject->trigger();
+        QVERIFY(main->fmPageList->lbWebsitePages->findItems("Startseite", Qt::MatchExactly).isEmpty());
+        QVERIFY(!Project().OpenPage("Startseite"));
+        QCOMPARE(Project().PageInfoList.IndexOfName("Startseite"), -1);
+        QVERIFY(QFile::exists(file));
     }
 };
 

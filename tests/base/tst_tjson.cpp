@@ -530,9 +530,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("result");
         QTest::addColumn<QString>("value");
         QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF{\"s\": \"\xC3\xA4\"}\r\n") << int(jlrOk) << "\u00e4";
-        QTest::newRow("Latin-1 without mark") << QByteArray("{\"s\": \"\xE4\"}") << int(jlrOk) << "\u00e4";
-        QTest::newRow("UTF-8 without mark is Latin-1") << QByteArray("{\"s\": \"\xC3\xA4\"}") << int(jlrOk)
-                                                       << "\u00c3\u00a4";
+        QTest::newRow("UTF-8 without mark") << QByteArray("{\"s\": \"\xC3\xA4\"}") << int(jlrOk) << "\u00e4";
+        // Anything that is not UTF-8 is the Western code page Windows-1252.
+        QTest::newRow("Windows-1252") << QByteArray("{\"s\": \"\xE4 \x80 \x84\x93\"}") << int(jlrOk)
+                                      << "\u00e4 \u20ac \u201e\u201c";
+        QTest::newRow("mostly UTF-8, one byte not") << QByteArray("{\"s\": \"\xC3\xA4\xFC\"}") << int(jlrOk)
+                                                    << "\u00c3\u00a4\u00fc";
         QTest::newRow("refused text") << QByteArray("{}") << int(jlrBadText) << "";
     }
     void loadDecoding()

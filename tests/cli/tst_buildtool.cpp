@@ -123,7 +123,10 @@ private Q_SLOTS:
         }
         const TRun r = run({"--save", FProject});
         QCOMPARE(r.Status, 1);
-        QCOMPARE(r.Err, "Fehler beim Laden der Datei " + QDir::toNativeSeparators(path("Leer.tpg")) + "!\n");
+        const QString leer = QDir::toNativeSeparators(path("Leer.tpg"));
+        QCOMPARE(r.Err, "Fehler beim Laden der Datei " + leer + "!\nDie Seite \"Leer\" wurde nicht vollständig geladen. "
+                        "Sie kann bearbeitet werden, wird aber nicht über die Datei " + leer +
+                        " gespeichert, damit nichts davon verloren geht.\n");
         QCOMPARE(qmtest::ReadBytes(path("Leer.tpg")), damaged);
         // The other documents were saved: their entries carry a new save time.
         const QString project = QString::fromUtf8(qmtest::ReadBytes(FProject));
@@ -132,6 +135,21 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(path("site.dsk")));  // the tool leaves the desktop file alone
 
         QCOMPARE(run({"--check", FProject}).Status, 1);
+
+        // The build leaves the page's last files alone, names it and fails.
+        QVERIFY(QDir().mkpath(path("website")));
+        QFile last(path("website/Leer.htm"));
+        QVERIFY(last.open(QIODevice::WriteOnly));
+        last.write("gut");
+        last.close();
+        const TRun build = run({FProject});
+        QCOMPARE(build.Status, 1);
+        QVERIFY(build.Out.isEmpty());
+        QVERIFY2(build.Err.endsWith("Die Seite \"Leer\" wurde nicht vollständig geladen und daher nicht erstellt; "
+                                    "ihre bisherigen Dateien bleiben unverändert.\n"),
+                 qPrintable(build.Err));
+        QCOMPARE(qmtest::ReadBytes(path("website/Leer.htm")), QByteArray("gut"));
+        QVERIFY(QFile::exists(path("website/Startseite.htm")));
     }
 
     // The example project's page with a database and data sources in both

@@ -34,6 +34,8 @@ void TestFuzzSeeds::replay()
         QCOMPARE(FuzzTableFile(bytes, size_t(data.size())), 0);
     else if (target == "where")
         QCOMPARE(FuzzWhere(bytes, size_t(data.size())), 0);
+    else if (target == "pagefile")
+        QCOMPARE(FuzzPageFile(bytes, size_t(data.size())), 0);
     else
         QFAIL("unknown fuzz target");
 }

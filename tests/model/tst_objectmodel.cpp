@@ -257,6 +257,12 @@ private Q_SLOTS:
         QCOMPARE(table->WContent[4][4], QStringLiteral("unten rechts"));
         qmtest::CommitRow(table, oiiColCount, "x");
         QCOMPARE(table->WColCount, 5);
+        // No table of 200 million rows: the value is refused, nothing is built.
+        TFakeHost& host = qmtest::InstallFakeHost();
+        qmtest::CommitRow(table, oiiRowCount, "200000000");
+        QCOMPARE(table->WRowCount, 7);
+        QCOMPARE(table->WContent.size(), 7);
+        QCOMPARE(host.Beeps, 1);
     }
 
     void radioGroupWithoutSelection()

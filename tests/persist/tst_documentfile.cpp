@@ -9,6 +9,7 @@
 #include "pages/htmlwindow.h"
 #include "persist/documentfile.h"
 #include "pages/prjinfo.h"
+#include "pages/records.h"
 
 using Mode = TTextPropertyPassMode;
 Q_DECLARE_METATYPE(TTextPropertyPassMode)
@@ -210,8 +211,17 @@ private Q_SLOTS:
         QTest::newRow("component name leaving the folder")
             << docText("P", "", {"LP", "../x"})
             << "Ungültiger Name \"../x\" in Datei %1/P.tpg! Erlaubt sind Buchstaben und Ziffern, beginnend mit einem Buchstaben.";
-        QTest::newRow("kind this program cannot make")
-            << "{\n\"name\": \"P\",\n\"components\": [ { \"name\": \"Chart\", \"type\": \"dataBarChart\" } ]\n}\n" << "";
+        QTest::newRow("kind this program cannot make yet")
+            << "{\n\"name\": \"P\",\n\"components\": [ { \"name\": \"Daten\", \"type\": \"dataTable\" } ]\n}\n"
+            << "Unbekannte Komponentenart \"dataTable\" in Datei %1/P.tpg! Diese Komponenten wurden nicht geladen.";
+        QTest::newRow("kind no program knows")
+            << "{\n\"name\": \"P\",\n\"components\": [ { \"name\": \"X\", \"type\": \"gadget\" }, "
+               "{ \"name\": \"Y\", \"type\": \"gizmo\" }, { \"name\": \"Z\", \"type\": \"gadget\" } ]\n}\n"
+            << "Unbekannte Komponentenarten \"gadget\", \"gizmo\" in Datei %1/P.tpg! Diese Komponenten wurden nicht geladen.";
+        QTest::newRow("table of 200 million rows")
+            << docText("P", "", {}, "").replace("[  ]", "[ { \"name\": \"Tabelle1\", \"type\": \"table\", "
+                                                        "\"rowCount\": 200000000, \"colCount\": 5 } ]")
+            << "Beschädigte Komponente \"Tabelle1\" in Datei %1/P.tpg wurde nicht geladen!";
     }
     void unreadableDocumentIsNeverWrittenOver()
     {
@@ -221,7 +231,11 @@ private Q_SLOTS:
         const QByteArray before = qmtest::ReadBytes(path("P.tpg"));
         TWHTMLWindow* page = OpenProjectDocument(false, "P");
         const QString dir = QDir::toNativeSeparators(FDir->path());
-        QCOMPARE(FHost->Messages, message.isEmpty() ? QStringList{} : QStringList{QString(message).replace("%1", dir)});
+        // The user learns it when the page opens, not first when saving is refused.
+        QCOMPARE(FHost->Messages, QStringList({QString(message).replace("%1", dir),
+                                               "Die Seite \"P\" wurde nicht vollständig geladen. Sie kann bearbeitet werden, "
+                                               "wird aber nicht über die Datei " + dir + "/P.tpg gespeichert, damit nichts "
+                                               "davon verloren geht."}));
         QVERIFY(!page->IncompleteFile.isEmpty());
         FHost->Messages.clear();
         Project().SetModified(page, true);
@@ -237,14 +251,76 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(path("Kopie.tpg")));
     }
 
-    void unknownTypeIsSkipped()
+    void recordsWithoutTypeAreSkipped()
     {
+        // The kinds without a file form are written with their name only.
         addDocument(false, "P", "",
-                    "{\n\"name\": \"P\",\n\"components\": [ { \"name\": \"X\", \"type\": \"gadget\" }, "
-                    "{ \"name\": \"Y\" }, { \"name\": \"LP\", \"type\": \"label\" } ]\n}\n");
+                    "{\n\"name\": \"P\",\n\"components\": [ { \"name\": \"Y\" }, { \"name\": \"LP\", \"type\": \"label\" } ]\n}\n");
         TWHTMLWindow* page = OpenProjectDocument(false, "P");
         QCOMPARE(names(page->PageComponents), QStringList{"LP"});
         QVERIFY(page->IncompleteFile.isEmpty());
+        QVERIFY(FHost->Messages.isEmpty());
+    }
+
+    // Forms inside forms as no user makes them: the stack must hold.
+    void deeplyNestedFormsAreRefused_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::newRow("just allowed") << 64;
+        QTest::newRow("one too deep") << 65;
+        QTest::newRow("60000 deep") << 60000;
+    }
+    void deeplyNestedFormsAreRefused()
+    {
+        QFETCH(int, depth);
+        QString records;
+        for (int i = 0; i < depth; ++i)
+            records += "{ \"name\": \"F" + QString::number(i) + "\", \"type\": \"form\", \"components\": [ ";
+        for (int i = 0; i < depth; ++i)
+            records += "] }";
+        addDocument(false, "P", "", "{ \"name\": \"P\", \"components\": [ " + records + " ] }");
+        TWHTMLWindow* page = OpenProjectDocument(false, "P");
+        const int kept = qMin(depth, int(TRecordReader::MaxDepth));
+        QCOMPARE(page->PageComponents.size(), kept);
+        QCOMPARE(page->IncompleteFile.isEmpty(), depth <= kept);
+        if (depth > kept)
+            QCOMPARE(FHost->Messages.value(0), "Datei " + QDir::toNativeSeparators(path("P.tpg")) +
+                                                   " enthält Formulare, die tiefer als 64 Ebenen ineinander liegen. "
+                                                   "Was darin liegt, wurde nicht geladen.");
+    }
+
+    // Files from other programs: UTF-8 without a mark, or Windows-1252.
+    void pageFilesInOtherEncodings_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("UTF-8 without byte-order mark") << "utf8.tpg";
+        QTest::newRow("Windows-1252") << "cp1252.tpg";
+    }
+    void pageFilesInOtherEncodings()
+    {
+        QFETCH(QString, file);
+        QVERIFY(QFile::copy(SRCDIR "/fixtures/encodings/" + file, path("P.tpg")));
+        auto info = std::make_unique<TPageInfo>();
+        info->Name = "P";
+        info->FileName = "P.tpg";
+        Project().PageInfoList.Add("P", "P.tpg", std::move(info));
+        TWHTMLWindow* page = OpenProjectDocument(false, "P");
+        QCOMPARE(page->WTitle, QString::fromUtf8("Grüße"));
+        QCOMPARE(static_cast<TWLabel*>(page->GetPageComponent("Textfeld1"))->WText,
+                 QString::fromUtf8("Straße – „Zitat“ 10 €"));
+        // Saved again, it is UTF-8 with its mark and reads back the same.
+        Project().SetModified(page, true);
+        QVERIFY(SaveDocument(page));
+        QVERIFY(qmtest::ReadBytes(path("P.tpg")).startsWith("\xEF\xBB\xBF"));
+        QVERIFY(QString::fromUtf8(qmtest::ReadBytes(path("P.tpg"))).contains(QString::fromUtf8("Straße – „Zitat“ 10 €")));
+    }
+
+    void templateWithoutItsFileKeepsItsTemplate()
+    {
+        addTemplates({"A:"});
+        addDocument(true, "B", "A", "{ \"name\": ");
+        OpenProjectDocument(true, "B");
+        QCOMPARE(Project().TemplateInfoList.InfoOf("B")->TemplateName, QStringLiteral("A"));
     }
 
     void savingRecordsTheProjectEntry()

@@ -151,6 +151,25 @@ private Q_SLOTS:
         QCOMPARE(FHost->Messages.size(), 1);
         QVERIFY(FHost->Messages[0].startsWith("Ungültiger Name \"../../Seite\" in Datei "));
         QCOMPARE(Project().PageInfoList.Count(), 1);
+        // Saving would drop the entry: the file stays as it is, under
+        // another name the project can be kept.
+        const QByteArray before = qmtest::ReadBytes(path("p.tpr"));
+        FHost->Messages.clear();
+        QVERIFY(!SaveProject(Project()));
+        QCOMPARE(FHost->Messages, QStringList{"Die Projektdatei " + QDir::toNativeSeparators(path("p.tpr")) +
+                                              " wurde nicht vollständig geladen und wird nicht überschrieben!"});
+        QCOMPARE(qmtest::ReadBytes(path("p.tpr")), before);
+        QVERIFY(Project().Modified);
+        Project().FileName = "kopie.tpr";
+        QVERIFY(SaveProject(Project()));
+    }
+
+    void projectFileInWindows1252()
+    {
+        // Written by an older Windows program: no byte-order mark, Western code page.
+        writeFile("p.tpr", "{\r\n\"progName\": \"Gr\xFC\xDF" "e \x80\",\r\n\"pages\": []\r\n}\r\n");
+        QVERIFY(LoadProject(Project(), path("p.tpr")));
+        QCOMPARE(Project().ProgName, QString::fromUtf8("Grüße €"));
     }
 
     void desktopFile()

@@ -69,6 +69,30 @@ QString paragraphsText(const TRichText& t)
     return lines.join("|");
 }
 
+// Paragraphs as a reader sees them, joined by "|": bullets with "• ", table
+// rows in angle brackets with their cells joined by " ¦ ".
+QString outline(const TRichText& t)
+{
+    QStringList lines;
+    for (const TParagraph& p : t.Paragraphs()) {
+        QString line;
+        for (const TTextRun& r : p.Runs)
+            if (!r.Format.Hidden)
+                line += r.Text;
+        line.replace(LineBreak, "/");
+        if (p.Format.TableRow)
+            line = "<" + line.replace(CellBreak, " ¦ ") + ">";
+        lines << (p.Format.Bullet ? "• " : "") + line;
+    }
+    return lines.join("|");
+}
+
+// A file the way the editor reads a side file.
+QString fixture(const QString& name)
+{
+    return DecodeTextFile(qmtest::ReadBytes(SRCDIR "/fixtures/" + name));
+}
+
 }  // namespace
 
 class TestRichText : public QObject {
@@ -219,6 +243,60 @@ private Q_SLOTS:
         QCOMPARE(p[1].Format.Align, TParaAlign::Center);
         QCOMPARE(p[1].Runs[0].Format.Font, QString("Times New Roman"));
         QCOMPARE(p[1].Runs[0].Format.Color, MakeColor(0, 0, 0xFF));
+    }
+
+    // Files of word processors and other RTF tools (see fixtures/README):
+    // each text in its code page, cells apart, tabs kept, numbers of
+    // numbered lists kept, bullets as bullets, raw bytes after \bin skipped.
+    void rtfFromOtherPrograms_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("paragraphs");
+        const QString languages = QString::fromUtf8("Grüße aus Köln – „Anführung“ 10 €|Привет, мир|Zażółć gęślą jaźń|"
+                                                    "Καλημέρα κόσμε|日本語のテキスト|");
+        const QString table = "<Zelle A1 ¦ Zelle B1>|<Zelle A2 ¦ Zelle B2>|";
+        QTest::newRow("LibreOffice") << "libreoffice.rtf"
+                                     << languages + "Name\tWert\tEinheit|1. Erster Punkt|2. Zweiter Punkt|• Apfel|• Birne|"
+                                            + table + "Ende";
+        QTest::newRow("AbiWord") << "abiword.rtf"
+                                 << languages + "Name\tWert\tEinheit|\tErster Punkt|\tZweiter Punkt|\tApfel|\tBirne|"
+                                        + table + "Ende";
+        QTest::newRow("pandoc") << "pandoc.rtf"
+                                << languages + QString::fromUtf8("Name Wert Einheit|1.\tErster Punkt|2.\tZweiter Punkt|"
+                                                                 "•\tApfel|•\tBirne|")
+                                       + table + "|Ende";
+        QTest::newRow("Cyrillic code page")
+            << "cp1251.rtf" << QString::fromUtf8("Привет, мир!|Съешь же ещё этих мягких французских булок");
+        QTest::newRow("Central European code page") << "cp1250.rtf" << QString::fromUtf8("Zażółć gęślą jaźń|Łódź");
+        QTest::newRow("Greek code page") << "cp1253.rtf" << QString::fromUtf8("Καλημέρα κόσμε|Ελληνικά");
+        QTest::newRow("Japanese font in a Western document")
+            << "cp932.rtf" << QString::fromUtf8("Grüße € 日本語のテキスト Ende|ソフトウェア");
+        QTest::newRow("Chinese code page") << "cp936.rtf" << QString::fromUtf8("中文文本");
+        QTest::newRow("raw bytes after bin") << "bin.rtf" << "Vor dem Bild  nach dem Bild";
+    }
+    void rtfFromOtherPrograms()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, paragraphs);
+        const TRichText t = ReadRTF(fixture(file));
+        QCOMPARE(outline(t), paragraphs);
+        // What the classic area then stores reads back the same.
+        QCOMPARE(outline(ReadRTF(WriteRTF(t, fmt()))), paragraphs);
+    }
+
+    void rtfTableRowsAndListTexts()
+    {
+        // A row's cells may hold lines, tabs and formatting; a list text that
+        // is a symbol makes a bullet, any other is kept as text.
+        const TRichText t = ReadRTF("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}"
+                                    "\\trowd\\cellx100\\cellx200\\pard\\intbl a\\tab b\\par c\\cell\\b d\\b0\\cell\\row"
+                                    "\\pard{\\listtext\\f1 \\'b7\\tab}\\ls1 Punkt\\par"
+                                    "\\pard\\ls1{\\listtext iv.\\tab}R\\'f6misch\\par}");
+        QCOMPARE(outline(t), QString::fromUtf8("<a b/c ¦ d>|• Punkt|iv. Römisch"));
+        QVERIFY(t.Paragraphs()[0].Runs.last().Format.Bold);
+        const TRichText back = ReadRTF(WriteRTF(t, fmt()));
+        QCOMPARE(outline(back), outline(t));
+        QVERIFY(back.Paragraphs()[0].Format.TableRow && back.Paragraphs()[0].Runs.last().Format.Bold);
     }
 
     void rtfPlainTextAndDamage_data()

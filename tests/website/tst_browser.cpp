@@ -166,9 +166,9 @@ private Q_SLOTS:
         QCOMPARE(input("Eingabefeld1")["value"].toString(), QStringLiteral("Erika & Max"));
         QCOMPARE(input("Eingabefeld2")["type"].toString(), QStringLiteral("password"));
         QCOMPARE(input("Eingabefeld2")["value"].toString(), QStringLiteral("geheim"));
-        // The closing tag stands on a line of its own, so the text ends with a line break.
+        // The text area holds exactly its text.
         const QJsonObject memo = element("Startseite", "Eingabebereich1");
-        QCOMPARE(memo["value"].toString(), QStringLiteral("Zeile1\nZeile2\n"));
+        QCOMPARE(memo["value"].toString(), QStringLiteral("Zeile1\nZeile2"));
         QVERIFY(memo["readOnly"].toBool());
         QVERIFY(input("Kontrollkaestchen1")["checked"].toBool());
         QVERIFY(input("Optionsschalter1")["disabled"].toBool());

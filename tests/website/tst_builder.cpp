@@ -132,13 +132,50 @@ private Q_SLOTS:
         TWebsiteBuilder b(QDir::tempPath());
         b.GeneratePage(*page);
         QCOMPARE(b.HTMLLines.Lines().mid(7, 4),
-                 QStringList({"<title>B<i>A</title>", "<meta name=\"Description\" content=\"Firma\">",
+                 QStringList({"<title>B&lt;i&gt;A</title>", "<meta name=\"Description\" content=\"Firma\">",
                               "<meta name=\"author\" content=\"Max\">", "<meta name=\"keywords\" content=\"a, b, c\">"}));
 
         // Without a template the passed-down texts are not used.
         page->WTemplateName.clear();
         b.GeneratePage(*page);
-        QCOMPARE(b.HTMLLines.At(7), QStringLiteral("<title>B<i></title>"));
+        QCOMPARE(b.HTMLLines.At(7), QStringLiteral("<title>B&lt;i&gt;</title>"));
+
+        // Header texts are plain text: a quote never ends their attribute.
+        page->WTitle = "</title><script>x()</script>";
+        page->WDescription = "Preis \"5 €\" & mehr";
+        page->WAuthor = "O'Neil <a@b.de>";
+        page->WKeywords = {"a\"b", "c>d"};
+        b.GeneratePage(*page);
+        QCOMPARE(b.HTMLLines.Lines().mid(7, 4),
+                 QStringList({"<title>&lt;/title&gt;&lt;script&gt;x()&lt;/script&gt;</title>",
+                              "<meta name=\"Description\" content=\"Preis &quot;5 €&quot; &amp; mehr\">",
+                              "<meta name=\"author\" content=\"O&#39;Neil &lt;a@b.de&gt;\">",
+                              "<meta name=\"keywords\" content=\"a&quot;b, c&gt;d\">"}));
+    }
+
+    // A page that did not load completely would replace the good files of
+    // its last build: it is left alone, named, and the build fails.
+    void incompletePagesAreNotBuilt()
+    {
+        TFakeHost& host = qmtest::InstallFakeHost();
+        sitetest::TSavedProject prj;
+        TWHTMLPage* good = qmtest::AddPage("Gut");
+        TWHTMLPage* damaged = qmtest::AddPage("Kaputt");
+        TWHTMLPage* withoutTemplate = qmtest::AddPage("Ohne");
+        Q_UNUSED(good);
+        QVERIFY(QDir().mkpath(prj.Site()));
+        QFile old(prj.Site() + "/Kaputt.htm");
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("alte Seite");
+        old.close();
+        damaged->IncompleteFile = prj.Dir.path() + "/Kaputt.tpg";
+        withoutTemplate->TemplateCopiesIncomplete = true;
+        QVERIFY(!BuildWebsite(false));
+        QCOMPARE(host.Messages, QStringList{"Die Seiten \"Kaputt\", \"Ohne\" wurden nicht vollständig geladen und daher "
+                                            "nicht erstellt; ihre bisherigen Dateien bleiben unverändert."});
+        QVERIFY(QFile::exists(prj.Site() + "/Gut.htm"));
+        QCOMPARE(qmtest::ReadBytes(prj.Site() + "/Kaputt.htm"), QByteArray("alte Seite"));
+        QVERIFY(!QFile::exists(prj.Site() + "/Ohne.htm"));
     }
 
     void pageColoursAndComponentEmptyLines()

@@ -79,16 +79,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("escaped");
         QTest::newRow("plain") << "Umsatz 2024" << "Umsatz 2024";
         QTest::newRow("quotes and backslash") << "a \"b\" \\c" << "a \\\"b\\\" \\\\c";
-        QTest::newRow("script end") << "</script><b>" << "\\u003C/script>\\u003Cb>";
+        QTest::newRow("script end") << "</script><b>" << "\\u003C/script\\u003E\\u003Cb\\u003E";
         QTest::newRow("line breaks") << "a\r\nb\tc" << "a\\r\\nb\\tc";
-        QTest::newRow("control and separators") << QString("x") + QChar(1) + QChar(0x2028) << "x\\u0001\\u2028";
+        QTest::newRow("control and separators") << QString("x") + QChar(1) + QChar(0x2028) << "x\\u2028";
         QTest::newRow("umlauts stay") << "Größe €" << "Größe €";
     }
     void scriptEscapes()
     {
         QFETCH(QString, text);
         QFETCH(QString, escaped);
-        QCOMPARE(EscapeJSString(text), escaped);
+        QCOMPARE(EscapeScriptString(text), escaped);
     }
 
     void canvasScriptAndStyle()

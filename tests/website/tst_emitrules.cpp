@@ -26,6 +26,7 @@ private Q_SLOTS:
         QTest::newRow("markup unmasked") << "<b>&</b>" << false << "<b>&</b>";
         QTest::newRow("entity of a masked text is not masked twice") << "a>b" << true << "a&gt;b";
         QTest::newRow("quotes stay") << "\"x\" 'y'" << true << "\"x\" 'y'";
+        QTest::newRow("a NUL never reaches the page") << QString("a") + QChar(0) + "b" << false << "ab";
         QTest::newRow("a lone line feed is no line break") << "a\nb" << false << "a\nb";
         QTest::newRow("two line breaks") << "a\r\n\r\nb" << true << "a<br><br>b";
     }
@@ -35,6 +36,50 @@ private Q_SLOTS:
         QFETCH(bool, mask);
         QFETCH(QString, html);
         QCOMPARE(TextToHTML(text, mask), html);
+    }
+
+    // Each helper against the place its text goes; the browser reads every
+    // result back as the typed text (the page test shows that).
+    void escaping_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<QString>("attribute");
+        QTest::addColumn<QString>("script");
+        QTest::newRow("plain text is untouched") << "Grüße" << "Grüße" << "Grüße" << "Grüße";
+        QTest::newRow("markup and quotes")
+            << "a<b & \"c\" 'd'>" << "a&lt;b &amp; \"c\" 'd'&gt;" << "a&lt;b &amp; &quot;c&quot; &#39;d&#39;&gt;"
+            << "a\\u003Cb \\u0026 \\\"c\\\" \\'d\\'\\u003E";
+        QTest::newRow("an entity stays text") << "&amp;" << "&amp;amp;" << "&amp;amp;" << "\\u0026amp;";
+        QTest::newRow("end of a script or text area")
+            << "</script></textarea>" << "&lt;/script&gt;&lt;/textarea&gt;" << "&lt;/script&gt;&lt;/textarea&gt;"
+            << "\\u003C/script\\u003E\\u003C/textarea\\u003E";
+        QTest::newRow("line ends and backslashes")
+            << "a\r\nb\\c\u2028" << "a\r\nb\\c\u2028" << "a\r\nb\\c\u2028" << "a\\r\\nb\\\\c\\u2028";
+        QTest::newRow("controls no page can hold are left out")
+            << QString("a") + QChar(0) + "b\x01\x7F" + QChar(0x85) + "\tc" << "ab\tc" << "ab\tc" << "ab\\tc";
+    }
+    void escaping()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, element);
+        QFETCH(QString, attribute);
+        QFETCH(QString, script);
+        QCOMPARE(EscapeHTML(text), element);
+        QCOMPARE(EscapeAttribute(text), attribute);
+        QCOMPARE(EscapeScriptString(text), script);
+        QCOMPARE(TextToHTML(text, true).remove("<br>").remove(" &nbsp;"), QString(element).remove("\r\n"));
+    }
+
+    void urls()
+    {
+        // A typed address keeps working: only what ends an attribute is escaped.
+        QCOMPARE(LinkURL("seite.htm?a=1&b=\"2\"#teil"), QStringLiteral("seite.htm?a=1&amp;b=&quot;2&quot;#teil"));
+        // A copied file's name is one path segment each.
+        QCOMPARE(FileURL("bild#1.png"), QStringLiteral("bild%231.png"));
+        QCOMPARE(FileURL("50% ?.png"), QStringLiteral("50%25%20%3F.png"));
+        QCOMPARE(FileURL("textbox/Seite_Bild/Grüße \"x\".png"),
+                 QStringLiteral("textbox/Seite_Bild/Gr%C3%BC%C3%9Fe%20%22x%22.png"));
     }
 
     void colours()

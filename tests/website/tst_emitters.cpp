@@ -100,10 +100,10 @@ private Q_SLOTS:
         QFETCH(bool, underline);
         QFETCH(int, blocks);
         auto* c = add<TWLabel>(page, wotLabel);
-        c->WLinkURL = "kontakt.htm?a=1&b=2";
+        c->WLinkURL = "kontakt.htm?a=1&b=\"2\"";
         c->WUnderline = underline;
         const Output out = emitOne(c);
-        QCOMPARE(out.html[1], QStringLiteral("<span><a href=\"kontakt.htm?a=1&b=2\">Text</a></span>"));
+        QCOMPARE(out.html[1], QStringLiteral("<span><a href=\"kontakt.htm?a=1&amp;b=&quot;2&quot;\">Text</a></span>"));
         QCOMPARE(out.css.count("}"), blocks);
         if (!underline)
             QCOMPARE(out.css.mid(out.css.size() - 4),
@@ -192,6 +192,49 @@ private Q_SLOTS:
         QCOMPARE(QImage(prj.Site() + "/images/foto.png").size(), QSize(5, 5));
     }
 
+    // The picture on disk counts, not the size the page file holds.
+    void imageRealSizeOverridesStoredOne()
+    {
+        sitetest::TSavedProject prj;
+        writeImage(prj.Dir.path() + "/foto.png", 400, 200);
+        auto* c = add<TWImage>(page, wotImage, 0, 0, 100, 100);
+        c->WFileName = "foto.png";
+        c->WStretch = false;
+        c->WProportional = true;
+        for (const QSize stored : {QSize(0, 0), QSize(100, 300)}) {
+            c->WImageWidth = stored.width();
+            c->WImageHeight = stored.height();
+            const QStringList css = emitOne(c).css;
+            QCOMPARE(css.mid(css.indexOf("#Bild1 img {") + 1, 2), QStringList({"width:100px;", "height:50px;"}));
+        }
+    }
+
+    void imageNamesInTheSite()
+    {
+        sitetest::TSavedProject prj;
+        writeImage(prj.Dir.path() + "/a/bild#1.png", 2, 2);
+        writeImage(prj.Dir.path() + "/b/Bild#1.png", 3, 3);
+        auto* first = add<TWImage>(page, wotImage);
+        auto* second = add<TWImage>(page, wotImage);
+        auto* again = add<TWImage>(page, wotImage);
+        auto* none = add<TWImage>(page, wotImage);
+        first->WFileName = "a/bild#1.png";
+        second->WFileName = "b/Bild#1.png";
+        again->WFileName = "a/bild#1.png";
+        TWebsiteBuilder b(Project().FileDir);
+        for (TWImage* c : {first, second, again, none})
+            b.EmitComponent(*c);
+        const QStringList html = b.HTMLLines.Lines();
+        // Encoded for the URL; the second picture of that name (letter case
+        // aside) gets a name of its own instead of overwriting the first.
+        QCOMPARE(html.filter("<img"), QStringList({"<img src=\"images/bild%231.png\">", "<img src=\"images/Bild%231_2.png\">",
+                                                  "<img src=\"images/bild%231.png\">"}));
+        QCOMPARE(QImage(prj.Site() + "/images/bild#1.png").size(), QSize(2, 2));
+        QCOMPARE(QImage(prj.Site() + "/images/Bild#1_2.png").size(), QSize(3, 3));
+        // Without a file there is no picture element at all.
+        QCOMPARE(html.mid(html.lastIndexOf("<div id=\"Bild4\">"), 2), QStringList({"<div id=\"Bild4\">", "</div>"}));
+    }
+
     void imageCopyFailuresAreSilent()
     {
         TFakeHost& host = qmtest::InstallFakeHost();
@@ -226,7 +269,7 @@ private Q_SLOTS:
         c->WBorder = 0;
         const Output out = emitOne(c);
         QCOMPARE(out.html, QStringList({"<table id=\"Tabelle1\" rules=\"none\" frame=\"void\">",
-                                        "<caption><i>Liste</i></caption>", "<tr>", "<td>a &amp; b</td>",
+                                        "<caption>&lt;i&gt;Liste&lt;/i&gt;</caption>", "<tr>", "<td>a &amp; b</td>",
                                         "<td>x<br>y</td>", "</tr>", "</table>", ""}));
         QCOMPARE(out.css, QStringList({"#Tabelle1 {", "position:absolute;", "top:20px;", "left:10px;", "width:100px;",
                                        "height:50px;", "font-family:Arial;", "font-size:12px;",
@@ -255,13 +298,21 @@ private Q_SLOTS:
         c->ResizeContent();
         c->WContent[0][0] = "<b>1</b>\r\n2";
         c->WMaskHTML = false;
-        QCOMPARE(emitOne(c).html[2], QStringLiteral("<td><b>1</b><br>2</td>"));
+        c->WCaption = "<i>Liste</i>";
+        const QStringList unmasked = emitOne(c).html;
+        QCOMPARE(unmasked[1], QStringLiteral("<caption><i>Liste</i></caption>"));
+        QCOMPARE(unmasked[3], QStringLiteral("<td><b>1</b><br>2</td>"));
     }
 
     void form()
     {
         auto* f = add<TWForm>(page, wotForm, 50, 60, 300, 200);
         f->WReceiver = "mailto:a@b.de";
+        {
+            f->WReceiver = "senden.php?x=\"1\"&y=2";
+            QCOMPARE(emitOne(f).html[1], QStringLiteral("<form action=\"senden.php?x=&quot;1&quot;&amp;y=2\" method=\"get\">"));
+            f->WReceiver = "mailto:a@b.de";
+        }
         f->WMethod = TFormMethods::post;
         f->WBackgroundColor = clSilver;
         Output out = emitOne(f);
@@ -289,9 +340,12 @@ private Q_SLOTS:
         const QString start = "<input name=\"Eingabefeld1\"";
         const QString sizes = " size=\"12\" maxlength=\"24\"";
         QTest::newRow("empty: no value") << "" << true << false << start + " type = \"text\"" + sizes + ">";
-        QTest::newRow("masked: only the ampersand")
-            << "a&<\"" << true << false << start + " type = \"text\"" + sizes + " value=\"a&amp;<\"\">";
-        QTest::newRow("unmasked") << "a&b" << false << false << start + " type = \"text\"" + sizes + " value=\"a&b\">";
+        // A value is what the field holds: escaped whatever "HTML maskieren" says.
+        QTest::newRow("masked") << "a&<\"" << true << false
+                                << start + " type = \"text\"" + sizes + " value=\"a&amp;&lt;&quot;\">";
+        QTest::newRow("unmasked") << "\"><script>x()</script>" << false << false
+                                  << start + " type = \"text\"" + sizes
+                                         + " value=\"&quot;&gt;&lt;script&gt;x()&lt;/script&gt;\">";
         QTest::newRow("password") << "geheim" << true << true
                                   << start + " type = \"password\"" + sizes + " value=\"geheim\">";
     }
@@ -327,12 +381,16 @@ private Q_SLOTS:
         auto* c = add<TWMemo>(page, wotMemo);
         c->WEditMode = mode;
         c->WWrapMode = wrap;
-        c->WText = "Zeile1 & <b>\r\nZeile2";
+        c->WText = "Zeile1 & <b>\r\n</textarea>";
+        c->WMaskHTML = false;
+        const QString start = "<textarea id=\"Eingabebereich1\" name=\"Eingabebereich1\" cols=\"80\" "
+                              "rows=\"25\" maxlength=\"1000\" " + tail;
         const Output out = emitOne(c);
-        QCOMPARE(out.html, QStringList({"<textarea id=\"Eingabebereich1\" name=\"Eingabebereich1\" cols=\"80\" "
-                                        "rows=\"25\" maxlength=\"1000\" " + tail,
-                                        "Zeile1 &amp; <b>\r\nZeile2", "</textarea>", ""}));
+        // The content is the text alone: the end tag follows it directly.
+        QCOMPARE(out.html, QStringList({start, "Zeile1 &amp; &lt;b&gt;\r\n&lt;/textarea&gt;</textarea>", ""}));
         QCOMPARE(out.css, fieldStyle("Eingabebereich1", 10, 20, 100, 50));
+        c->WText.clear();
+        QCOMPARE(emitOne(c).html, QStringList({start, "</textarea>", ""}));
     }
 
     void checkBoxAndRadioButton_data()
@@ -366,6 +424,9 @@ private Q_SLOTS:
         c->WChecked = false;
         c->WDisabled = true;
         QVERIFY(emitOne(c).html.filter("<input").value(0).endsWith("value=\"ja\" disabled>"));
+        c->WGroup = "g\"1";
+        c->WValue = "<v>";
+        QVERIFY(emitOne(c).html.filter("<input").value(0).contains("name=\"g&quot;1\" value=\"&lt;v&gt;\""));
     }
 
     void radioGroup()
@@ -400,6 +461,10 @@ private Q_SLOTS:
             << QStringList{"<optgroup label=\"A\">", "</optgroup>", "<optgroup label=\"B\">", "<option>x</option>",
                            "</optgroup>"};
         QTest::newRow("no items") << QStringList{} << QStringList{};
+        QTest::newRow("quotes in values and labels")
+            << QStringList{"\"A\" & B|\"A\" & B|0|1", "x<y|\"v\"|0|0"}
+            << QStringList{"<optgroup label=\"&quot;A&quot; &amp; B\">", "<option value=\"&quot;v&quot;\">x&lt;y</option>",
+                           "</optgroup>"};
     }
     void listBox()
     {
@@ -428,6 +493,12 @@ private Q_SLOTS:
         auto* c = add<TWButton>(page, wotButton);
         c->WText = "Senden >>";
         c->WValue = "s";
+        {
+            const QString plain = c->WValue;
+            c->WValue = "a\"b";
+            QVERIFY(emitOne(c).html[0].contains(" value=\"a&quot;b\">"));
+            c->WValue = plain;
+        }
         Output out = emitOne(c);
         QCOMPARE(out.html, QStringList({"<button id=\"Schaltflaeche1\" name=\"Schaltflaeche1\" type=\"submit\" value=\"s\">",
                                         "Senden &gt;&gt;", "</button>", ""}));

@@ -1,6 +1,9 @@
 #include "testsupport.h"
 
 #include <QDir>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
 
 #include "base/helpers.h"
 #include "model/textcomponents.h"
@@ -31,6 +34,51 @@ TTextRun run(const QString& text, std::function<void(TCharFormat&)> change = {})
     if (change)
         change(r.Format);
     return r;
+}
+
+// What is wrong with the nesting of the converter's HTML, or nothing: every
+// end tag closes the element opened last, blocks never sit inside inline
+// elements or paragraphs, items only in lists, rows in tables, cells in rows.
+QString nestingError(const QString& html)
+{
+    static const QSet<QString> inlines = {"b", "i", "u", "span", "a"};
+    QStringList stack;
+    for (int i = 0; (i = int(html.indexOf('<', i))) >= 0;) {
+        const int end = int(html.indexOf('>', i));
+        if (end < 0)
+            return "unterminated tag";
+        const QString tag = html.mid(i + 1, end - i - 1);
+        i = end + 1;
+        const bool closing = tag.startsWith('/');
+        const QString name = tag.mid(closing ? 1 : 0).section(' ', 0, 0);
+        if (name == "br")
+            continue;
+        const QString parent = stack.value(stack.size() - 1);
+        if (closing) {
+            if (parent != name)
+                return "</" + name + "> while <" + parent + "> is open";
+            stack.removeLast();
+            continue;
+        }
+        if (!inlines.contains(name) && (inlines.contains(parent) || parent == "p"))
+            return "<" + name + "> inside <" + parent + ">";
+        if ((name == "li") != (parent == "ul") || (name == "tr") != (parent == "table") || (name == "td") != (parent == "tr"))
+            return "<" + name + "> inside <" + parent + ">";
+        if (name == "a" && stack.contains("a"))
+            return "a link inside a link";
+        stack.append(name);
+    }
+    return stack.isEmpty() ? QString() : "left open: " + stack.join(',');
+}
+
+// The text a reader sees, without any white space.
+QString visibleText(QString html)
+{
+    html.remove(QRegularExpression("<[^>]*>"));
+    html.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&#39;", "'").replace("&nbsp;", " ");
+    html.replace("&amp;", "&");
+    html.removeIf([](QChar c) { return c.isSpace(); });
+    return html;
 }
 
 }  // namespace
@@ -93,33 +141,48 @@ private Q_SLOTS:
         QTest::newRow("italic and underline")
             << "\\i a\\i0\\ul b\\ulnone c}" << div(arial, "<i>a</i><u>b</u>c");
         QTest::newRow("first colour is the base, the second opens a span")
-            << "\\cf1 rot \\cf2 blau}" << div(red, "rot <span style=\"color:#0000FF;\">blau");
+            << "\\cf1 rot \\cf2 blau}" << div(red, "rot <span style=\"color:#0000FF;\">blau</span>");
         QTest::newRow("back to the base colour closes the span")
             << "\\cf1 a\\cf2 b\\cf1 c}" << div(red, "a<span style=\"color:#0000FF;\">b</span>c");
         QTest::newRow("closing a span re-applies what the run does not name")
             << "\\cf1\\fs24 a\\cf2 b\\fs30 c\\cf1 d}"
             << div("font-family:Arial; font-size:12pt; color:#FF0000;",
                    "a<span style=\"color:#0000FF;\">b<span style=\"font-size:15pt;\">c</span></span>"
-                   "<span style=\"font-size:15pt;\">d");
-        QTest::newRow("other font") << "\\f1 mono}" << div(arial, "<span style=\"font-family:Courier New;\">mono");
+                   "<span style=\"font-size:15pt;\">d</span>");
+        QTest::newRow("other font") << "\\f1 mono}" << div(arial, "<span style=\"font-family:Courier New;\">mono</span>");
         QTest::newRow("hex escape") << "\\'e4\\'fc}" << div(arial, QString::fromUtf8("äü"));
-        QTest::newRow("hex escape right after a word") << "\\b\\'e4}" << div(arial, QString::fromUtf8("<b>ä"));
+        QTest::newRow("hex escape right after a word") << "\\b\\'e4}" << div(arial, QString::fromUtf8("<b>ä</b>"));
         QTest::newRow("escaped braces and backslash") << "\\{x\\}\\\\}" << div(arial, "{x}\\");
         QTest::newRow("bullet list")
             << "\\pard{\\pntext\\f0\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf0\\pnindent0{\\pntxtb\\'B7}}\\fi-360\\li360 Eins"
                "\\par{\\pntext\\f0\\'B7\\tab}Zwei\\par\\pard Drei\\par}"
-            << div(arial, "<ul style=\"margin:0; padding-left: 1em;\"><li>Eins<br></li><li>Zwei<br></li></ul>Drei<br>");
+            << div(arial, "</p><ul style=\"margin:0; padding-left: 1em;\"><li>Eins<br></li><li>Zwei<br></li></ul>"
+                          "<p style=\"margin:0\">Drei<br>");
         QTest::newRow("alignment until the next reset")
             << "\\pard\\qc Mitte\\par\\pard links}"
             << div(arial, "</p><p style=\"margin:0; text-align: center\">Mitte<br></p><p style=\"margin:0\">links");
-        QTest::newRow("unknown words only join the run") << "\\lang1031\\tab x}" << div(arial, "x");
+        QTest::newRow("unknown words only join the run") << "\\lang1031 x}" << div(arial, "x");
+        QTest::newRow("a tab keeps the words apart") << "a\\tab b}" << div(arial, "a b");
+        QTest::newRow("text is no markup") << "a<b & c>}" << div(arial, "a&lt;b &amp; c&gt;");
+        QTest::newRow("a NUL never reaches the page") << "a\\'00b}" << div(arial, "ab");
+        QTest::newRow("raw bytes after bin are skipped") << "vor {\\pict\\bin3 }{\\}nach}" << div(arial, "vor nach");
+        QTest::newRow("a table") << "\\trowd\\cellx1\\cellx2\\pard\\intbl A\\cell\\b B\\cell\\row\\pard\\b0 C\\par}"
+                                 << div(arial, "</p><table style=\"border-collapse:collapse\"><tr><td>A</td><td><b>B</b></td>"
+                                               "</tr></table><p style=\"margin:0\">C<br>");
+        QTest::newRow("a centred list item")
+            << "\\pard{\\pntext\\'B7\\tab}\\qc Eins\\par\\pard x}"
+            << div(arial, "</p><ul style=\"margin:0; padding-left: 1em;\"><li style=\"text-align: center\">Eins<br></li>"
+                          "</ul><p style=\"margin:0\">x");
+        QTest::newRow("a link inside bold text")
+            << "\\b vor \\protect L\\v size=36\\par type=link\\par url=a\\par target=self\\par\\protect0\\v0\\b0  nach}"
+            << div(arial, "<b>vor <a href=\"a\">L</a></b> nach");
         QTest::newRow("unicode escape with its replacement")
             << "\\u8364?, \\u8364 ?x}" << div(arial, QString::fromUtf8("€, €x"));
         QTest::newRow("hidden text that is no link is left out") << "\\v geheim\\v0 sichtbar}" << div(arial, "sichtbar");
         QTest::newRow("link: text in an anchor, information dropped")
             << "\\cf1 vor \\protect\\cf2\\ul Link\\v size=44\\par type=link\\par url=index.htm\\par target=self\\par"
                "\\protect0\\v0\\cf1\\ulnone  nach}"
-            << div(red, "vor <a href=\"index.htm\"><u><span style=\"color:#0000FF;\">Link</u></span></a> nach");
+            << div(red, "vor <a href=\"index.htm\"><u><span style=\"color:#0000FF;\">Link</span></u></a> nach");
         QTest::newRow("link to a new window, address escaped")
             << "\\protect L\\v size=51\\par type=link\\par url=a\"b<c&d\\par target=blank\\par\\protect0\\v0 x}"
             << div(arial, "<a href=\"a&quot;b&lt;c&amp;d\" target=\"_blank\">L</a>x");
@@ -135,6 +198,55 @@ private Q_SLOTS:
         QFETCH(QString, body);
         QFETCH(QString, html);
         QCOMPARE(RTFToHTML(Head + body, "T"), html);
+    }
+
+    // Random formatted texts through the classic area's RTF and the
+    // converter: the tags always nest, and every visible character arrives.
+    void randomTextsGiveCleanHtml()
+    {
+        QRandomGenerator rnd(15);
+        const QStringList pieces = {"Wort", "a<b", "&amp;", "\"x\"", " ", "x\ty", QString(LineBreak), QString(QChar(0)),
+                                    "ä", "€", "}{\\", "</p>"};
+        const QStringList urls = {"a.htm", "s.htm?a=1&b=2", "x\"y"};
+        for (int round = 0; round < 300; ++round) {
+            QVector<TParagraph> paragraphs;
+            QString expected;
+            const int count = 1 + rnd.bounded(6);
+            for (int p = 0; p < count; ++p) {
+                TParagraph para;
+                para.Format.Align = TParaAlign(rnd.bounded(3));
+                para.Format.TableRow = rnd.bounded(5) == 0;
+                para.Format.Bullet = !para.Format.TableRow && rnd.bounded(3) == 0;
+                for (int r = 1 + rnd.bounded(5); r > 0; --r) {
+                    TTextRun run{pieces[rnd.bounded(int(pieces.size()))], TCharFormat()};
+                    TCharFormat& f = run.Format;
+                    f.Bold = rnd.bounded(2);
+                    f.Italic = rnd.bounded(3) == 0;
+                    f.Underline = rnd.bounded(3) == 0;
+                    f.Color = rnd.bounded(2) ? TColor(-1) : MakeColor(rnd.bounded(2) * 255, 0, 255);
+                    f.Size = rnd.bounded(2) ? 0 : 20 + 10 * rnd.bounded(2);
+                    f.Font = rnd.bounded(2) ? QString() : QStringLiteral("Courier New");
+                    para.Runs.append(run);
+                    expected += run.Text;
+                    if (rnd.bounded(4) == 0) {
+                        TCharFormat link = f;
+                        link.Protected = link.Underline = true;
+                        TCharFormat info = link;
+                        info.Hidden = true;
+                        para.Runs.append({"Link", link});
+                        para.Runs.append({LinkInformation(urls[rnd.bounded(3)], rnd.bounded(2)), info});
+                        expected += "Link";
+                    }
+                }
+                paragraphs.append(para);
+            }
+            const TRichText text = TRichText::FromParagraphs(paragraphs);
+            const QString html = RTFToHTML(WriteRTF(text, TCharFormat()), "T");
+            const QString error = nestingError(html);
+            QVERIFY2(error.isEmpty(), qPrintable(error + "\n" + html));
+            expected.removeIf([](QChar c) { return c.isSpace() || c.unicode() == 0; });
+            QCOMPARE(visibleText(html), expected);
+        }
     }
 
     void withoutColorTableScanStartsAfterTheFonts()
@@ -164,7 +276,7 @@ private Q_SLOTS:
         QCOMPARE(html.size(), 2);
         QCOMPARE(html[0], div("font-family:Arial; font-size:12pt; color:#333333;",
                               "<b>Hallo</b> <a href=\"kontakt.htm\" target=\"_blank\"><u>"
-                              "<span style=\"color:#FF0000;\">Welt</u></span></a><br>")
+                              "<span style=\"color:#FF0000;\">Welt</span></u></a><br>")
                               .replace("\"T\"", "\"Textbereich1\""));
         QCOMPARE(css, QStringList({"#Textbereich1 {", "position:absolute;", "top:20px;", "left:10px;", "width:200px;",
                                    "height:80px;", "}", ""}));
@@ -185,8 +297,8 @@ private Q_SLOTS:
         TCharFormat defaults;
         QCOMPARE(RTFToHTML(WriteRTF(t, defaults), "T"),
                  div("font-family:Arial; font-size:12pt; color:#000000;",
-                     "a<a href=\"x\"><u><span style=\"color:#FF0000;\">L</u></span></a>"
-                     "<b><span style=\"color:#0000FF;\">b<br>"));
+                     "a<a href=\"x\"><u><span style=\"color:#FF0000;\">L</span></u></a>"
+                     "<b><span style=\"color:#0000FF;\">b<br></span></b>"));
     }
 
     // ------------------------------------------------------------ newer area
