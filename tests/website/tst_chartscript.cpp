@@ -107,7 +107,7 @@ private Q_SLOTS:
                               "<script language=\"javascript\">", "function init" + n + "() {",
                               "  var cv = document.getElementById(\"" + n + "\");", "  var ctx = cv.getContext(\"2d\");",
                               "  cv.width = 320;", "  cv.height = 220;",
-                              "  ctx.font = \"12px 'Liberation Sans', Arial\";", "  ctx.textBaseline = \"bottom\";"}));
+                              "  ctx.font = \"12px \\'Liberation Sans\\', Arial\";", "  ctx.textBaseline = \"bottom\";"}));
         QCOMPARE(out.html.mid(out.html.size() - 5),
                  QStringList({"}", "init" + n + "();", "", "</script>", ""}));
         QCOMPARE(out.css, QStringList({"#" + n + " {", "position:absolute;", "top:40px;", "left:30px;", "}"}));
@@ -119,8 +119,8 @@ private Q_SLOTS:
         for (int i = 10; i < out.html.size() - 5; ++i)
             QVERIFY2(out.html[i].startsWith("  ctx.") && out.html[i].endsWith(";"), qPrintable(out.html[i]));
         // The header is right-aligned by the browser's own measure.
-        QVERIFY(out.html.contains("  ctx.fillText(\"Obst \\\"frisch\\\" \\u003C/script>\", 310 - "
-                                  "ctx.measureText(\"Obst \\\"frisch\\\" \\u003C/script>\").width, 22);"));
+        QVERIFY(out.html.contains("  ctx.fillText(\"Obst \\\"frisch\\\" \\u003C/script\\u003E\", 310 - "
+                                  "ctx.measureText(\"Obst \\\"frisch\\\" \\u003C/script\\u003E\").width, 22);"));
         QVERIFY(out.html.contains("  ctx.strokeStyle = \"black\";"));
         QVERIFY(out.html.contains("  ctx.fillStyle = \"#2040C0\";"));
         // The name of the third bar is centred below it.
