@@ -31,6 +31,7 @@ public:
     bool EditPictureFile(const QString& caption, QString& fileName) override;
     bool EditLink(QString& url, int& target) override;
     void EditListBoxItems(TWListBox* listBox) override;
+    TMsgResult AskRestore(const TRestoreQuestion& question) override;
 
     // "Beschreibung|*.ext" into Qt's "Beschreibung (*.ext)".
     static QString QtFilter(const QString& filter);

@@ -17,6 +17,18 @@ enum class TMsgKind { Information, Confirmation, Warning, Error };
 // None: the box was closed without choosing a button.
 enum class TMsgResult { Ok, Yes, No, Cancel, Abort, None };
 
+// Copies of unsaved work that an editor left behind when it ended without
+// saving: what happened, one row per document (its name, then the times of
+// both versions, headed by Columns), and what the answers do.
+struct TRestoreQuestion {
+    QString Text;
+    QStringList Columns;
+    QList<QStringList> Rows;
+    QString Question;
+    // Everything as one text, for hosts that show no list.
+    QString PlainText() const;
+};
+
 struct TFileDialogSpec {
     QString Title;
     QString Filter;       // "Beschreibung|*.ext"
@@ -58,6 +70,12 @@ public:
     virtual bool EditLink(QString& url, int& target) = 0;
     // The list-item dialog edits the list box directly (a tool window).
     virtual void EditListBoxItems(TWListBox* listBox) = 0;
+
+    // Yes restores the copies, No discards them, None: closed without a choice.
+    virtual TMsgResult AskRestore(const TRestoreQuestion& question)
+    {
+        return Ask(question.PlainText(), TMsgButtons::YesNo, TMsgKind::Confirmation);
+    }
 };
 
 // A host for runs without a user: messages go to standard error, every question is

@@ -1,0 +1,66 @@
+#include "app/recoverydialog.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+TdlgRestore::TdlgRestore(const TRestoreQuestion& question, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("dlgRestore"));
+    setWindowTitle(QStringLiteral("Wiederherstellung"));
+    auto* layout = new QVBoxLayout(this);
+
+    auto* top = new QHBoxLayout;
+    auto* icon = new QLabel(this);
+    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(48, 48));
+    icon->setAlignment(Qt::AlignTop);
+    lbText = new QLabel(question.Text, this);
+    lbText->setWordWrap(true);
+    top->addWidget(icon);
+    top->addWidget(lbText, 1);
+    layout->addLayout(top);
+
+    tvDocuments = new QTreeWidget(this);
+    tvDocuments->setObjectName(QStringLiteral("tvDocuments"));
+    tvDocuments->setRootIsDecorated(false);
+    tvDocuments->setSelectionMode(QAbstractItemView::NoSelection);
+    tvDocuments->setFocusPolicy(Qt::NoFocus);
+    tvDocuments->setHeaderLabels(question.Columns);
+    for (const QStringList& row : question.Rows)
+        tvDocuments->addTopLevelItem(new QTreeWidgetItem(row));
+    for (int c = 0; c < tvDocuments->columnCount(); ++c)
+        tvDocuments->resizeColumnToContents(c);
+    layout->addWidget(tvDocuments, 1);
+
+    lbQuestion = new QLabel(question.Question, this);
+    lbQuestion->setWordWrap(true);
+    layout->addWidget(lbQuestion);
+
+    auto* buttons = new QDialogButtonBox(this);
+    btRestore = buttons->addButton(QStringLiteral("&Wiederherstellen"), QDialogButtonBox::AcceptRole);
+    btDiscard = buttons->addButton(QStringLiteral("&Verwerfen"), QDialogButtonBox::DestructiveRole);
+    btRestore->setDefault(true);
+    // Escape and the window's close button choose neither: the copies are then
+    // restored, because that writes nothing over a saved file.
+    connect(btRestore, &QPushButton::clicked, this, [this] {
+        FAnswer = TMsgResult::Yes;
+        accept();
+    });
+    connect(btDiscard, &QPushButton::clicked, this, [this] {
+        FAnswer = TMsgResult::No;
+        accept();
+    });
+    layout->addWidget(buttons);
+
+    int width = 0;
+    for (int c = 0; c < tvDocuments->columnCount(); ++c)
+        width += tvDocuments->columnWidth(c);
+    resize(qMax(560, width + 60), 360);
+}
+
+TMsgResult TdlgRestore::Answer() const { return FAnswer; }
