@@ -35,7 +35,12 @@ TdlgRestore::TdlgRestore(const TRestoreQuestion& question, QWidget* parent) : QD
         tvDocuments->addTopLevelItem(new QTreeWidgetItem(row));
     for (int c = 0; c < tvDocuments->columnCount(); ++c)
         tvDocuments->resizeColumnToContents(c);
-    layout->addWidget(tvDocuments, 1);
+    // As high as its rows (three at least, twelve at most; more scroll).
+    const int rowHeight = tvDocuments->sizeHintForRow(0) > 0 ? tvDocuments->sizeHintForRow(0) : fontMetrics().height() + 4;
+    const int rows = qBound(3, int(question.Rows.size()), 12);
+    tvDocuments->setFixedHeight(tvDocuments->header()->sizeHint().height() + rows * rowHeight +
+                                2 * tvDocuments->frameWidth() + 2);
+    layout->addWidget(tvDocuments);
 
     lbQuestion = new QLabel(question.Question, this);
     lbQuestion->setWordWrap(true);
@@ -60,7 +65,9 @@ TdlgRestore::TdlgRestore(const TRestoreQuestion& question, QWidget* parent) : QD
     int width = 0;
     for (int c = 0; c < tvDocuments->columnCount(); ++c)
         width += tvDocuments->columnWidth(c);
-    resize(qMax(560, width + 60), 360);
+    width = qMax(560, width + 60);
+    // The wrapped texts need their height at this width.
+    resize(width, layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : sizeHint().height());
 }
 
 TMsgResult TdlgRestore::Answer() const { return FAnswer; }

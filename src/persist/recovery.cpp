@@ -21,6 +21,7 @@
 #include "model/formcomponents.h"
 #include "model/jsonio.h"
 #include "model/textcomponents.h"
+#include "pages/docview.h"
 #include "pages/htmlwindow.h"
 #include "pages/prjinfo.h"
 #include "persist/documentfile.h"
@@ -983,6 +984,18 @@ void FinishRecoveryRestore()
         doc->IncompleteFile = incomplete && !r.RealFile.trimmed().isEmpty() ? prj.AbsolutePath(r.RealFile) : QString();
         prj.SetModified(doc, true);
         s.Copies.append({doc, doc->ID, doc->IsTemplate(), r.File});
+    }
+    // The user sees the restored work first.
+    if (!s.Restored.isEmpty()) {
+        TWHTMLWindow* first = s.Restored.last().Doc;
+        for (const TRestoredDoc& r : s.Restored)
+            if (!r.Doc->IsTemplate()) {
+                first = r.Doc;
+                break;
+            }
+        prj.ActPageObject = first;
+        if (first->View)
+            first->View->Activate();
     }
     s.Restored.clear();
     InstallDocumentFiles();

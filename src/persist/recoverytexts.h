@@ -13,7 +13,7 @@ inline const QString NewProjectLeftUnsaved = QStringLiteral(
     "Wiederherstellungskopien:");
 inline const QString RestoreQuestion = QStringLiteral(
     "Sollen sie wiederhergestellt werden? Wiederhergestellte Dokumente öffnen sich als geändert; gespeichert wird "
-    "erst, wenn Sie speichern. \"Nein\" verwirft die Kopien.");
+    "erst, wenn Sie speichern. Andernfalls werden die Kopien verworfen.");
 
 inline const QString ColumnDocument = QStringLiteral("Dokument");
 inline const QString ColumnCopy = QStringLiteral("Kopie");

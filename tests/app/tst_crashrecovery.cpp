@@ -229,6 +229,7 @@ private Q_SLOTS:
         TWHTMLPage* fresh = Project().OpenPage(QStringLiteral("Seite3"));
         QVERIFY(fresh && fresh->Modified && fresh->WFileName.isEmpty());
         QCOMPARE(main->fmEditor->TabCount(), 2);
+        QVERIFY(main->fmEditor->ActiveTab()->Doc->Modified);  // the restored work is in front
         QVERIFY(main->actSaveAll->isEnabled());
         for (auto f = saved.constBegin(); f != saved.constEnd(); ++f)
             QCOMPARE(qmtest::ReadBytes(f.key()), f.value());
