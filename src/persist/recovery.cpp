@@ -617,7 +617,8 @@ void resolve(TFoundCopy& c)
     }
 }
 
-bool newerThanSaved(const TFoundCopy& c) { return !c.SavedTime.isValid() || c.CopyTime > c.SavedTime; }
+// A copy taken in the second its file was saved counts as newer: offering it loses nothing.
+bool newerThanSaved(const TFoundCopy& c) { return !c.SavedTime.isValid() || c.CopyTime >= c.SavedTime; }
 
 TProjectChanges projectChanges(const TProjectState& st)
 {
