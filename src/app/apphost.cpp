@@ -13,7 +13,6 @@
 
 #include "app/dialogs.h"
 #include "app/listitemsdialog.h"
-#include "app/recoverydialog.h"
 #include "model/formcomponents.h"
 
 TAppHost::TAppHost(QWidget* parentWindow) : FParent(parentWindow)
@@ -233,13 +232,6 @@ void TAppHost::EditListBoxItems(TWListBox* listBox)
     if (!FItemDialog)
         FItemDialog = new TdlgEditItem(FParent);
     FItemDialog->ShowFor(listBox);
-}
-
-TMsgResult TAppHost::AskRestore(const TRestoreQuestion& question)
-{
-    TdlgRestore dialog(question, Parent());
-    dialog.exec();
-    return dialog.Answer();
 }
 
 bool InstallGermanTranslations()

@@ -17,6 +17,8 @@ public:
     void ShowMessage(const QString& text) override;
     void ShowError(const QString& title, const QString& text) override;
     TMsgResult Ask(const QString& text, TMsgButtons buttons, TMsgKind kind) override;
+    // The dialog that lists the documents (app/recoverydialog.cpp).
+    TMsgResult AskRestore(const TRestoreQuestion& question) override;
     void Beep() override;
     QString OpenFileName(const TFileDialogSpec& spec) override;
     QString SaveFileName(const TFileDialogSpec& spec) override;
@@ -31,7 +33,6 @@ public:
     bool EditPictureFile(const QString& caption, QString& fileName) override;
     bool EditLink(QString& url, int& target) override;
     void EditListBoxItems(TWListBox* listBox) override;
-    TMsgResult AskRestore(const TRestoreQuestion& question) override;
 
     // "Beschreibung|*.ext" into Qt's "Beschreibung (*.ext)".
     static QString QtFilter(const QString& filter);

@@ -1,6 +1,7 @@
 #include "app/recoverydialog.h"
 
-#include <QApplication>
+#include "app/apphost.h"
+
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -71,3 +72,11 @@ TdlgRestore::TdlgRestore(const TRestoreQuestion& question, QWidget* parent) : QD
 }
 
 TMsgResult TdlgRestore::Answer() const { return FAnswer; }
+
+// The host asks its restore question with this dialog.
+TMsgResult TAppHost::AskRestore(const TRestoreQuestion& question)
+{
+    TdlgRestore dialog(question, Parent());
+    dialog.exec();
+    return dialog.Answer();
+}

@@ -46,6 +46,12 @@ public:
     virtual void ShowError(const QString& title, const QString& text) { ShowMessage(title + ": " + text); }
     virtual TMsgResult Ask(const QString& text, TMsgButtons buttons,
                            TMsgKind kind = TMsgKind::Confirmation) = 0;
+    // Copies of unsaved work were found: Yes restores them, No discards them,
+    // None: the question was closed without a choice.
+    virtual TMsgResult AskRestore(const TRestoreQuestion& question)
+    {
+        return Ask(question.PlainText(), TMsgButtons::YesNo, TMsgKind::Confirmation);
+    }
     virtual void Beep() = 0;
 
     // File and folder dialogs: an empty result means the user cancelled.
@@ -70,12 +76,6 @@ public:
     virtual bool EditLink(QString& url, int& target) = 0;
     // The list-item dialog edits the list box directly (a tool window).
     virtual void EditListBoxItems(TWListBox* listBox) = 0;
-
-    // Yes restores the copies, No discards them, None: closed without a choice.
-    virtual TMsgResult AskRestore(const TRestoreQuestion& question)
-    {
-        return Ask(question.PlainText(), TMsgButtons::YesNo, TMsgKind::Confirmation);
-    }
 };
 
 // A host for runs without a user: messages go to standard error, every question is
