@@ -37,6 +37,7 @@
 #include "persist/documentfile.h"
 #include "pages/prjinfo.h"
 #include "persist/projectfile.h"
+#include "persist/recovery.h"
 #include "website/builder.h"
 
 namespace {
@@ -484,6 +485,17 @@ bool TfmMain::OpenProjectFile(const QString& path)
     fmEditor->ShowActiveRows();
     UpdateState();
     return true;
+}
+
+void TfmMain::OfferUnsavedProject()
+{
+    if (FProjectOpen || !RestoreUnsavedProject())
+        return;
+    FProjectOpen = true;
+    FNewProject = true;
+    SetCaption();
+    fmEditor->ShowActiveRows();
+    UpdateState();
 }
 
 void TfmMain::SetCaption()

@@ -70,6 +70,9 @@ public:
     TWHTMLWindow* NewDocument(bool isTemplate);
     // Captions and enabled states from the project's current state.
     void UpdateState();
+    // With no project open: offers the recovery copies of a new project that
+    // was never saved when the program ended, and restores it as a new project.
+    void OfferUnsavedProject();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
