@@ -18,6 +18,8 @@ public:
     void ShowMessage(const QString& text) override;
     void ShowError(const QString& title, const QString& text) override;
     TMsgResult Ask(const QString& text, TMsgButtons buttons, TMsgKind kind) override;
+    // The dialog that lists the documents (app/recoverydialog.cpp).
+    TMsgResult AskRestore(const TRestoreQuestion& question) override;
     void Beep() override;
     QString OpenFileName(const TFileDialogSpec& spec) override;
     QString SaveFileName(const TFileDialogSpec& spec) override;

@@ -8,6 +8,7 @@
 #include "app/apphost.h"
 #include "app/icons.h"
 #include "app/mainwindow.h"
+#include "app/recoverywatch.h"
 #include "base/host.h"
 #include "model/proginfo.h"
 
@@ -32,8 +33,11 @@ int main(int argc, char** argv)
 
     TfmMain window;
     window.show();
+    StartRecovery(&window);
     const QStringList args = parser.positionalArguments();
-    if (!args.isEmpty()) {
+    if (args.isEmpty()) {
+        QTimer::singleShot(0, &window, [&window] { window.OfferUnsavedProject(); });
+    } else {
         const QString path = args.first();
         QTimer::singleShot(0, &window, [&window, path] {
             if (!QFileInfo::exists(path))

@@ -38,6 +38,7 @@
 #include "persist/documentfile.h"
 #include "pages/prjinfo.h"
 #include "persist/projectfile.h"
+#include "persist/recovery.h"
 #include "website/builder.h"
 #include "website/sitecheck.h"
 
@@ -507,6 +508,17 @@ bool TfmMain::OpenProjectFile(const QString& path)
     fmEditor->ShowActiveRows();
     UpdateState();
     return true;
+}
+
+void TfmMain::OfferUnsavedProject()
+{
+    if (FProjectOpen || !RestoreUnsavedProject())
+        return;
+    FProjectOpen = true;
+    FNewProject = true;
+    SetCaption();
+    fmEditor->ShowActiveRows();
+    UpdateState();
 }
 
 void TfmMain::SetCaption()

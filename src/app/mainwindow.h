@@ -76,6 +76,9 @@ public:
     // The window of "Website prüfen" (made at the first check).
     TfmSiteCheck* fmSiteCheck = nullptr;
     void ShowSiteCheck(const TSiteCheckReport& report);
+    // With no project open: offers the recovery copies of a new project that
+    // was never saved when the program ended, and restores it as a new project.
+    void OfferUnsavedProject();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -2,6 +2,18 @@
 
 #include <cstdio>
 
+QString TRestoreQuestion::PlainText() const
+{
+    QString text = Text + QStringLiteral("\n");
+    for (const QStringList& row : Rows) {
+        QString line = row.value(0);
+        for (int i = 1; i < row.size(); ++i)
+            line += (i == 1 ? QStringLiteral(" – ") : QStringLiteral(", ")) + Columns.value(i) + QStringLiteral(": ") + row[i];
+        text += QStringLiteral("\n") + line;
+    }
+    return text + QStringLiteral("\n\n") + Question;
+}
+
 void THeadlessHost::ShowMessage(const QString& text)
 {
     Messages.append(text);

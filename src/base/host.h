@@ -21,6 +21,18 @@ enum class TMsgKind { Information, Confirmation, Warning, Error };
 // None: the box was closed without choosing a button.
 enum class TMsgResult { Ok, Yes, No, Cancel, Abort, None };
 
+// Copies of unsaved work that an editor left behind when it ended without
+// saving: what happened, one row per document (its name, then the times of
+// both versions, headed by Columns), and what the answers do.
+struct TRestoreQuestion {
+    QString Text;
+    QStringList Columns;
+    QList<QStringList> Rows;
+    QString Question;
+    // Everything as one text, for hosts that show no list.
+    QString PlainText() const;
+};
+
 struct TFileDialogSpec {
     QString Title;
     QString Filter;       // "Beschreibung|*.ext"
@@ -38,6 +50,12 @@ public:
     virtual void ShowError(const QString& title, const QString& text) { ShowMessage(title + ": " + text); }
     virtual TMsgResult Ask(const QString& text, TMsgButtons buttons,
                            TMsgKind kind = TMsgKind::Confirmation) = 0;
+    // Copies of unsaved work were found: Yes restores them, No discards them,
+    // None: the question was closed without a choice.
+    virtual TMsgResult AskRestore(const TRestoreQuestion& question)
+    {
+        return Ask(question.PlainText(), TMsgButtons::YesNo, TMsgKind::Confirmation);
+    }
     virtual void Beep() = 0;
 
     // File and folder dialogs: an empty result means the user cancelled.

@@ -15,6 +15,7 @@
 #include "persist/persisttexts.h"
 #include "pages/prjinfo.h"
 #include "persist/projectfile.h"
+#include "persist/recovery.h"
 #include "pages/records.h"
 #include "base/tjson.h"
 
@@ -304,13 +305,18 @@ QString DocumentStatementStart(const TWHTMLWindow* doc, bool associative, bool a
     return s;
 }
 
-QString SideFilePath(const TWHTMLWindow* doc, const TWPageObject* area)
+QString SideFileName(const TWHTMLWindow* doc, const TWPageObject* area)
 {
     TAreaContent c;
     if (!areaContent(const_cast<TWPageObject*>(area), c))
         return QString();
-    return Project().FileDir + QLatin1Char('/') + c.Folder + QLatin1Char('/') + doc->WName + QLatin1Char('_') +
-           area->WName + c.Extension;
+    return c.Folder + QLatin1Char('/') + doc->WName + QLatin1Char('_') + area->WName + c.Extension;
+}
+
+QString SideFilePath(const TWHTMLWindow* doc, const TWPageObject* area)
+{
+    const QString name = SideFileName(doc, area);
+    return name.isEmpty() ? QString() : Project().FileDir + QLatin1Char('/') + name;
 }
 
 void LoadSideFile(TWPageObject* area)
@@ -371,6 +377,17 @@ void WriteDocument(TJSON& js, const TWHTMLWindow* doc)
     js.AddString(QStringLiteral("dataMenuItem"),
                  doc->WDataMenuItem ? doc->WDataMenuItem->WName : doc->WDataMenuItemTempName);
     WriteComponentList(js, QStringLiteral("components"), doc->IncludedComponents, false, true);
+}
+
+void WriteDocumentFile(TJSON& js, const TWHTMLWindow* doc)
+{
+    const TPrjInfo& prj = Project();
+    js.FileFormat = prj.FileFormat;
+    js.JavascriptAsAssociativeArray = prj.JavascriptAsAssociativeArray;
+    js.JavascriptAsObject = prj.JavascriptAsObject;
+    if (prj.FileFormat == jffJavascript)
+        js.SetKey(DocumentStatementStart(doc, prj.JavascriptAsAssociativeArray, prj.JavascriptAsObject));
+    WriteDocument(js, doc);
 }
 
 bool LoadDocument(TWHTMLWindow* doc, bool templatesOnly, bool takeTemplateHeader)
@@ -463,18 +480,14 @@ bool writeDocument(TWHTMLWindow* doc, bool toTemporaryCopy)
         return false;
     }
     TJSON js;
-    js.FileFormat = prj.FileFormat;
-    js.JavascriptAsAssociativeArray = prj.JavascriptAsAssociativeArray;
-    js.JavascriptAsObject = prj.JavascriptAsObject;
-    if (prj.FileFormat == jffJavascript)
-        js.SetKey(DocumentStatementStart(doc, prj.JavascriptAsAssociativeArray, prj.JavascriptAsObject));
-    WriteDocument(js, doc);
+    WriteDocumentFile(js, doc);
     if ((!toTemporaryCopy && !writeSideFiles(doc)) || !js.Save(path)) {
         prj.SetModified(nullptr, true);
         return false;
     }
     if (toTemporaryCopy)
         return true;
+    DropRecoveryCopy(doc);
 
     doc->WSavedName = doc->WName;
     TInfoList& infos = infoListOf(doc->IsTemplate());
@@ -585,6 +598,8 @@ bool CloseDocument(TWHTMLWindow* doc)
         if (prj.ListView)
             prj.ListView->RenameName(isTemplate, doc->WName, doc->WSavedName);
     }
+    // Saved, unchanged or not wanted: its recovery copy has served.
+    DropRecoveryCopy(doc);
     prj.Unregister(doc);
     delete doc;
     return true;
@@ -743,6 +758,7 @@ bool RemoveFromProject(bool isTemplate, const QString& documentName)
         }
     }
     if (TWHTMLWindow* open = isTemplate ? static_cast<TWHTMLWindow*>(prj.OpenTemplate(name)) : prj.OpenPage(name)) {
+        DropRecoveryCopy(open);
         prj.Unregister(open);
         delete open;
     }

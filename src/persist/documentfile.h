@@ -18,6 +18,9 @@ QString DocumentStatementStart(const TWHTMLWindow* doc, bool associative, bool a
 
 // Writes the root object of a page or template file.
 void WriteDocument(TJSON& js, const TWHTMLWindow* doc);
+// The whole file as saving writes it: the project's format, the JavaScript
+// statement start and the root object.
+void WriteDocumentFile(TJSON& js, const TWHTMLWindow* doc);
 
 // Loads a document's file and merges the copies of its template chain.
 // templatesOnly: only the chain's components are merged into an already loaded
@@ -51,6 +54,9 @@ bool OpenDocumentCommand(bool isTemplate);
 bool RemoveFromProject(bool isTemplate, const QString& documentName);
 
 // Rich-text side files of the two rich-text areas: the file the area's content
-// is kept in, and reading it into the area (a template copy reads its original's).
+// is kept in (its name inside the project folder, "rte/Startseite_Text1.rte",
+// empty for other components), and reading it into the area (a template copy
+// reads its original's).
+QString SideFileName(const TWHTMLWindow* doc, const TWPageObject* area);
 QString SideFilePath(const TWHTMLWindow* doc, const TWPageObject* area);
 void LoadSideFile(TWPageObject* area);

@@ -14,6 +14,7 @@
 #include "pages/htmlwindow.h"
 #include "persist/documentfile.h"
 #include "persist/persisttexts.h"
+#include "persist/recovery.h"
 #include "pages/prjinfo.h"
 #include "base/tjson.h"
 
@@ -311,7 +312,10 @@ void reopen(bool isTemplate, const TNameFileList& open)
     const TInfoList& infos = isTemplate ? Project().TemplateInfoList : Project().PageInfoList;
     for (const auto& line : open) {
         const int i = infos.IndexOfName(line.first);
-        if (i >= 0 && infos[i].Value == line.second)
+        // A document restored from its recovery copy is open already.
+        const bool isOpen = isTemplate ? Project().OpenTemplate(line.first) != nullptr
+                                       : Project().OpenPage(line.first) != nullptr;
+        if (i >= 0 && infos[i].Value == line.second && !isOpen)
             OpenProjectDocument(isTemplate, line.first);
     }
 }
@@ -332,7 +336,9 @@ bool askToSaveProject()
         return true;
     switch (Host().Ask(ptexts::SaveProjectQuestion, TMsgButtons::YesNoAbort)) {
     case TMsgResult::Yes: return SaveAll();
-    case TMsgResult::No: return true;
+    case TMsgResult::No:
+        DiscardRecoveryCopies();
+        return true;
     default: return false;
     }
 }
@@ -340,6 +346,7 @@ bool askToSaveProject()
 void clearProject()
 {
     TPrjInfo& prj = Project();
+    EndRecoverySession();
     prj.Clear2();
     Inspector().Clear();
     if (prj.ListView)
@@ -353,10 +360,12 @@ bool OpenProject(const QString& fn)
     clearProject();
     if (!LoadProject(prj, fn))
         return false;
+    OfferRecoveryCopies();
     reopen(true, GetOpenTemplates(prj));
     listNames(true);
     reopen(false, GetOpenPages(prj));
     listNames(false);
+    FinishRecoveryRestore();
     return true;
 }
 
