@@ -247,8 +247,8 @@ private:
 
     void reach(const TLinkTarget& t)
     {
-        if (t.Type == TLinkTarget::Page && !FDoc->IsTemplate() && t.Page != FDoc->WName)
-            FReached.insert(t.Page);
+        if (t.Type == TLinkTarget::Page && !FDoc->IsTemplate() && t.PageName != FDoc->WName)
+            FReached.insert(t.PageName);
     }
 
     void reachMenu(const TWMenuStructure& s)
@@ -279,7 +279,7 @@ private:
             checkPicture(*image);
         if (auto* source = dynamic_cast<TWDataSource*>(c))
             checkDataSource(*source);
-        if (isDataView(c->WOType))
+        if (isDataView(c->WOType) || dynamic_cast<const TDataViewLink*>(c))
             checkDataView(c);
         if (auto* box = dynamic_cast<TWRectObject*>(c)) {
             if (auto* text = dynamic_cast<TWPlaceableRectTextObject*>(c); text && showsTextInBox(c->WOType))
@@ -294,9 +294,9 @@ private:
         reach(t);
         switch (t.Type) {
         case TLinkTarget::Page:
-            if (!FPages.contains(t.Page)) {
-                const QString likely = FPagesByLowerName.value(t.Page.toLower());
-                error(TFindingKind::DeadPageLink, c, checktexts::DeadPageLink(where, href, t.Page, likely));
+            if (!FPages.contains(t.PageName)) {
+                const QString likely = FPagesByLowerName.value(t.PageName.toLower());
+                error(TFindingKind::DeadPageLink, c, checktexts::DeadPageLink(where, href, t.PageName, likely));
             }
             break;
         case TLinkTarget::Local:
@@ -380,13 +380,28 @@ private:
         }
     }
 
-    // A view is bound when a data source of its page lists it.
+    // A view is bound when it names its data source, says it is bound, or a
+    // data source of its page lists it. A follower filters by its previous component's
+    // selection only when both show the same data source.
     void checkDataView(const TWPageObject* view)
     {
-        for (const TWPageObject* c : FDoc->WDataSourceList)
-            if (static_cast<const TWDataSource*>(c)->WDataObjects.contains(view))
-                return;
-        note(TFindingKind::DataViewWithoutSource, view, checktexts::ViewWithoutSource);
+        const auto* link = dynamic_cast<const TDataViewLink*>(view);
+        const TWDataSource* source = link ? link->BoundDataSource() : nullptr;
+        if (!source)
+            for (const TWPageObject* c : FDoc->WDataSourceList)
+                if (static_cast<const TWDataSource*>(c)->WDataObjects.contains(view))
+                    source = static_cast<const TWDataSource*>(c);
+        if (!source) {
+            if (!view->IsBoundToDataSource())
+                note(TFindingKind::DataViewWithoutSource, view, checktexts::ViewWithoutSource);
+            return;
+        }
+        const TWPageObject* previous = link ? link->PreviousDataObject() : nullptr;
+        const auto* previousLink = dynamic_cast<const TDataViewLink*>(previous);
+        const TWDataSource* previousSource = previousLink ? previousLink->BoundDataSource() : nullptr;
+        if (previousSource && previousSource != source)
+            note(TFindingKind::ChainWithOtherSource, view,
+                 checktexts::ChainWithOtherSource(previous->WName, previousSource->WName, source->WName));
     }
 
     void checkTextFits(const TWPlaceableRectTextObject& c)
@@ -555,7 +570,7 @@ TLinkTarget ClassifyLink(const QString& href)
     // The build writes every page as its name with ".htm" beside the others.
     if (!s.contains(QLatin1Char('/')) && s.endsWith(QLatin1String(".htm")) && s.size() > 4) {
         t.Type = TLinkTarget::Page;
-        t.Page = s.chopped(4);
+        t.PageName = s.chopped(4);
         return t;
     }
     t.Type = TLinkTarget::File;

@@ -70,8 +70,8 @@ struct TLinkTarget {
         Local,     // a file on this computer ("C:\...", "file:")
     };
     Kind Type = None;
-    QString Page;  // Page: the page's name
-    QString Path;  // File: the path below the site folder, cleaned ("../" may lead out)
+    QString PageName;  // Page: the page's name
+    QString Path;      // File: the path below the site folder, cleaned ("../" may lead out)
 };
 TLinkTarget ClassifyLink(const QString& href);
 

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include "checkproject.h"
+#include "../website/checkproject.h"
 #include "cli/buildtool.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "checkproject.h"
+#include "pages/componentfactory.h"
 #include "website/builder.h"
 #include "website/sitechecktexts.h"
 
@@ -39,6 +40,28 @@ QList<TFindingKind> kindsOf(const TSiteCheckReport& report, const QString& compo
         if (f.Component == component)
             kinds.append(f.Kind);
     return kinds;
+}
+
+// A data view as the check sees one: it names its data source and its
+// previous component.
+class TFakeDataView : public TWPosPageObject, public TDataViewLink {
+public:
+    TFakeDataView(TWHTMLWindow* pg, int y, int x) : TWPosPageObject(pg, y, x)
+    {
+        InitName(QStringLiteral("DatenAuswahlliste"), wotDataListBox);
+    }
+    TWDataSource* Source = nullptr;
+    TWPageObject* Previous = nullptr;
+    void RefreshDataView() override {}
+    bool IsChainHead() const override { return !Previous; }
+    void DataSourceGone(TWDataSource*) override { Source = nullptr; }
+    const TWDataSource* BoundDataSource() const override { return Source; }
+    const TWPageObject* PreviousDataObject() const override { return Previous; }
+};
+
+TWPageObject* newFakeDataView(TWHTMLWindow* doc, int, int, int top, int left)
+{
+    return new TFakeDataView(doc, top, left);
 }
 
 }  // namespace
@@ -124,12 +147,14 @@ private Q_SLOTS:
     {
         checksite::writeFile(FDir->path() + "/Verwaist.tpg", "{ \"name\": ");
         openClosed();
-        const TSiteCheckReport report = CheckWebsite();
-        QCOMPARE(report.Findings.first().Document, QString("Verwaist"));
-        QCOMPARE(report.Findings.first().Kind, TFindingKind::DocumentNotLoaded);
-        QCOMPARE(report.Findings.first().Level, TFindingLevel::Error);
-        QVERIFY2(report.Findings.first().Text.contains("Fehler beim Laden der Datei"),
-                 qPrintable(report.Findings.first().Text));
+        QList<TSiteFinding> found;
+        for (const TSiteFinding& f : CheckWebsite().Findings)
+            if (f.Kind == TFindingKind::DocumentNotLoaded)
+                found.append(f);
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found[0].Document, QString("Verwaist"));
+        QCOMPARE(found[0].Level, TFindingLevel::Error);
+        QVERIFY2(found[0].Text.contains("Fehler beim Laden der Datei"), qPrintable(found[0].Text));
         QCOMPARE(FHost->Messages, QStringList());
     }
 
@@ -165,7 +190,7 @@ private Q_SLOTS:
         QFETCH(QString, target);
         const TLinkTarget t = ClassifyLink(href);
         QCOMPARE(int(t.Type), type);
-        QCOMPARE(t.Type == TLinkTarget::Page ? t.Page : t.Path, target);
+        QCOMPARE(t.Type == TLinkTarget::Page ? t.PageName : t.Path, target);
     }
 
     // Files the build writes beside its pages are there, whether built yet or not;
@@ -188,8 +213,10 @@ private Q_SLOTS:
             {"../fehlt.pdf", true},      {"Zweite.htm", false},
         };
         int n = 0;
-        for (const auto& row : rows)
-            checksite::label(page, QString("Link%1").arg(++n), 20, 30 * n, "x", row.link);
+        for (const auto& row : rows) {
+            ++n;
+            checksite::label(page, QString("Link%1").arg(n), 20, 30 * n, "x", row.link);
+        }
         checksite::place<TWImage>(other, wotImage, 10, 10, 20, 20, "Bild")->WFileName = "bilder/logo.png";
         const TSiteCheckReport report = CheckDocuments({page, other});
         n = 0;
@@ -210,11 +237,15 @@ private Q_SLOTS:
         wrapped->WWidth = 90;
         auto* button = checksite::place<TWButton>(page, wotButton, 10, 200, 10, 10, "Knopf");
         button->WText = "Absenden";
-        for (TWPlaceableRectTextObject* c : std::initializer_list<TWPlaceableRectTextObject*>{plain, wrapped, button}) {
+        const std::initializer_list<TWPlaceableRectTextObject*> all{plain, wrapped, button};
+        for (TWPlaceableRectTextObject* c : all) {
             const QSize need = c->AutoSizeExtent();
             c->WWidth = need.width();
             c->WHeight = need.height();
-            QVERIFY2(CheckDocuments({page}).Findings.isEmpty(), qPrintable(c->WName));
+        }
+        for (TWPlaceableRectTextObject* c : all) {
+            const QSize need = c->AutoSizeExtent();
+            QVERIFY2(CheckDocuments({page}).Findings.isEmpty(), qPrintable(CheckDocuments({page}).Lines().join('\n')));
             for (const QSize smaller : {QSize(need.width() - 1, need.height()), QSize(need.width(), need.height() - 1)}) {
                 c->WWidth = smaller.width();
                 c->WHeight = smaller.height();
@@ -292,6 +323,39 @@ private Q_SLOTS:
         QVERIFY(!kindsOf(report, "Halb").contains(TFindingKind::OutsidePage));
         QVERIFY(kindsOf(report, "Weit").contains(TFindingKind::OutsidePage));
         QCOMPARE(report.Findings.first().Text, checktexts::OutsidePage(-10, 50));
+    }
+
+    // A view without a data source shows nothing; a follower whose previous
+    // component shows another data source is not filtered by it.
+    void dataViews()
+    {
+        qmtest::ResetProject();
+        RegisterComponentClass(wotDataListBox, newFakeDataView);
+        TWHTMLPage* page = qmtest::AddPage("Start");
+        auto* a = checksite::place<TWDataSource>(page, wotDataSource, 10, 10, 32, 32, "Laender");
+        auto* b = checksite::place<TWDataSource>(page, wotDataSource, 50, 10, 32, 32, "Orte");
+        auto view = [&](const QString& name, TWDataSource* source, TWPageObject* previous) {
+            auto* v = checksite::place<TFakeDataView>(page, wotDataListBox, 100, 10, 32, 32, name);
+            v->Source = source;
+            v->Previous = previous;
+            return v;
+        };
+        auto* head = view("Land", a, nullptr);
+        view("Stadt", a, head);
+        view("Ort", b, head);
+        view("Leer", nullptr, nullptr);
+        // A view the data source lists is bound even when it does not say so.
+        a->WDataObjects.append(view("Gelistet", nullptr, nullptr));
+
+        const TSiteCheckReport report = CheckDocuments({page});
+        QCOMPARE(kindsOf(report, "Leer"), QList<TFindingKind>{TFindingKind::DataViewWithoutSource});
+        QCOMPARE(kindsOf(report, "Ort"), QList<TFindingKind>{TFindingKind::ChainWithOtherSource});
+        for (const char* fine : {"Land", "Stadt", "Gelistet"})
+            QVERIFY2(kindsOf(report, fine).isEmpty(), fine);
+        for (const TSiteFinding& f : report.Findings)
+            if (f.Component == "Ort")
+                QCOMPARE(f.Text, checktexts::ChainWithOtherSource("Land", "Laender", "Orte"));
+        a->WDataObjects.clear();
     }
 
     // Building offers the check while the project changed since the last one;
