@@ -78,11 +78,15 @@ private Q_SLOTS:
         FProject = path("site.tpr");
     }
 
-    void checkCleanProject()
+    // The fixture reads without a message; what fails is the site: its
+    // template links to pages and a picture the project does not have.
+    void checkReadableProject()
     {
         const TRun r = run({"--check", FProject});
         QCOMPARE(r.Err, QString());
-        QCOMPARE(r.Status, 0);
+        QVERIFY2(r.Out.contains(QString::fromUtf8("Fehler: Vorlage Vorlage1, Logo: Die Bilddatei")), qPrintable(r.Out));
+        QVERIFY(r.Out.endsWith(QString::fromUtf8("Website-Prüfung: 3 Fehler, 1 Hinweis.\n")));
+        QCOMPARE(r.Status, 1);
     }
 
     // The web-site check's report goes to standard output, one finding a
