@@ -492,6 +492,10 @@ void TfmMain::ShowSiteCheck(const TSiteCheckReport& report)
         fmSiteCheck = new TfmSiteCheck(this);
         fmSiteCheck->PageList = fmPageList;
         connect(fmSiteCheck, &TfmSiteCheck::recheckRequested, this, &TfmMain::CheckWebsiteCommand);
+        // First shown over the lower part of the editor, where it hides the least.
+        const QRect area = geometry();
+        fmSiteCheck->move(area.left() + qMax(0, (area.width() - fmSiteCheck->width()) / 2),
+                          area.top() + qMax(0, area.height() - fmSiteCheck->height() - 40));
     }
     fmSiteCheck->ShowReport(report);
     fmSiteCheck->show();

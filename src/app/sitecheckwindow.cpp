@@ -24,7 +24,7 @@ TfmSiteCheck::TfmSiteCheck(QWidget* parent) : QWidget(parent, Qt::Tool)
 {
     setObjectName(QStringLiteral("fmSiteCheck"));
     setWindowTitle(QStringLiteral("Website prüfen"));
-    resize(900, 420);
+    resize(1000, 440);
     auto* layout = new QVBoxLayout(this);
 
     tvFindings = new QTreeWidget(this);
@@ -42,6 +42,14 @@ TfmSiteCheck::TfmSiteCheck(QWidget* parent) : QWidget(parent, Qt::Tool)
     tvFindings->setColumnWidth(colComponent, 140);
     tvFindings->setToolTip(QStringLiteral("Doppelklick: Seite öffnen und Komponente auswählen"));
     layout->addWidget(tvFindings);
+    // A long sentence is cut in its column; the current one is shown whole.
+    lbDetail = new QLabel(this);
+    lbDetail->setObjectName(QStringLiteral("lbDetail"));
+    lbDetail->setWordWrap(true);
+    lbDetail->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lbDetail->setMinimumHeight(2 * fontMetrics().lineSpacing());
+    lbDetail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(lbDetail);
 
     auto* bottom = new QHBoxLayout;
     lbSummary = new QLabel(this);
@@ -58,6 +66,9 @@ TfmSiteCheck::TfmSiteCheck(QWidget* parent) : QWidget(parent, Qt::Tool)
     connect(tvFindings, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { ItemActivated(item); });
     // Enter on a line does what the double-click does.
     connect(tvFindings, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { ItemActivated(item); });
+    connect(tvFindings, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        lbDetail->setText(item ? item->text(colText) : QString());
+    });
     connect(bbRecheck, &QPushButton::clicked, this, &TfmSiteCheck::recheckRequested);
     connect(bbClose, &QPushButton::clicked, this, &QWidget::close);
 }
@@ -84,6 +95,7 @@ void TfmSiteCheck::ShowReport(const TSiteCheckReport& report)
         items.append(item);
     }
     tvFindings->addTopLevelItems(items);
+    lbDetail->clear();
     if (!items.isEmpty())
         tvFindings->setCurrentItem(items.first());
     lbSummary->setText(report.Summary());
@@ -94,6 +106,7 @@ void TfmSiteCheck::Clear()
     FReport = TSiteCheckReport();
     FProject.clear();
     tvFindings->clear();
+    lbDetail->clear();
     lbSummary->clear();
 }
 

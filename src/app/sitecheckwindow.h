@@ -19,6 +19,7 @@ public:
     explicit TfmSiteCheck(QWidget* parent = nullptr);
 
     QTreeWidget* tvFindings;
+    QLabel* lbDetail;  // the whole sentence of the current finding
     QLabel* lbSummary;
     QPushButton* bbRecheck;
     QPushButton* bbClose;

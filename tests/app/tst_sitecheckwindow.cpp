@@ -66,6 +66,7 @@ private Q_SLOTS:
         // A double click is a click and a second press, as the view sees it.
         QTest::mouseClick(window->tvFindings->viewport(), Qt::LeftButton, {}, cell.center());
         QTest::mouseDClick(window->tvFindings->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(window->lbDetail->text(), row->text(3));
         TWHTMLPage* page = Project().OpenPage("Start");
         QVERIFY(page);
         QCOMPARE(SelectedComponents(page), QList<TWPageObject*>{page->GetPageComponent("Fehlt")});
