@@ -82,6 +82,8 @@ TWHTMLWindow* TfmPageList::OpenDocument(bool isTemplate, const QString& name)
     TWHTMLWindow* open = isTemplate ? static_cast<TWHTMLWindow*>(prj.OpenTemplate(name))
                                     : static_cast<TWHTMLWindow*>(prj.OpenPage(name));
     if (open) {
+        // The editor brings the tab of the active document to the front.
+        prj.ActPageObject = open;
         if (open->View)
             open->View->Activate();
         Q_EMIT documentOpened(isTemplate);

@@ -75,7 +75,14 @@ private Q_SLOTS:
 
         // A finding of the template opens the template.
         QVERIFY(window->GoTo(window->Report().Findings.first()));
-        QVERIFY(Project().OpenTemplate("Rahmen"));
+        TWHTMLTemplate* tpl = Project().OpenTemplate("Rahmen");
+        QVERIFY(tpl);
+        QCOMPARE(main->fmEditor->ActiveTab(), TabOf(tpl));
+        // Back to the page that is open already: its tab comes to the front.
+        QCOMPARE(window->Report().Findings[1].Component, QStringLiteral("Falsch"));
+        QVERIFY(window->GoTo(window->Report().Findings[1]));
+        QCOMPARE(main->fmEditor->ActiveTab(), TabOf(page));
+        QCOMPARE(SelectedComponents(page), QList<TWPageObject*>{page->GetPageComponent("Falsch")});
     }
 
     // Fixing a fault and checking again: the finding is gone.
