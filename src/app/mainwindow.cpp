@@ -26,6 +26,7 @@
 #include "app/icons.h"
 #include "app/inspectorwindow.h"
 #include "app/pagelistwindow.h"
+#include "app/sitecheckwindow.h"
 #include "app/views.h"
 #include "base/host.h"
 #include "data/datacomponents.h"
@@ -39,6 +40,7 @@
 #include "persist/projectfile.h"
 #include "persist/recovery.h"
 #include "website/builder.h"
+#include "website/sitecheck.h"
 
 namespace {
 const QString DefaultSite = QStringLiteral("https://www.quillmere.example/");
@@ -295,13 +297,16 @@ void TfmMain::CreateActions()
 
     auto build = [this](bool commit) {
         CommitInspector();
-        BuildWebsite(commit);
+        BuildWebsiteWithCheck(commit, [this](const TSiteCheckReport& report) { ShowSiteCheck(report); });
     };
     actUpdateWebsite = make(QStringLiteral("Website aktualisieren"), QStringLiteral("Website aktualisieren"),
                             [build] { build(false); });
     actUpdateWebsite->setIcon(UpdateIcon());
     actBuildWebsite = make(QStringLiteral("Website erstellen"), QStringLiteral("Website erstellen"), [build] { build(true); });
     actBuildWebsite->setIcon(BuildIcon());
+    actCheckWebsite = make(QStringLiteral("Website prüfen"), QStringLiteral("Website prüfen"),
+                           [this] { CheckWebsiteCommand(); });
+    actCheckWebsite->setObjectName(QStringLiteral("actCheckWebsite"));
     actBrowse = make(QStringLiteral("Browservorschau"), QStringLiteral("Browser-Vorschau"), [] { PreviewInBrowser(); });
     actBrowse->setIcon(BrowseIcon());
     actProjectOptions = make(QStringLiteral("Projekt-Optionen"), QStringLiteral("Projekt-Optionen"), [this] {
@@ -361,7 +366,7 @@ void TfmMain::CreateMenus()
     view->addActions({actViewWebeditor, actViewObjectinspector, actViewPageList});
 
     QMenu* project = menuBar()->addMenu(QStringLiteral("Projekt"));
-    project->addActions({actUpdateWebsite, actBuildWebsite, actBrowse});
+    project->addActions({actUpdateWebsite, actBuildWebsite, actCheckWebsite, actBrowse});
     project->addSeparator();
     project->addAction(actProjectOptions);
 
@@ -475,6 +480,28 @@ TWHTMLWindow* TfmMain::NewDocument(bool isTemplate)
     return doc;
 }
 
+void TfmMain::CheckWebsiteCommand()
+{
+    CommitInspector();
+    ShowSiteCheck(CheckWebsite());
+}
+
+void TfmMain::ShowSiteCheck(const TSiteCheckReport& report)
+{
+    if (!fmSiteCheck) {
+        fmSiteCheck = new TfmSiteCheck(this);
+        fmSiteCheck->PageList = fmPageList;
+        connect(fmSiteCheck, &TfmSiteCheck::recheckRequested, this, &TfmMain::CheckWebsiteCommand);
+        // First shown over the lower part of the editor, where it hides the least.
+        const QRect area = geometry();
+        fmSiteCheck->move(area.left() + qMax(0, (area.width() - fmSiteCheck->width()) / 2),
+                          area.top() + qMax(0, area.height() - fmSiteCheck->height() - 40));
+    }
+    fmSiteCheck->ShowReport(report);
+    fmSiteCheck->show();
+    fmSiteCheck->raise();
+}
+
 bool TfmMain::OpenProjectFile(const QString& path)
 {
     if (!OpenProject(QFileInfo(path).absoluteFilePath()))
@@ -525,6 +552,12 @@ void TfmMain::UpdateState()
         a->setEnabled(open && tabs);
     actUpdateWebsite->setEnabled(open && pagesOpen);
     actBrowse->setEnabled(open && hasPages);
+    actCheckWebsite->setEnabled(open && hasPages);
+    // Findings of a project that is closed now lead nowhere.
+    if (fmSiteCheck && (!open || fmSiteCheck->CheckedProject() != prj.FileDir + QLatin1Char('/') + prj.FileName)) {
+        fmSiteCheck->Clear();
+        fmSiteCheck->hide();
+    }
     fmEditor->UpdateActions();
     if (!tabs)
         Inspector().SetGridVisible(false);

@@ -17,6 +17,8 @@ class TAppViewFactory;
 class TfmEditor;
 class TfmObjectinspector;
 class TfmPageList;
+class TfmSiteCheck;
+class TSiteCheckReport;
 class TWHTMLWindow;
 
 class TfmMain : public QMainWindow {
@@ -53,6 +55,7 @@ public:
     QAction* actViewPageList;
     QAction* actUpdateWebsite;
     QAction* actBuildWebsite;
+    QAction* actCheckWebsite;
     QAction* actBrowse;
     QAction* actProjectOptions;
     QAction* actHandbook;
@@ -70,6 +73,9 @@ public:
     TWHTMLWindow* NewDocument(bool isTemplate);
     // Captions and enabled states from the project's current state.
     void UpdateState();
+    // The window of "Website prüfen" (made at the first check).
+    TfmSiteCheck* fmSiteCheck = nullptr;
+    void ShowSiteCheck(const TSiteCheckReport& report);
     // With no project open: offers the recovery copies of a new project that
     // was never saved when the program ended, and restores it as a new project.
     void OfferUnsavedProject();
@@ -83,6 +89,7 @@ private:
     void CreatePalette();
     void SetCaption();
     void CommitInspector();
+    void CheckWebsiteCommand();
     TWHTMLWindow* ActiveDocument() const;
     void OpenHandbook();
     void OpenMakerSite(const QString& key, const QString& fallback);

@@ -72,23 +72,29 @@ void TfmPageList::ClearNames()
 
 void TfmPageList::Open(bool isTemplate)
 {
-    QListWidgetItem* item = List(isTemplate)->currentItem();
-    if (!item)
-        return;
-    const QString name = item->text();
+    if (QListWidgetItem* item = List(isTemplate)->currentItem())
+        OpenDocument(isTemplate, item->text());
+}
+
+TWHTMLWindow* TfmPageList::OpenDocument(bool isTemplate, const QString& name)
+{
     TPrjInfo& prj = Project();
     TWHTMLWindow* open = isTemplate ? static_cast<TWHTMLWindow*>(prj.OpenTemplate(name))
                                     : static_cast<TWHTMLWindow*>(prj.OpenPage(name));
     if (open) {
+        // The editor brings the tab of the active document to the front.
+        prj.ActPageObject = open;
         if (open->View)
             open->View->Activate();
         Q_EMIT documentOpened(isTemplate);
-        return;
+        return open;
     }
-    if (OpenProjectDocument(isTemplate, name)) {
+    TWHTMLWindow* doc = OpenProjectDocument(isTemplate, name);
+    if (doc) {
         SelectName(isTemplate, name);
         if (isTemplate)
             prj.SetModified(nullptr, true);
         Q_EMIT documentOpened(isTemplate);
     }
+    return doc;
 }

@@ -7,6 +7,7 @@
 #include "pages/prjinfo.h"
 
 class QListWidget;
+class TWHTMLWindow;
 
 class TfmPageList : public QWidget, public TPageListView {
     Q_OBJECT
@@ -23,6 +24,10 @@ public:
     void RenameName(bool isTemplate, const QString& oldName, const QString& newName) override;
     void SelectName(bool isTemplate, const QString& name) override;
     void ClearNames() override;
+
+    // Brings the named document to the front, opening it when it is not
+    // open yet (as a double click on its name does). None when it cannot be opened.
+    TWHTMLWindow* OpenDocument(bool isTemplate, const QString& name);
 
 Q_SIGNALS:
     // A document was opened by a double click.

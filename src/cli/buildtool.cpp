@@ -13,6 +13,7 @@
 #include "pages/prjinfo.h"
 #include "persist/projectfile.h"
 #include "website/builder.h"
+#include "website/sitecheck.h"
 
 namespace {
 
@@ -25,7 +26,13 @@ const QString HelpText = QStringLiteral(
     "\n"
     "Aktionen:\n"
     "  --check            Öffnet das Projekt mit allen Seiten und Vorlagen wie der\n"
-    "                     Editor und meldet jeden Fehler.\n"
+    "                     Editor, meldet jeden Fehler beim Laden und prüft die\n"
+    "                     Website wie \"Website prüfen\" im Editor: tote Links und\n"
+    "                     Menüeinträge, fehlende Bilder und Tabellendateien,\n"
+    "                     abgeschnittene Texte, Lage der Komponenten, nicht\n"
+    "                     erreichbare Seiten. Der Bericht steht auf der\n"
+    "                     Standardausgabe, ein Befund je Zeile. Rückgabewert 1 bei\n"
+    "                     Fehlern (fehlende Dateien, tote Links), 0 bei Hinweisen.\n"
     "  --save             Öffnet das Projekt mit allen Seiten und Vorlagen und\n"
     "                     speichert Seiten, Vorlagen und Projektdatei neu.\n"
     "                     Fragen werden mit \"Nein\" beantwortet; eine Datei, die\n"
@@ -88,10 +95,15 @@ bool runCheck(const TToolOptions& o)
 {
     if (!openEverything(o))
         return false;
+    bool ok = true;
     for (const TWHTMLWindow* doc : openDocuments())
         if (!doc->IncompleteFile.isEmpty())
-            return false;
-    return true;
+            ok = false;
+    const TSiteCheckReport report = CheckWebsite();
+    for (const QString& line : report.Lines())
+        *o.Out << line << '\n';
+    o.Out->flush();
+    return ok && !report.HasErrors();
 }
 
 bool runSave(const TToolOptions& o)

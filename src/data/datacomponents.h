@@ -27,6 +27,12 @@ public:
     // The source is going away: the view lets go of it but keeps its name, so
     // that undoing the deletion binds the view again.
     virtual void DataSourceGone(TWDataSource* source) = 0;
+    // What the web-site check asks of a view: the data source it shows (a
+    // follower: the one of its chain; none when unbound) and its previous
+    // component (none for the head). A view that does not answer is judged by
+    // whether a data source of its page lists it.
+    virtual const TWDataSource* BoundDataSource() const { return nullptr; }
+    virtual const TWPageObject* PreviousDataObject() const { return nullptr; }
 };
 
 // The folder a stored path names: relative to the project folder unless it is

@@ -136,6 +136,15 @@ void TWMenuStructure::PageRenamed(const TPageInfo* info)
     });
 }
 
+QList<const TMenuEntry*> TWMenuStructure::EntriesWithoutPage() const
+{
+    QList<const TMenuEntry*> missing;
+    for (const TMenuEntry& e : WPages)
+        if (!e.Target())
+            missing.append(&e);
+    return missing;
+}
+
 int TWMenuStructure::EntryOfPage(const QString& pageName, int from) const
 {
     for (int i = qMax(0, from); i < WPages.size(); ++i)

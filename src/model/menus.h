@@ -81,6 +81,9 @@ public:
     // characters, then "..." once when entries are left.
     QString MenuItemsDialogText() const;
 
+    // The entries whose page the project does not have: renamed or removed
+    // since, or never chosen. The build and the web-site check name them.
+    QList<const TMenuEntry*> EntriesWithoutPage() const;
     // The first entry (from index from on) whose target is the named page; -1 when none.
     int EntryOfPage(const QString& pageName, int from = 0) const;
     int HighestLevel() const;

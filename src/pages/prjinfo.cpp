@@ -104,6 +104,8 @@ QString TPrjInfo::GetFreeTemplateWName() const { return freeName(TemplateInfoLis
 
 void TPrjInfo::SetModified(TWHTMLWindow* page, bool newModified)
 {
+    if (newModified)
+        ++ChangeCount;
     if (!page) {
         Modified = newModified;
         return;

@@ -92,6 +92,9 @@ public:
     QString IncompleteFile;
     TPageListView* ListView = nullptr;  // the page list window, when there is one
     bool Clearing = false;              // Clear2 is freeing the documents
+    // Counts every change marked with SetModified, for the life of the program:
+    // whatever was computed from the project at one count is outdated at the next.
+    quint64 ChangeCount = 0;
 
     // Frees every open document and every entry; the format settings stay.
     void Clear2();

@@ -347,6 +347,12 @@ QString PreviewPageName()
     const TPrjInfo& prj = Project();
     if (prj.ActPageObject && !prj.ActPageObject->IsTemplate())
         return prj.ActPageObject->WName;
+    return StartPageName();
+}
+
+QString StartPageName()
+{
+    const TPrjInfo& prj = Project();
     if (prj.PageInfoList.IsEmpty())
         return QString();
     // "Startseite" is the name a new project gives its first page.

@@ -121,3 +121,6 @@ bool BuildProjectWebsite(QString* sitePath = nullptr);
 void PreviewInBrowser();
 // The page PreviewInBrowser opens; empty when the project has no page.
 QString PreviewPageName();
+// The page a visitor of the site comes to first: "index", "home" or
+// "Startseite" (letter case ignored), else the project's first page.
+QString StartPageName();

@@ -20,15 +20,15 @@ QByteArray indentOf(int level) { return QByteArray(2 * qMax(0, level), ' '); }
 // may come back); the build says which they are.
 void noteMissingPages(TWebsiteBuilder& b, const TWMenuStructure& s)
 {
-    for (const TMenuEntry& e : s.WPages) {
-        if (e.Target())
-            continue;
-        // A copy is reported under the template and name it was made from.
-        const QString where = s.IsFromTemplate
-                                  ? s.FromTemplateName + QLatin1Char('.') + s.WName.section(QLatin1Char('_'), -1)
-                                  : s.WPage->WName + QLatin1Char('.') + s.WName;
-        b.AddNote(mtexts::MissingPagesHeader, mtexts::MissingPageLine(where, e.Text, e.TargetName()));
-    }
+    const QList<const TMenuEntry*> missing = s.EntriesWithoutPage();
+    if (missing.isEmpty())
+        return;
+    // A copy is reported under the template and name it was made from.
+    const QString where = s.IsFromTemplate
+                              ? s.FromTemplateName + QLatin1Char('.') + s.WName.section(QLatin1Char('_'), -1)
+                              : s.WPage->WName + QLatin1Char('.') + s.WName;
+    for (const TMenuEntry* e : missing)
+        b.AddNote(mtexts::MissingPagesHeader, mtexts::MissingPageLine(where, e->Text, e->TargetName()));
 }
 
 // The menu's structure when it has entries to write.

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include "../website/checkproject.h"
 #include "cli/buildtool.h"
 
 namespace {
@@ -77,11 +78,47 @@ private Q_SLOTS:
         FProject = path("site.tpr");
     }
 
-    void checkCleanProject()
+    // The fixture reads without a message; what fails is the site: its
+    // template links to pages and a picture the project does not have.
+    void checkReadableProject()
     {
         const TRun r = run({"--check", FProject});
         QCOMPARE(r.Err, QString());
-        QCOMPARE(r.Status, 0);
+        QVERIFY2(r.Out.contains(QString::fromUtf8("Fehler: Vorlage Vorlage1, Logo: Die Bilddatei")), qPrintable(r.Out));
+        QVERIFY(r.Out.endsWith(QString::fromUtf8("Website-Prüfung: 3 Fehler, 1 Hinweis.\n")));
+        QCOMPARE(r.Status, 1);
+    }
+
+    // The web-site check's report goes to standard output, one finding a
+    // line; errors make the run fail, notes alone do not.
+    void checkReport()
+    {
+        QTemporaryDir dir;
+        const QString project = checksite::Build(qmtest::InstallFakeHost(), dir.path());
+        const TRun r = run({"--check", project});
+        QCOMPARE(r.Status, 1);
+        const QStringList lines = r.Out.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), int(std::size(checksite::Findings)) + 1);
+        QVERIFY(lines.contains(QString::fromUtf8("Fehler: Seite Angebot, Weg: Die Tabellendatei \u201E") +
+                               QDir::toNativeSeparators("daten/fehlt.tqf") +
+                               QString::fromUtf8("\u201C, die die Datenquelle braucht, fehlt.")));
+        QCOMPARE(lines.last(), QString::fromUtf8("Website-Prüfung: 8 Fehler, 7 Hinweise."));
+
+        QTemporaryDir notes;
+        qmtest::ResetProject();
+        Project().FileDir = notes.path();
+        Project().FileName = "notiz.tpr";
+        for (const char* name : {"Start", "Zweite"}) {
+            TWHTMLPage* page = qmtest::AddPage(name);
+            checksite::fileAs(page, Project().PageInfoList, QString(name) + ".tpg");
+            SaveDocument(page);
+        }
+        qmtest::ResetProject();
+        const TRun n = run({"--check", notes.path() + "/notiz.tpr"});
+        QCOMPARE(n.Err, QString());
+        QCOMPARE(n.Status, 0);
+        QCOMPARE(n.Out, QString::fromUtf8("Hinweis: Seite Zweite: Kein Menü und kein Link einer anderen Seite führt zu "
+                                          "dieser Seite.\nWebsite-Prüfung: 0 Fehler, 1 Hinweis.\n"));
     }
 
     void saveWritesTheProjectBackUnchanged()

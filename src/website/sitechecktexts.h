@@ -1,0 +1,152 @@
+#pragma once
+// The texts of the web-site check: the sentence of each finding, the report's
+// lines and the question before a build.
+
+#include <QString>
+
+namespace checktexts {
+
+inline QString Quoted(const QString& s) { return QStringLiteral("\u201E") + s + QStringLiteral("\u201C"); }
+
+inline const QString Error = QStringLiteral("Fehler");
+inline const QString Note = QStringLiteral("Hinweis");
+inline const QString Page = QStringLiteral("Seite");
+inline const QString Template = QStringLiteral("Vorlage");
+
+inline QString NotLoaded(bool isTemplate, const QString& detail)
+{
+    QString s = isTemplate ? QStringLiteral("Die Vorlage konnte nicht vollständig gelesen werden; die Seiten, die "
+                                            "sie verwenden, werden nicht erstellt.")
+                           : QStringLiteral("Die Seite konnte nicht vollständig gelesen werden und wird beim "
+                                            "Erstellen der Website ausgelassen.");
+    if (!detail.isEmpty())
+        s += QStringLiteral(" Meldung: ") + detail;
+    return s;
+}
+inline const QString TemplateCopiesIncomplete =
+    QStringLiteral("Nicht alle Komponenten der Vorlagen konnten übernommen werden; die Seite wird beim Erstellen "
+                   "der Website ausgelassen.");
+
+// Where a link sits: in a text field's "Link" row or in a rich text.
+inline const QString LabelLink = QStringLiteral("Der Link ");
+inline const QString TextLink = QStringLiteral("Der Link im Text ");
+inline QString DeadPageLink(const QString& where, const QString& href, const QString& page, const QString& likely)
+{
+    QString s = where + Quoted(href) + QStringLiteral(" führt zur Seite ") + Quoted(page) +
+                QStringLiteral(", die es im Projekt nicht gibt");
+    if (!likely.isEmpty())
+        s += QStringLiteral(" (gemeint ist vielleicht ") + Quoted(likely) + QStringLiteral(")");
+    return s + QLatin1Char('.');
+}
+inline QString DeadFileLink(const QString& where, const QString& href, const QString& file)
+{
+    return where + Quoted(href) + QStringLiteral(" führt zur Datei ") + Quoted(file) +
+           QStringLiteral(", die es im Website-Verzeichnis nicht gibt.");
+}
+inline QString LocalFileLink(const QString& where, const QString& href)
+{
+    return where + Quoted(href) +
+           QStringLiteral(" führt zu einer Datei auf diesem Rechner, die Besucher der Website nicht erreichen.");
+}
+inline QString LinkOutsideSite(const QString& where, const QString& href, const QString& file)
+{
+    return where + Quoted(href) + QStringLiteral(" führt aus dem Website-Verzeichnis hinaus zu ") + Quoted(file) +
+           QStringLiteral("; die Datei wird nur gefunden, wenn sie mit der Website veröffentlicht wird.");
+}
+inline QString DeadMenuEntry(const QString& text, const QString& page)
+{
+    if (page.isEmpty())
+        return QStringLiteral("Der Menüeintrag ") + Quoted(text) + QStringLiteral(" führt zu keiner Seite.");
+    return QStringLiteral("Der Menüeintrag ") + Quoted(text) + QStringLiteral(" führt zur Seite ") + Quoted(page) +
+           QStringLiteral(", die es im Projekt nicht gibt.");
+}
+
+inline QString PictureMissing(const QString& file)
+{
+    return QStringLiteral("Die Bilddatei ") + Quoted(file) + QStringLiteral(" fehlt.");
+}
+inline QString PictureUnreadable(const QString& file)
+{
+    return QStringLiteral("Die Datei ") + Quoted(file) + QStringLiteral(" ist kein Bild, das ein Browser zeigen kann.");
+}
+inline const QString PictureWithoutFile =
+    QStringLiteral("Dem Bild ist keine Datei zugewiesen; die Seite zeigt an seiner Stelle einen leeren Rahmen.");
+
+inline QString TableFileMissing(const QString& file)
+{
+    return QStringLiteral("Die Tabellendatei ") + Quoted(file) + QStringLiteral(", die die Datenquelle braucht, fehlt.");
+}
+inline QString TableFileDamaged(const QString& file)
+{
+    return QStringLiteral("Die Tabellendatei ") + Quoted(file) +
+           QStringLiteral(", die die Datenquelle braucht, hat nicht das Format einer Tabellendatei.");
+}
+inline const QString SourceWithoutDatabase = QStringLiteral("Die Datenquelle ist mit keiner Datenbank verbunden.");
+inline QString SourceDatabaseMissing(const QString& name)
+{
+    return QStringLiteral("Die Datenquelle nennt die Datenbank ") + Quoted(name) +
+           QStringLiteral(", die es auf der Seite nicht gibt.");
+}
+inline QString DatabaseWithoutFolder(const QString& name)
+{
+    return QStringLiteral("Die Datenbank ") + Quoted(name) + QStringLiteral(" der Datenquelle hat kein Verzeichnis.");
+}
+inline const QString SourceWithoutData = QStringLiteral("Die Datenquelle hat weder eine Tabelle noch eine SQL-Abfrage.");
+inline const QString ViewWithoutSource =
+    QStringLiteral("Die Datenkomponente ist mit keiner Datenquelle verbunden; die Seite zeigt keine Daten.");
+inline QString ChainWithOtherSource(const QString& previous, const QString& previousSource, const QString& source)
+{
+    return QStringLiteral("Der Vorgänger ") + Quoted(previous) + QStringLiteral(" hat die Datenquelle ") +
+           Quoted(previousSource) + QStringLiteral(", diese Komponente aber ") + Quoted(source) +
+           QStringLiteral("; seine Auswahl filtert sie nicht.");
+}
+
+inline QString TextDoesNotFit(int needWidth, int needHeight, int width, int height)
+{
+    return QStringLiteral("Der Text braucht %1 × %2 Pixel, die Komponente ist nur %3 × %4 Pixel groß; er wird "
+                          "abgeschnitten.")
+        .arg(needWidth)
+        .arg(needHeight)
+        .arg(width)
+        .arg(height);
+}
+inline QString OutsidePage(int left, int top)
+{
+    return QStringLiteral("Die Komponente liegt ganz oder teilweise außerhalb der Seite (links %1, oben %2 Pixel); "
+                          "dieser Teil ist nicht zu sehen.")
+        .arg(left)
+        .arg(top);
+}
+inline QString AcrossForm(const QString& form)
+{
+    return QStringLiteral("Die Komponente ragt über den Rand des Formulars ") + Quoted(form) +
+           QStringLiteral(", gehört aber nicht zu ihm.");
+}
+inline QString FieldOnOtherForm(const QString& form)
+{
+    return QStringLiteral("Das Formularfeld liegt auf dem Formular ") + Quoted(form) +
+           QStringLiteral(", gehört aber nicht zu ihm; seine Eingabe wird mit dem Formular nicht gesendet.");
+}
+inline const QString PageNotReached =
+    QStringLiteral("Kein Menü und kein Link einer anderen Seite führt zu dieser Seite.");
+
+inline QString Summary(int errors, int notes)
+{
+    if (errors == 0 && notes == 0)
+        return QStringLiteral("Website-Prüfung: keine Fehler, keine Hinweise.");
+    return QStringLiteral("Website-Prüfung: %1 Fehler, %2 %3.")
+        .arg(errors)
+        .arg(notes)
+        .arg(notes == 1 ? QStringLiteral("Hinweis") : QStringLiteral("Hinweise"));
+}
+
+inline const QString CheckBeforeBuild =
+    QStringLiteral("Die Website wurde seit der letzten Änderung nicht geprüft. Vor dem Erstellen prüfen?");
+inline QString BuildDespiteErrors(int errors)
+{
+    return (errors == 1 ? QStringLiteral("Die Prüfung hat 1 Fehler gefunden.")
+                        : QStringLiteral("Die Prüfung hat %1 Fehler gefunden.").arg(errors)) +
+           QStringLiteral(" Website trotzdem erstellen?");
+}
+
+}  // namespace checktexts
