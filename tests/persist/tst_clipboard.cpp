@@ -235,7 +235,7 @@ private Q_SLOTS:
         TWHTMLPage* page = qmtest::AddPage("Seite1");
         auto* table = static_cast<TWTable*>(add(page, wotTable, 10, 10));
         table->WCaption = QStringLiteral("Preise 2024");
-        table->WCaptionAlign = TTextLayout(1);
+        table->WCaptionAlign = tlBottom;
         auto* list = static_cast<TWListBox*>(add(page, wotListBox, 10, 200));
         list->AddItem()->WText = QStringLiteral("Rot");
         list->AddItem()->WText = QStringLiteral("Grün");
@@ -246,7 +246,7 @@ private Q_SLOTS:
         QCOMPARE(pasted.size(), 2);
         auto* pastedTable = static_cast<TWTable*>(pasted[0]);
         QCOMPARE(pastedTable->WCaption, QStringLiteral("Preise 2024"));
-        QCOMPARE(int(pastedTable->WCaptionAlign), 1);
+        QCOMPARE(pastedTable->WCaptionAlign, tlBottom);
         auto* pastedList = static_cast<TWListBox*>(pasted[1]);
         QCOMPARE(pastedList->WItems.size(), 2);
         QCOMPARE(pastedList->WItems[1]->WText, QStringLiteral("Grün"));
@@ -380,10 +380,10 @@ private Q_SLOTS:
         QCOMPARE(page->PageComponents.size(), 4);
 
         // Pasted together they keep their places to each other and end up selected.
-        const int steps = stack->count();
+        const int steps = stack->index();
         const QList<TWPageObject*> pasted = PasteIntoSurface(s);
         QCOMPARE(pasted.size(), 3);
-        QCOMPARE(stack->count(), steps + 1);
+        QCOMPARE(stack->index(), steps + 1);
         QCOMPARE(stack->undoText(), QStringLiteral("Einfügen von 3 Komponenten"));
         QCOMPARE(topLeft(pasted[0]), QPoint(15, 15));
         QCOMPARE(topLeft(pasted[1]), QPoint(205, 45));
