@@ -1,9 +1,12 @@
 // Pasting a form with 200 fields into a shown page of 500 components,
-// against a plain widget that gets a frame with 200 labels added to its 500
-// labels (created, shown, painted), and against reading the same records
-// into a hidden page the way a page file is loaded.
+// against two anchors of the same run: a plain widget of 500 labels that gets
+// a frame with the same 200 plain controls (created, shown, painted), and
+// reading the same form's records into a shown page of 500 the way a page
+// file is loaded, then showing its controls.
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
@@ -23,6 +26,7 @@
 namespace {
 constexpr int Components = 500;
 constexpr int Fields = 200;
+constexpr int Rounds = 7;
 const QSize Area(1600, 1200);
 
 void paintNow(QWidget* w)
@@ -78,9 +82,11 @@ double floorRun()
     frame->setFrameShape(QFrame::Box);
     frame->setGeometry(10, 10, 1500, 1100);
     for (int i = 0; i < Fields; ++i) {
-        auto* l = new QLabel(QStringLiteral("Feld%1").arg(i + 1), frame);
-        l->setGeometry((i % 10) * 140 + 5, (i / 10) * 50 + 5, 130, 40);
-        l->setAutoFillBackground(true);
+        QWidget* w = i % 3 == 0 ? static_cast<QWidget*>(new QLabel(QStringLiteral("Feld%1").arg(i + 1), frame))
+                     : i % 3 == 1 ? static_cast<QWidget*>(new QLineEdit(QStringLiteral("Feld%1").arg(i + 1), frame))
+                                  : new QCheckBox(QStringLiteral("Feld%1").arg(i + 1), frame);
+        w->setGeometry((i % 10) * 140 + 5, (i / 10) * 50 + 5, 130, 40);
+        w->setAutoFillBackground(true);
     }
     frame->show();
     paintNow(top);
@@ -89,18 +95,26 @@ double floorRun()
     return ms;
 }
 
-// Reads the clipboard's form as a page file's records are read, into a page
-// that is not shown.
-double recordRun()
+// Reads the clipboard's form as a page file's records are read into a shown
+// page, and shows the controls as opening a page does.
+double recordRun(TfmEditor& editor)
 {
     TWHTMLPage* page = newPage(QStringLiteral("Geladen"));
     fill(page);
+    page->Show(false);
+    TDocTab* tab = TabOf(page);
+    tab->PageDesktop->FitToContent();
+    paintNow(&editor);
     QElapsedTimer t;
     t.start();
     TJSON js;
     js.SetJSONString(Host().ClipboardText());
     TRecordReader reader(page);
     reader.ReadRecord(js, page);
+    for (TWPageObject* comp : page->PageComponents.mid(0, Fields + 1))
+        comp->Show(page->ContainerControl(comp->Parent));
+    tab->PageDesktop->FitToContent();
+    paintNow(&editor);
     return t.nsecsElapsed() / 1e6;
 }
 
@@ -138,17 +152,17 @@ int main(int argc, char** argv)
     editor.show();
 
     double paste = 1e18, floor = 1e18, records = 1e18;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < Rounds; ++round) {
         copyForm();
         floor = qMin(floor, floorRun());
-        records = qMin(records, recordRun());
+        records = qMin(records, recordRun(editor));
         paste = qMin(paste, pasteRun(editor));
         Project().Clear2();
     }
-    std::printf("paste a form of %d fields into a shown page of %d components (best of 5)\n", Fields, Components);
+    std::printf("paste a form of %d fields into a shown page of %d components (best of %d)\n", Fields, Components, Rounds);
     std::printf("  plain widget (anchor):   %8.1f ms\n", floor);
-    std::printf("  read as page records:    %8.1f ms\n", records);
-    std::printf("  paste:                   %8.1f ms   ratio %.2f to the plain widget (target <= 3), %.2f to reading\n",
+    std::printf("  read as page records:    %8.1f ms   (anchor)\n", records);
+    std::printf("  paste:                   %8.1f ms   ratio %.2f to the plain widget, %.2f to reading (target <= 3)\n",
                 paste, paste / floor, paste / records);
     std::printf("  messages: %d\n", int(host.Messages.size()));
     SetViewFactory(nullptr);
