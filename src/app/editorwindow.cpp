@@ -193,6 +193,7 @@ void TfmEditor::DestroyDocumentView(TWHTMLWindow* doc, TDocumentView* view)
     }
     if (FCurrent == tab)
         FCurrent = nullptr;
+    tab->DocumentGone();
     tab->deleteLater();
     doc->View = nullptr;
     // The tab now at the same position, else the one before it (not while the
