@@ -95,16 +95,24 @@ double floorRun()
     return ms;
 }
 
-// Reads the clipboard's form as a page file's records are read into a shown
-// page, and shows the controls as opening a page does.
-double recordRun(TfmEditor& editor)
+// A page of 500 components shown in the editor's tab, painted.
+TDocTab* shownPage(TfmEditor& editor, const QString& name)
 {
-    TWHTMLPage* page = newPage(QStringLiteral("Geladen"));
+    TWHTMLPage* page = newPage(name);
     fill(page);
     page->Show(false);
     TDocTab* tab = TabOf(page);
     tab->PageDesktop->FitToContent();
     paintNow(&editor);
+    return tab;
+}
+
+// Reads the clipboard's form as a page file's records are read into a shown
+// page, and shows the controls as opening a page does.
+double recordRun(TfmEditor& editor)
+{
+    TDocTab* tab = shownPage(editor, QStringLiteral("Geladen"));
+    TWHTMLWindow* page = tab->Doc;
     QElapsedTimer t;
     t.start();
     TJSON js;
@@ -120,12 +128,7 @@ double recordRun(TfmEditor& editor)
 
 double pasteRun(TfmEditor& editor)
 {
-    TWHTMLPage* page = newPage(QStringLiteral("Ziel"));
-    fill(page);
-    page->Show(false);
-    TDocTab* tab = TabOf(page);
-    tab->PageDesktop->FitToContent();
-    paintNow(&editor);
+    const TWHTMLWindow* page = shownPage(editor, QStringLiteral("Ziel"))->Doc;
     QElapsedTimer t;
     t.start();
     editor.PasteComponents();
