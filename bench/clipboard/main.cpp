@@ -29,10 +29,13 @@ constexpr int Fields = 200;
 constexpr int Rounds = 7;
 const QSize Area(1600, 1200);
 
+// Handles what is pending and paints the whole window into an image: a
+// repaint() of the offscreen window right after new children were shown does
+// not reliably paint them, which would leave the anchor without its paint.
 void paintNow(QWidget* w)
 {
-    w->repaint();
     QApplication::processEvents();
+    (void)w->grab();
 }
 
 TWHTMLPage* newPage(const QString& name)
