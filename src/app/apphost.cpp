@@ -169,8 +169,12 @@ QString TAppHost::ClipboardText() { return QGuiApplication::clipboard()->text();
 
 bool TAppHost::SetClipboardText(const QString& text)
 {
-    QGuiApplication::clipboard()->setText(text);
-    return true;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(text);
+    // Without a clipboard owner (no display connection, a platform without
+    // one) the text is gone at once: a cut must not delete then.
+    QString back = clipboard->text();
+    return back.remove(QLatin1Char('\r')) == QString(text).remove(QLatin1Char('\r'));
 }
 
 bool TAppHost::OpenUrl(const QString& url) { return QDesktopServices::openUrl(QUrl(url)); }

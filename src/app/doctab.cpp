@@ -264,9 +264,11 @@ TDocTab::TDocTab(TWHTMLWindow* doc, QWidget* parent) : QWidget(parent), Doc(doc)
 
 TDocTab::~TDocTab()
 {
-    if (Doc->View == this)
+    if (!FDocumentGone && Doc->View == this)
         Doc->View = nullptr;
 }
+
+void TDocTab::DocumentGone() { FDocumentGone = true; }
 
 QWidget* TDocTab::ControlOf(TWObject* container) const
 {

@@ -81,6 +81,9 @@ class TDocTab : public QWidget, public TDocumentView, public TDesignSurfaceListe
 public:
     TDocTab(TWHTMLWindow* doc, QWidget* parent);
     ~TDocTab() override;
+    // The document is being deleted while the tab waits for its own deletion
+    // (which may come only with the main window): the tab no longer reads it.
+    void DocumentGone();
 
     TWHTMLWindow* Doc;
     TDesignSurface Designer;
@@ -117,6 +120,7 @@ Q_SIGNALS:
 
 private:
     QPointer<QRubberBand> FRubberBand;
+    bool FDocumentGone = false;
 };
 
 TDocTab* TabOf(TWHTMLWindow* doc);

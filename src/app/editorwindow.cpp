@@ -1,6 +1,7 @@
 #include "app/editorwindow.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -15,12 +16,15 @@
 #include <QVBoxLayout>
 
 #include "app/doctab.h"
+#include "app/icons.h"
 #include "app/texttoolbars.h"
+#include "base/host.h"
 #include "model/inspector.h"
 #include "model/wobject.h"
 #include "pages/htmlwindow.h"
 #include "pages/undo.h"
 #include "pages/prjinfo.h"
+#include "persist/clipboard.h"
 
 namespace {
 const QColor TemplateGreen(0xE5, 0xFF, 0xE5);
@@ -100,12 +104,24 @@ TfmEditor::TfmEditor(QWidget* parent) : QWidget(parent)
     ComponentPopup = new QMenu(this);
     QAction* closePage = ComponentPopup->addAction(QStringLiteral("Seite schliessen"));
     closePage->setVisible(false);
-    actCut = ComponentPopup->addAction(QStringLiteral("Ausschneiden"));
-    actCopy = ComponentPopup->addAction(QStringLiteral("Kopieren"));
-    actPaste = ComponentPopup->addAction(QStringLiteral("Einfügen"));
-    // Cut, copy and paste come with the component clipboard.
-    for (QAction* a : {actCut, actCopy, actPaste})
+    actCut = ComponentPopup->addAction(CutIcon(), QStringLiteral("Ausschneiden"), this, [this] { CutSelected(); });
+    actCopy = ComponentPopup->addAction(CopyIcon(), QStringLiteral("Kopieren"), this, [this] { CopySelected(); });
+    actPaste = ComponentPopup->addAction(PasteIcon(), QStringLiteral("Einfügen"), this, [this] { PasteComponents(); });
+    actCut->setShortcut(QKeySequence::Cut);
+    actCopy->setShortcut(QKeySequence::Copy);
+    actPaste->setShortcut(QKeySequence::Paste);
+    actCut->setStatusTip(QStringLiteral("Komponente ausschneiden"));
+    actCopy->setStatusTip(QStringLiteral("Komponente kopieren"));
+    actPaste->setStatusTip(QStringLiteral("Komponente einfügen"));
+    // A text control with the focus keeps these keys for its own text.
+    for (QAction* a : {actCut, actCopy, actPaste}) {
+        a->setShortcutContext(Qt::WindowShortcut);
         a->setEnabled(false);
+    }
+    // Shown beside the other window: the keys work there too.
+    addActions({actCut, actCopy, actPaste});
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TfmEditor::ClipboardChanged);
+    connect(ComponentPopup, &QMenu::aboutToShow, this, &TfmEditor::ClipboardChanged);
     actDelete = ComponentPopup->addAction(QStringLiteral("Löschen"), this, [this] { DeleteSelected(); });
     actDelete->setStatusTip(QStringLiteral("Komponente löschen"));
     actDelete->setEnabled(false);
@@ -115,6 +131,7 @@ TfmEditor::TfmEditor(QWidget* parent) : QWidget(parent)
     connect(pcWebPages, &QTabWidget::currentChanged, this, &TfmEditor::TabChanged);
     SetDocumentViewFactory(this);
     qApp->installEventFilter(this);
+    ClipboardChanged();
 }
 
 TfmEditor::~TfmEditor()
@@ -176,6 +193,7 @@ void TfmEditor::DestroyDocumentView(TWHTMLWindow* doc, TDocumentView* view)
     }
     if (FCurrent == tab)
         FCurrent = nullptr;
+    tab->DocumentGone();
     tab->deleteLater();
     doc->View = nullptr;
     // The tab now at the same position, else the one before it (not while the
@@ -275,7 +293,39 @@ void TfmEditor::UpdateToolbars()
 void TfmEditor::UpdateActions()
 {
     TDocTab* tab = ActiveTab();
-    actDelete->setEnabled(tab && !tab->Designer.Selection().isEmpty());
+    const bool selected = tab && !tab->Designer.Selection().isEmpty();
+    actDelete->setEnabled(selected);
+    actCut->setEnabled(selected);
+    actCopy->setEnabled(selected);
+    actPaste->setEnabled(tab && FClipboardHoldsComponents);
+}
+
+void TfmEditor::ClipboardChanged()
+{
+    FClipboardHoldsComponents = HoldsComponents(Host().ClipboardText());
+    UpdateActions();
+}
+
+void TfmEditor::CutSelected()
+{
+    if (TDocTab* tab = ActiveTab(); tab && CutSelection(tab->Designer))
+        ClipboardChanged();
+}
+
+void TfmEditor::CopySelected()
+{
+    if (TDocTab* tab = ActiveTab(); tab && CopySelection(tab->Designer))
+        ClipboardChanged();
+}
+
+void TfmEditor::PasteComponents()
+{
+    TDocTab* tab = ActiveTab();
+    if (!tab)
+        return;
+    if (!PasteIntoSurface(tab->Designer).isEmpty())
+        tab->PageDesktop->FitToContent();
+    UpdateActions();
 }
 
 bool TfmEditor::SelectionTakesTyping() const

@@ -78,8 +78,15 @@ public:
     void ShowActiveRows();
     // Deletes the selected components (the Delete key and the menu).
     void DeleteSelected();
-    // Enables the commands that need a selection.
+    // The component clipboard: cut and copy take the selection, paste goes
+    // into the active document.
+    void CutSelected();
+    void CopySelected();
+    void PasteComponents();
+    // Enables the commands that need a selection or components on the clipboard.
     void UpdateActions();
+    // Looks again at what the clipboard holds.
+    void ClipboardChanged();
 
 Q_SIGNALS:
     void closeRequested();
@@ -99,4 +106,5 @@ private:
     // Delete, the arrow keys and Escape on the design surface; true when used.
     bool SurfaceKey(QKeyEvent* key);
     QPointer<TDocTab> FCurrent;
+    bool FClipboardHoldsComponents = false;
 };

@@ -281,6 +281,36 @@ QIcon SaveAllIcon()
     });
 }
 
+QIcon CutIcon()
+{
+    return draw([](QPainter& p) {
+        p.setPen(QPen(Ink, 1.6));
+        p.drawLine(QPointF(7, 3), QPointF(15.5, 15));
+        p.drawLine(QPointF(17, 3), QPointF(8.5, 15));
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Accent, 1.8));
+        p.drawEllipse(QPointF(7, 18), 3, 3);
+        p.drawEllipse(QPointF(17, 18), 3, 3);
+    });
+}
+
+QIcon CopyIcon()
+{
+    return draw([](QPainter& p) {
+        box(p, QRectF(3.5, 3.5, 11, 13));
+        box(p, QRectF(9.5, 7.5, 11, 13), QColor(0xCF, 0xE3, 0xF7));
+    });
+}
+
+QIcon PasteIcon()
+{
+    return draw([](QPainter& p) {
+        box(p, QRectF(4.5, 4.5, 13, 16), QColor(0xE8, 0xC8, 0x90));
+        p.fillRect(QRectF(8, 2.5, 6, 4), Ink);
+        box(p, QRectF(10.5, 10.5, 10, 11));
+    });
+}
+
 QIcon ColorSwatch(TColor color)
 {
     QPixmap pm(14, 14);

@@ -14,6 +14,10 @@ QIcon BrowseIcon();
 QIcon ContactIcon();
 QIcon NewPageIcon();
 QIcon SaveAllIcon();
+// The component clipboard's commands.
+QIcon CutIcon();
+QIcon CopyIcon();
+QIcon PasteIcon();
 QIcon AppIcon();
 // A small square of a colour with a thin frame (colour boxes).
 QIcon ColorSwatch(TColor color);

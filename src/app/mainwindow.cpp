@@ -361,6 +361,7 @@ void TfmMain::CreateMenus()
     edit->addActions({actUndo, actRedo});
     edit->addSeparator();
     edit->addActions(fmEditor->ComponentPopup->actions());
+    connect(edit, &QMenu::aboutToShow, fmEditor, &TfmEditor::ClipboardChanged);
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&Ansicht"));
     view->addActions({actViewWebeditor, actViewObjectinspector, actViewPageList});
@@ -381,6 +382,8 @@ void TfmMain::CreateMenus()
     bar->addActions({actNewProject, actLoadProject, actNewPage, actSavePageOrTemplate, actSaveAll});
     bar->addSeparator();
     bar->addActions({actUndo, actRedo});
+    bar->addSeparator();
+    bar->addActions({fmEditor->actCut, fmEditor->actCopy, fmEditor->actPaste});
     bar->addSeparator();
     bar->addActions({actUpdateWebsite, actBrowse});
     bar->addSeparator();

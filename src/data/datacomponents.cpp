@@ -489,12 +489,19 @@ void TWDataSource::Clear()
         WDatabase->WDataSourceObjects.removeAll(this);
     WDatabase = nullptr;
     WDatabaseTempName.clear();
-    WSQL.clear();
-    WTable.clear();
     WDataObjects.clear();
     WTableList = QStringList{QString()};
-    WAssignedFields.clear();
     WFieldList.clear();
+    clearQuery();
+    WDataSet.ClearDefinitions();
+    TWPosPageObject::Clear();
+}
+
+void TWDataSource::clearQuery()
+{
+    WSQL.clear();
+    WTable.clear();
+    WAssignedFields.clear();
     WSQLInfo.SelectTables.clear();
     WSQLInfo.SelectFields.clear();
     WSQLInfo.SelectFieldProperties.clear();
@@ -502,8 +509,17 @@ void TWDataSource::Clear()
     WSQLInfo.OrderSections.clear();
     WSQLInfo.OpenBrackets = 0;
     WSQLInfo.Flags = 0;
-    WDataSet.ClearDefinitions();
-    TWPosPageObject::Clear();
+}
+
+void TWDataSource::CutPastedReferences()
+{
+    if (WDatabase)
+        WDatabase->WDataSourceObjects.removeAll(this);
+    WDatabase = nullptr;
+    WDatabaseTempName.clear();
+    clearQuery();
+    // Empties the rows and the field lists.
+    OpenData();
 }
 
 void TWDataSource::CreateSQLEditor()

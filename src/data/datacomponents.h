@@ -100,6 +100,9 @@ public:
     void ClearNext() override;
     void ClearSelf() override;
     void Clear() override;
+    // A pasted source keeps its place and views list but neither its database
+    // nor its statement, table and fields.
+    void CutPastedReferences() override;
 
     void FillTableList();
     // Binds the source to db (none: unbinds it) and opens its data.
@@ -120,6 +123,8 @@ public:
 private:
     // Binds the source to the page's database of the stored name, if there is one.
     void relink();
+    // Forgets the statement, its model, the table and the assigned fields.
+    void clearQuery();
     // The views of a chain are cleared from its head.
     void clearViewChains();
     QStringList FDatabaseNames;  // pick list of "Datenbank"

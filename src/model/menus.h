@@ -69,6 +69,8 @@ public:
     // Leaves the page's list of structures.
     void ClearSelf() override;
     void Clear() override;
+    // Menus named in the record that took up the pasted structure let go of it.
+    void CutPastedReferences() override { ClearNext(); }
 
     // The ellipsis of "Menü-Einträge": the structure dialog on a tree of the entries.
     void MenuStructureDlg();
@@ -142,6 +144,9 @@ public:
     void ClearFromPrev(TWPosPageObject* prev) override;
     // Forgets the structure and the read name.
     void Clear() override;
+    // A pasted menu draws no structure: reading its record linked one of the
+    // stored name at once, if the page has it.
+    void CutPastedReferences() override { Clear(); }
 
     // Moves the menu from its structure's menu list to that of structure (or none).
     void SetMenuStructure(TWMenuStructure* structure);

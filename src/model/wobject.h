@@ -105,6 +105,10 @@ public:
     virtual void PrefixReferenceNames(const QString&) {}
     // Links the references read by name once every component of the document exists.
     virtual void ResolveReferences() {}
+    // A pasted component lets go of what it names that cannot hold in its new
+    // place (a menu structure, a database, a statement, a data source); called
+    // right after it read its record.
+    virtual void CutPastedReferences() {}
     // Takes over every stored property of another component of the same kind
     // (a new copy in a dependent document mirrors its original).
     void CopyPropertiesFrom(const TWPageObject* from);

@@ -54,7 +54,7 @@ TRecordReader::TRecordReader(TWHTMLWindow* doc) : FDoc(doc) {}
 void TRecordReader::Insert(TWPageObject* comp, TWObject* parent)
 {
     FDoc->PageComponents.insert(qMin(FPageAt++, int(FDoc->PageComponents.size())), comp);
-    if (parent == FDoc) {
+    if (parent == FDoc && !Pasting) {
         FDoc->IncludedComponents.insert(qMin(FIncludedAt++, int(FDoc->IncludedComponents.size())), comp);
     } else if (QList<TWPageObject*>* list = IncludedComponentsOf(parent)) {
         list->append(comp);
@@ -77,63 +77,78 @@ void TRecordReader::ReadList(TJSON& js, TWObject* parent, int depth)
     for (int i = 0; i < n; ++i) {
         if (!js.SetActContainerByIndex(jsObject, i))
             continue;
-        QString type;
-        QString name;
-        const bool typed = js.GetString(QStringLiteral("type"), type);
-        js.GetString(QStringLiteral("name"), name);
-        TWebObjectType kind = wotPage;
-        TWPageObject* comp = nullptr;
-        if (KindOfTypeName(type, kind)) {
-            comp = NewComponent(kind, FDoc, 0, 0, 0, 0);
-            // A kind of the file format this program cannot make yet.
-            if (!comp) {
-                ++Refused;
-                if (!UnknownTypes.contains(type))
-                    UnknownTypes.append(type);
-            }
-        } else if (typed) {
-            // Records without a type are the kinds that have no file form; a
-            // type this program does not know is a component it would lose.
+        ReadOne(js, parent, depth);
+        js.SetPrevContainer();
+    }
+    js.SetPrevContainer();
+}
+
+TWPageObject* TRecordReader::ReadOne(TJSON& js, TWObject* parent, int depth)
+{
+    QString type;
+    QString name;
+    const bool typed = js.GetString(QStringLiteral("type"), type);
+    js.GetString(QStringLiteral("name"), name);
+    TWebObjectType kind = wotPage;
+    TWPageObject* comp = nullptr;
+    if (KindOfTypeName(type, kind)) {
+        comp = NewComponent(kind, FDoc, 0, 0, 0, 0);
+        // A kind of the file format this program cannot make yet.
+        if (!comp) {
             ++Refused;
             if (!UnknownTypes.contains(type))
                 UnknownTypes.append(type);
         }
-        if (comp && !IsValidWName(name)) {
-            // The name becomes part of side-file paths; a damaged one must not.
-            delete comp;
-            comp = nullptr;
-            ++Refused;
-            if (OnInvalidName)
-                OnInvalidName(name);
-        }
-        if (comp) {
-            comp->IsFromTemplate = !FromTemplate.isEmpty();
-            comp->FromTemplateName = FromTemplate;
-            comp->WName = Prefix + name;
-            Insert(comp, parent);
-            // List boxes enter their items into PageComponents; keep them next
-            // to their list so that the insertion point stays right.
-            const int end = FDoc->PageComponents.size();
-            if (!comp->GetJSON(js)) {
-                // A record whose content cannot be a real component (a table
-                // of millions of cells): left out rather than built.
-                Damaged.append(name);
-                ++Refused;
-                FPageAt = qMax(0, FPageAt - 1);
-                if (parent == FDoc)
-                    FIncludedAt = qMax(0, FIncludedAt - 1);
-                delete comp;
-                js.SetPrevContainer();
-                continue;
-            }
-            for (int k = end; k < FDoc->PageComponents.size(); ++k)
-                FDoc->PageComponents.move(k, qMin(FPageAt++, k));
-            if (!Prefix.isEmpty())
-                comp->PrefixReferenceNames(Prefix);
-            if (comp->IsContainer)
-                ReadList(js, comp, depth + 1);
-        }
-        js.SetPrevContainer();
+    } else if (typed) {
+        // Records without a type are the kinds that have no file form; a
+        // type this program does not know is a component it would lose.
+        ++Refused;
+        if (!UnknownTypes.contains(type))
+            UnknownTypes.append(type);
     }
-    js.SetPrevContainer();
+    if (!comp)
+        return nullptr;
+    if (Pasting) {
+        // A pasted component keeps a name only where nothing else has it.
+        if (IsValidWName(name) && FDoc->IsFreeWName(Prefix + name))
+            comp->WName = Prefix + name;
+    } else if (!IsValidWName(name)) {
+        // The name becomes part of side-file paths; a damaged one must not.
+        delete comp;
+        ++Refused;
+        if (OnInvalidName)
+            OnInvalidName(name);
+        return nullptr;
+    } else {
+        comp->WName = Prefix + name;
+    }
+    comp->IsFromTemplate = !FromTemplate.isEmpty();
+    comp->FromTemplateName = FromTemplate;
+    Insert(comp, parent);
+    // List boxes enter their items into PageComponents; keep them next
+    // to their list so that the insertion point stays right.
+    const int end = FDoc->PageComponents.size();
+    if (!comp->GetJSON(js)) {
+        // A record whose content cannot be a real component (a table
+        // of millions of cells): left out rather than built.
+        Damaged.append(name);
+        ++Refused;
+        FPageAt = qMax(0, FPageAt - 1);
+        if (parent == FDoc && !Pasting)
+            FIncludedAt = qMax(0, FIncludedAt - 1);
+        delete comp;
+        return nullptr;
+    }
+    for (int k = end; k < FDoc->PageComponents.size(); ++k)
+        FDoc->PageComponents.move(k, qMin(FPageAt++, k));
+    if (!Prefix.isEmpty())
+        comp->PrefixReferenceNames(Prefix);
+    if (OnRead)
+        OnRead(comp, js);
+    if (Pasting)
+        comp->CutPastedReferences();
+    Created.append(comp);
+    if (comp->IsContainer)
+        ReadList(js, comp, depth + 1);
+    return comp;
 }

@@ -51,10 +51,24 @@ public:
     // no page a user made, and reading them on would exhaust the stack.
     static constexpr int MaxDepth = 64;
 
+    // Pasting: a record's name is taken only when it is valid and free in the
+    // document (otherwise the component keeps the name it was made with), the
+    // references that cannot hold in another place are cut, and top-level
+    // components go after the other components of their container.
+    bool Pasting = false;
+    // Called for every component right after it read its record (the record
+    // is the active object of js).
+    std::function<void(TWPageObject*, const TJSON&)> OnRead;
+    // Every component created, in record order (a container before its children).
+    QList<TWPageObject*> Created;
+
     void ReadList(TJSON& js, TWObject* parent) { ReadList(js, parent, 0); }
+    // Reads the active object of js as one record.
+    TWPageObject* ReadRecord(TJSON& js, TWObject* parent) { return ReadOne(js, parent, 0); }
 
 private:
     void ReadList(TJSON& js, TWObject* parent, int depth);
+    TWPageObject* ReadOne(TJSON& js, TWObject* parent, int depth);
     void Insert(TWPageObject* comp, TWObject* parent);
 
     TWHTMLWindow* FDoc;

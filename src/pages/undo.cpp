@@ -256,20 +256,27 @@ TWPageObject* readSnapshot(TWHTMLWindow* doc, TWObject* container, const TCompon
     return comp;
 }
 
+// The copies of a template's component in every open dependent document.
+void readTemplateCopies(TWHTMLWindow* doc, const TComponentSnapshot& snap)
+{
+    auto* tpl = dynamic_cast<TWHTMLTemplate*>(doc);
+    if (!tpl)
+        return;
+    for (TWHTMLWindow* dep : tpl->GetOpenDependentTemplatesAndPages()) {
+        const QString prefix = dep->GetPrevPath(doc->WName) + QLatin1Char('_');
+        TWObject* depContainer = snap.Container.isEmpty() ? static_cast<TWObject*>(dep)
+                                                          : dep->GetPageComponent(prefix + snap.Container);
+        readSnapshot(dep, depContainer, snap, doc->WName, prefix);
+    }
+}
+
 // Puts a component back, with its copies in every open dependent document.
 void restoreComponent(TWHTMLWindow* doc, const TComponentSnapshot& snap)
 {
     TWObject* container = snap.Container.isEmpty() ? static_cast<TWObject*>(doc) : doc->GetPageComponent(snap.Container);
     if (!readSnapshot(doc, container, snap, QString(), QString()))
         return;
-    if (auto* tpl = dynamic_cast<TWHTMLTemplate*>(doc)) {
-        for (TWHTMLWindow* dep : tpl->GetOpenDependentTemplatesAndPages()) {
-            const QString prefix = dep->GetPrevPath(doc->WName) + QLatin1Char('_');
-            TWObject* depContainer = snap.Container.isEmpty() ? static_cast<TWObject*>(dep)
-                                                              : dep->GetPageComponent(prefix + snap.Container);
-            readSnapshot(dep, depContainer, snap, doc->WName, prefix);
-        }
-    }
+    readTemplateCopies(doc, snap);
     Project().SetModified(doc, true);
 }
 
@@ -336,6 +343,7 @@ const QString Resize = QStringLiteral("Größe ändern");
 const QString Text = QStringLiteral("Text ändern");
 const QString Delete = QStringLiteral("Löschen");
 const QString Insert = QStringLiteral("Einfügen");
+const QString Cut = QStringLiteral("Ausschneiden");
 
 QString StepText(const QString& action, const QString& name, int count)
 {
@@ -446,6 +454,12 @@ TChangeScope::~TChangeScope()
         return;
     const QString text = undotexts::StepText(s.Action, changes.first().NameAfter, int(changes.size()));
     UndoStackOf(s.Doc)->push(new TComponentCommand(s.Doc, text, std::move(changes), s.MergeKey));
+}
+
+void CreateTemplateCopies(TWPageObject* comp)
+{
+    if (comp && comp->WPage && !comp->IsFromTemplate)
+        readTemplateCopies(comp->WPage, takeSnapshot(comp));
 }
 
 void RecordCreated(TWPageObject* comp)

@@ -47,6 +47,9 @@ void RecordCreated(TWPageObject* comp);
 void RecordDeleting(TWPageObject* comp);
 // Deletes components together as one step (with their copies in dependent documents).
 void DeleteComponentsRecorded(TWHTMLWindow* doc, const QList<TWPageObject*>& comps);
+// Creates the copies of a template's component in every open document that
+// depends on the template (as a new component of the template has them).
+void CreateTemplateCopies(TWPageObject* comp);
 
 // The names of edits in the undo and redo commands.
 namespace undotexts {
@@ -55,6 +58,7 @@ extern const QString Resize;   // "Größe ändern"
 extern const QString Text;     // "Text ändern"
 extern const QString Delete;   // "Löschen"
 extern const QString Insert;   // "Einfügen"
+extern const QString Cut;      // "Ausschneiden"
 // "Verschieben von Textfeld1", "Verschieben von 3 Komponenten".
 QString StepText(const QString& action, const QString& name, int count = 1);
 }  // namespace undotexts

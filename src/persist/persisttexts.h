@@ -110,4 +110,7 @@ inline const QString PageSaveFilter = QStringLiteral("Tessarune - Page|*.tpg");
 inline const QString OpenTemplateTitle = QStringLiteral("Vorlage öffnen");
 inline const QString TemplateFilter = QStringLiteral("Tessarune - Template|*.ttp");
 
+// The component clipboard holds no text, no JSON object or no component.
+inline const QString ClipboardReadError = QStringLiteral("Fehler beim Einlesen der Daten aus der Zwischenablage!");
+
 }  // namespace ptexts

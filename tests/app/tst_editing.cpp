@@ -150,6 +150,66 @@ private Q_SLOTS:
         QCOMPARE(tab()->Doc->PageComponents.size(), 2);
     }
 
+    // Ctrl+C on one page, Ctrl+V on another (twice), Ctrl+X; the commands
+    // follow the selection and the clipboard.
+    void copyAndPasteBetweenPages()
+    {
+        newPage();
+        TfmEditor* ed = main->fmEditor;
+        TDocTab* first = tab();
+        TWPageObject* label = draw(wotLabel, {40, 40}, {140, 60});
+        TWPageObject* button = draw(wotButton, {200, 100}, {300, 130});
+        QVERIFY(label && button);
+        QTest::mouseClick(control(label), Qt::LeftButton, Qt::ShiftModifier, {5, 5});
+        QVERIFY(ed->actCopy->isEnabled() && ed->actCut->isEnabled());
+        host.Clipboard.clear();
+        ed->ClipboardChanged();
+        QVERIFY(!ed->actPaste->isEnabled());
+        QTest::keyClick(first->PageDesktop, Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(host.Clipboard.contains(QStringLiteral("\"fromPage\"")));
+        QVERIFY(ed->actPaste->isEnabled());
+
+        main->actNewPage->trigger();
+        TDocTab* second = tab();
+        QVERIFY(second != first);
+        QVERIFY(!ed->actCopy->isEnabled());
+        QVERIFY(ed->actPaste->isEnabled());
+        QTest::keyClick(second->PageDesktop, Qt::Key_V, Qt::ControlModifier);
+        const QList<TWPageObject*> once = second->Designer.Selection();
+        QTest::keyClick(second->PageDesktop, Qt::Key_V, Qt::ControlModifier);
+        const QList<TWPageObject*> twice = second->Designer.Selection();
+        const QList<TWPageObject*>& comps = second->Doc->PageComponents;
+        QCOMPARE(comps.size(), 4);
+        QCOMPARE(once.size(), 2);
+        QCOMPARE(twice.size(), 2);
+        // The second paste lands 5 pixels further; its copies take new names.
+        QCOMPARE(bounds(once[0]).topLeft(), QPoint(200, 100));
+        QCOMPARE(bounds(twice[0]).topLeft(), QPoint(205, 105));
+        QCOMPARE(once[0]->WName, button->WName);
+        QVERIFY(twice[0]->WName != button->WName);
+        QCOMPARE(control(twice[1])->pos(), QPoint(45, 45));
+        QVERIFY(control(twice[1])->isVisible());
+        QCOMPARE(main->actUndo->text(), QStringLiteral("Rückgängig: Einfügen von 2 Komponenten"));
+        main->actUndo->trigger();
+        QCOMPARE(comps.size(), 2);
+
+        // Cut takes the selection away in one step.
+        second->Designer.SetSelection({once[0]});
+        QTest::keyClick(second->PageDesktop, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(comps.size(), 1);
+        QVERIFY(!ed->actCut->isEnabled());
+        main->actUndo->trigger();
+        QCOMPARE(comps.size(), 2);
+
+        // Text that holds no component leaves the command off; used anyway, it says so.
+        host.Clipboard = QStringLiteral("Hallo");
+        ed->ClipboardChanged();
+        QVERIFY(!ed->actPaste->isEnabled());
+        host.Messages.clear();
+        ed->PasteComponents();
+        QCOMPARE(host.Messages, QStringList{QStringLiteral("Fehler beim Einlesen der Daten aus der Zwischenablage!")});
+    }
+
     void rubberBandWithNothingArmed()
     {
         newPage();
