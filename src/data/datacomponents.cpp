@@ -222,10 +222,12 @@ TWDataSource::TWDataSource(TWHTMLWindow* pg, int y, int x) : TWPosPageObject(pg,
 
 TWDataSource::~TWDataSource()
 {
+    // A closing document frees its views in any order: those listed may be gone already.
     const bool closing = !WPage || WPage->Destroying();
-    for (TWPosPageObject* view : QList<TWPosPageObject*>(WDataObjects))
-        if (auto* link = dynamic_cast<TDataViewLink*>(view); link && !closing)
-            link->DataSourceGone(this);
+    if (!closing)
+        for (TWPosPageObject* view : QList<TWPosPageObject*>(WDataObjects))
+            if (auto* link = dynamic_cast<TDataViewLink*>(view))
+                link->DataSourceGone(this);
     WDataObjects.clear();
     if (WDatabase)
         WDatabase->ClearFromPrev(this);

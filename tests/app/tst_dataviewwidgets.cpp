@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "app/dataviewwidgets.h"
+#include "base/helpers.h"
 #include "app/doctab.h"
 #include "app/editorwindow.h"
 #include "app/mainwindow.h"

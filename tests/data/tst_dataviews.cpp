@@ -2,6 +2,7 @@
 
 #include <QUndoStack>
 
+#include "base/helpers.h"
 #include "base/tjson.h"
 #include "data/datacomponents.h"
 #include "data/dataviews.h"
