@@ -222,8 +222,8 @@ TWDataSource::TWDataSource(TWHTMLWindow* pg, int y, int x) : TWPosPageObject(pg,
 
 TWDataSource::~TWDataSource()
 {
-    // A closing document frees its views in any order: those listed may be gone already.
     const bool closing = !WPage || WPage->Destroying();
+    // While the page closes its views may already be gone: not looked at.
     if (!closing)
         for (TWPosPageObject* view : QList<TWPosPageObject*>(WDataObjects))
             if (auto* link = dynamic_cast<TDataViewLink*>(view))
