@@ -191,6 +191,18 @@ QString DataDisplayText(const TDataSet& ds, int field, const QString& trueText, 
     return DataDisplayText(ds.Value(field), ds.Field(field).DataType, trueText, falseText);
 }
 
+QString SingleValueText(TWDataView& view)
+{
+    TDataSet* ds = view.SourceData();
+    if (!ds)
+        return dvtexts::NoDataSource;
+    TChainFilter filter(view, *ds);
+    ds->First();
+    view.WFieldValue =
+        DataDisplayText(*ds, view.FieldIndex(view.WDataFields.value(0)), view.WTrueText, view.WFalseText);
+    return view.WFieldValue;
+}
+
 QStringList CollectListEntries(TDataSet& ds, int field, const TWDataView& view)
 {
     struct TEntry {

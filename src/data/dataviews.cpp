@@ -215,15 +215,7 @@ void TWDataLabel::SetValue(const QString& sv, TObjectInspectorItem oi)
 
 void TWDataLabel::RefreshView()
 {
-    TWDataView& v = View();
-    if (TDataSet* ds = v.SourceData()) {
-        TChainFilter filter(v, *ds);
-        ds->First();
-        WText = DataDisplayText(*ds, v.FieldIndex(v.WDataFields.value(0)), v.WTrueText, v.WFalseText);
-        v.WFieldValue = WText;
-    } else {
-        WText = dvtexts::NoDataSource;
-    }
+    WText = SingleValueText(View());
     if (WAutoSize)
         ApplyAutoSize();
 }
@@ -278,15 +270,7 @@ void TWDataMemo::SetValue(const QString& sv, TObjectInspectorItem oi)
 
 void TWDataMemo::RefreshView()
 {
-    TWDataView& v = View();
-    if (TDataSet* ds = v.SourceData()) {
-        TChainFilter filter(v, *ds);
-        ds->First();
-        WText = DataDisplayText(*ds, v.FieldIndex(v.WDataFields.value(0)), v.WTrueText, v.WFalseText);
-        v.WFieldValue = WText;
-    } else {
-        WText = dvtexts::NoDataSource;
-    }
+    WText = SingleValueText(View());
 }
 
 bool TWDataMemo::GetJSON(TJSON& js)
