@@ -583,6 +583,28 @@ void TDataViewComponent::PutNextKeys(TJSON& js) const
                            namesInPageOrder(Self()->WPage, View().WNextDataObjectList));
 }
 
+void TDataViewComponent::PutFieldKeys(TJSON& js) const
+{
+    js.AddString(QStringLiteral("dataField"), View().WDataFields.value(0));
+    js.AddString(QStringLiteral("fieldValue"), View().WFieldValue);
+}
+
+void TDataViewComponent::PutListKeys(TJSON& js, bool withSelectFirst) const
+{
+    const TWDataView& v = View();
+    js.AddBoolean(QStringLiteral("unique"), v.WUnique);
+    js.AddBoolean(QStringLiteral("sorted"), v.WSorted);
+    jsonio::PutEnum(js, QStringLiteral("sortOrder"), v.WSortOrder);
+    if (withSelectFirst)
+        js.AddBoolean(QStringLiteral("selectFirst"), v.WSelectFirst);
+}
+
+void TDataViewComponent::GetFieldKeys(TJSON& js)
+{
+    js.GetString(QStringLiteral("dataField"), View().WDataFields[0]);
+    js.GetString(QStringLiteral("fieldValue"), View().WFieldValue);
+}
+
 void TDataViewComponent::GetDataKeys(TJSON& js)
 {
     TWDataView& v = View();

@@ -170,6 +170,10 @@ public:
     void PutDataKeys(TJSON& js) const;
     void PutChainKeys(TJSON& js) const;
     void PutNextKeys(TJSON& js) const;
+    // "dataField" and "fieldValue"; "unique", "sorted", "sortOrder" (and "selectFirst").
+    void PutFieldKeys(TJSON& js) const;
+    void PutListKeys(TJSON& js, bool withSelectFirst) const;
+    void GetFieldKeys(TJSON& js);
     // Reads "dataSource", "prevDataComponent", "trueText" and "falseText"; a
     // record applied by undo links the view again at once.
     void GetDataKeys(TJSON& js);
