@@ -16,6 +16,7 @@
 #include "app/chartview.h"
 #include "app/menuviews.h"
 #include "app/datadialogs.h"
+#include "app/dataviewwidgets.h"
 #include "app/richtextviews.h"
 #include "model/formcomponents.h"
 #include "base/helpers.h"
@@ -23,10 +24,7 @@
 #include "pages/designsurface.h"
 #include "pages/htmlwindow.h"
 
-namespace {
-
-
-void setBackground(QWidget* w, TColor color)
+void SetViewBackground(QWidget* w, TColor color)
 {
     QPalette pal = w->palette();
     pal.setColor(QPalette::Window, ToQColor(color));
@@ -35,7 +33,7 @@ void setBackground(QWidget* w, TColor color)
     w->setAutoFillBackground(true);
 }
 
-void setTextColor(QWidget* w, TColor color)
+void SetViewTextColor(QWidget* w, TColor color)
 {
     QPalette pal = w->palette();
     pal.setColor(QPalette::WindowText, ToQColor(color));
@@ -43,6 +41,8 @@ void setTextColor(QWidget* w, TColor color)
     pal.setColor(QPalette::ButtonText, ToQColor(color));
     w->setPalette(pal);
 }
+
+namespace {
 
 Qt::Alignment hAlign(TAlignment a)
 {
@@ -61,45 +61,6 @@ Qt::Alignment vAlign(TTextLayout l)
     default: return Qt::AlignTop;
     }
 }
-
-// A view whose widget is W and whose component is C.
-template <typename W, typename C>
-class TView : public W, public TWidgetView {
-public:
-    TView(C* comp, QWidget* parent) : W(parent), Comp(comp) {}
-    // A control freed with its parent (a form's panel, the surface) must not
-    // stay behind as the component's control.
-    ~TView() override
-    {
-        if (Comp->VisComp == static_cast<TVisComp*>(this))
-            Comp->VisComp = nullptr;
-    }
-    QWidget* Widget() override { return this; }
-    void BringToFront() override { this->raise(); }
-    void StackUnder(TVisComp* other) override
-    {
-        if (QWidget* w = TWidgetView::WidgetOf(other); w && w->parentWidget() == this->parentWidget())
-            this->stackUnder(w);
-    }
-    void SyncGeometry() override
-    {
-        this->setGeometry(Comp->WLeft, Comp->WTop, qMax(0, Comp->WWidth), qMax(0, Comp->WHeight));
-    }
-    // Geometry, background, font and the read-only state of copies.
-    void SyncCommon(bool withFont = true)
-    {
-        SyncGeometry();
-        setBackground(this, Comp->WBackgroundColor);
-        if constexpr (std::is_base_of_v<TWPlaceableRectTextObject, C>) {
-            if (withFont) {
-                this->setFont(Comp->DesignFont());
-                setTextColor(this, Comp->WTextColor);
-            }
-        }
-        this->setVisible(true);
-    }
-    C* Comp;
-};
 
 // ------------------------------------------------------------------ painted views
 
@@ -263,7 +224,7 @@ public:
     {
         SyncCommon();
         FButton->setFont(font());
-        setTextColor(FButton, Comp->WTextColor);
+        SetViewTextColor(FButton, Comp->WTextColor);
         FButton->setText(Comp->WText);  // Qt shows "&" literally unless followed by a letter; keep it plain
         FButton->setText(EscapeAmpersands(Comp->WText));
         FButton->setChecked(Comp->WChecked);
@@ -321,7 +282,8 @@ public:
             FSyncing = false;
         }
         setLineWrapMode(Comp->WWrapMode == TWrapMode::off ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
-        setReadOnly(Comp->IsFromTemplate);
+        // A data text area shows its source's value.
+        setReadOnly(Comp->IsFromTemplate || Comp->WOType == wotDataMemo);
     }
     void focusOutEvent(QFocusEvent* e) override
     {
@@ -418,7 +380,7 @@ public:
                     item->setText(text);
             }
         }
-        setEditTriggers(Comp->IsFromTemplate ? QAbstractItemView::NoEditTriggers
+        setEditTriggers(Comp->IsFromTemplate || Comp->WOType == wotDataTableView ? QAbstractItemView::NoEditTriggers
                                              : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                                    QAbstractItemView::AnyKeyPressed);
         setShowGrid(Comp->WBorder > 0);
@@ -602,9 +564,23 @@ TVisComp* TAppViewFactory::CreateView(TWPageObject* component, TVisComp* parent)
     case wotHorizontalMenu:
     case wotBreadcrumbMenu: view = CreateMenuView(component, parentWidget); break;
     case wotDatabase:
-    case wotDataSource: view = CreateDataIconView(component, parentWidget); break;
+    case wotDataSource:
+    case wotDataMenuItem: view = CreateDataIconView(component, parentWidget); break;
+    case wotDataLabel: view = new TLabelView(static_cast<TWLabel*>(component), parentWidget); break;
+    case wotDataMemo: view = new TMemoView(static_cast<TWMemo*>(component), parentWidget); break;
+    case wotDataTableView: view = new TTableView(static_cast<TWTable*>(component), parentWidget); break;
+    case wotDataBarChart: view = CreateBarChartView(component, parentWidget); break;
+    case wotDataMenuStructure: view = CreateMenuView(component, parentWidget); break;
+    case wotDataListBox:
+    case wotDataRadioGroup:
+        // A click goes to the entries: it chooses one.
+        view = CreateDataListView(component, parentWidget);
+        typing = true;
+        break;
     default: return nullptr;
     }
+    if (!view)
+        return nullptr;
     QWidget* w = view->Widget();
     auto* filter = new TDesignMouseFilter(component, typing, w);
     w->installEventFilter(filter);

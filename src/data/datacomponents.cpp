@@ -7,6 +7,7 @@
 #include "base/tjson.h"
 #include "data/createsql.h"
 #include "data/datatexts.h"
+#include "data/dataviews.h"
 #include "data/sqlevaluate.h"
 #include "data/tablefile.h"
 #include "model/inspector.h"
@@ -74,6 +75,7 @@ void InstallDataComponents()
 {
     RegisterComponentClass(wotDatabase, newDatabase);
     RegisterComponentClass(wotDataSource, newDataSource);
+    InstallDataViews();
 }
 
 // ---------------------------------------------------------------- TWDatabase
@@ -221,9 +223,11 @@ TWDataSource::TWDataSource(TWHTMLWindow* pg, int y, int x) : TWPosPageObject(pg,
 TWDataSource::~TWDataSource()
 {
     const bool closing = !WPage || WPage->Destroying();
-    for (TWPosPageObject* view : QList<TWPosPageObject*>(WDataObjects))
-        if (auto* link = dynamic_cast<TDataViewLink*>(view); link && !closing)
-            link->DataSourceGone(this);
+    // While the page closes its views may already be gone: not looked at.
+    if (!closing)
+        for (TWPosPageObject* view : QList<TWPosPageObject*>(WDataObjects))
+            if (auto* link = dynamic_cast<TDataViewLink*>(view))
+                link->DataSourceGone(this);
     WDataObjects.clear();
     if (WDatabase)
         WDatabase->ClearFromPrev(this);
@@ -336,6 +340,9 @@ bool TWDataSource::GetJSON(TJSON& js)
     // the prefix of its database's name.
     if (!IsFromTemplate)
         relink();
+    // Brought back by undo: the views that named it take it up again.
+    if (IsApplyingUndo())
+        LinkUpDataViews(WPage);
     return true;
 }
 

@@ -109,6 +109,9 @@ public:
     // place (a menu structure, a database, a statement, a data source); called
     // right after it read its record.
     virtual void CutPastedReferences() {}
+    // Components whose records change along with this one's (the views that
+    // follow a data view): undo records them in the same step.
+    virtual QList<TWPageObject*> LinkedComponents() const { return {}; }
     // Takes over every stored property of another component of the same kind
     // (a new copy in a dependent document mirrors its original).
     void CopyPropertiesFrom(const TWPageObject* from);
