@@ -10,6 +10,7 @@ TEmitterTable& table()
         RegisterRichTextEmitters(init);
         RegisterChartEmitters(init);
         RegisterMenuEmitters(init);
+        RegisterDataEmitters(init);
         return init;
     }();
     return t;

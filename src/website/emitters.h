@@ -34,6 +34,7 @@ void RegisterFormEmitters(TEmitterTable& table);
 void RegisterRichTextEmitters(TEmitterTable& table);
 void RegisterChartEmitters(TEmitterTable& table);
 void RegisterMenuEmitters(TEmitterTable& table);
+void RegisterDataEmitters(TEmitterTable& table);
 
 // Adapts a typed emitter to the table's signature; a component whose class
 // does not fit its kind writes nothing instead of being misread.
