@@ -28,6 +28,10 @@ TEmitter SetEmitter(TWebObjectType kind, TEmitter emitter)
 
 TPageHooks& PageHooks()
 {
-    static TPageHooks hooks;
+    static TPageHooks hooks = [] {
+        TPageHooks init;
+        RegisterDataPageHooks(init);
+        return init;
+    }();
     return hooks;
 }

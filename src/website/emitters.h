@@ -35,6 +35,7 @@ void RegisterRichTextEmitters(TEmitterTable& table);
 void RegisterChartEmitters(TEmitterTable& table);
 void RegisterMenuEmitters(TEmitterTable& table);
 void RegisterDataEmitters(TEmitterTable& table);
+void RegisterDataPageHooks(TPageHooks& hooks);
 
 // Adapts a typed emitter to the table's signature; a component whose class
 // does not fit its kind writes nothing instead of being misread.

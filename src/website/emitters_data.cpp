@@ -3,11 +3,17 @@
 // keeps its rows for the data views.
 
 #include <QFileInfo>
+#include <QUrl>
 
 #include "data/datacomponents.h"
+#include "model/menus.h"
+#include "pages/prjinfo.h"
 #include "website/builder.h"
 #include "website/datascripts.h"
+#include "website/emitrules.h"
 #include "website/emitters.h"
+#include "website/menudata.h"
+#include "website/menuemitters.h"
 
 namespace {
 
@@ -58,6 +64,97 @@ void emitDataSource(TWebsiteBuilder& b, TWDataSource& s)
     block.Add("  }");
     block.Add("}");
     b.SourceCallbackBlocks.append(block);
+}
+
+// A parameter value in a link: percent-encoded, a blank as "%20".
+QString encodedParameter(const QString& value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); }
+
+// An entry of a data menu structure whose page has a data menu item expands
+// into one link per record of that item: the menu text, and the parameters
+// of the data entries around it and its own in the address. Entries below it
+// hang under each of its links, with its record added to the path.
+int emitDataMenuEntry(TMenuListWriter& w, int i, int level)
+{
+    const TMenuEntry& e = w.Entries[i];
+    const TPageInfo* target = e.Target();
+    if (!target || target->DataMenuItemName.isEmpty())
+        return -1;
+    const QString targetName = e.TargetName();
+    const TMenuDataNode* tree = nullptr;
+    QString field;
+    for (const auto& [key, node] : w.Builder.MenuDataTable) {
+        if (key.section(QLatin1Char('='), 0, 0) == targetName) {
+            field = key.section(QLatin1Char('='), 1);
+            tree = node.get();
+            break;
+        }
+    }
+    if (!tree)
+        return -1;
+
+    // The records of the branch that the data entries above chose.
+    const TMenuDataNode* node = tree;
+    for (int k = 0; k < w.PathFields.size() && w.PathFields[k] != field; ++k) {
+        const qsizetype at = node->Lines.indexOf(w.PathTexts[k]);
+        if (at >= 0 && size_t(at) < node->Children.size())
+            node = node->Children[size_t(at)].get();
+    }
+    QString base;
+    for (int k = 0; k < w.PathValues.size(); ++k)
+        base += (k == 0 ? QLatin1String("?") : QLatin1String("&")) + QLatin1String("field") + QString::number(k)
+                + QLatin1Char('=') + encodedParameter(w.PathValues[k]);
+
+    TLineList& html = w.Builder.HTMLLines;
+    const QByteArray indent(2 * qMax(0, level), ' ');
+    const char* open = w.Visible(i) ? "<li><a href=\"" : "<li style=\"display:none;\"><a href=\"";
+    const int n = int(w.Entries.size());
+    const bool deeper = i + 1 < n && w.Entries[i + 1].Level > level;
+    // After an entry of the same page inside one: the page itself, with the
+    // parameters chosen so far.
+    if (!w.PathFields.isEmpty() && w.PathFields.last() == field) {
+        html.Add(QByteArrayView(indent), open, w.Href(i), ".htm", base, "\">", EscapeHTML(targetName),
+                 deeper ? "</a>" : "</a></li>");
+        if (!deeper)
+            return i + 1;
+        const int next = w.EmitMenuList(i + 1, w.Entries[i + 1].Level);
+        html.Add(QByteArrayView(indent), "</li>");
+        return next;
+    }
+
+    int next = i + 1;
+    // A branch without records (or a chain the path does not reach down)
+    // gives no links, and what hangs below it has nothing to hang on.
+    if (!IsMenuLeaf(*node) || node->Lines.size() < 2) {
+        while (next < n && w.Entries[next].Level > level)
+            ++next;
+        return next;
+    }
+    const QString separator = base.isEmpty() ? QStringLiteral("?") : QStringLiteral("&");
+    const bool push = w.PathFields.isEmpty() || w.PathFields.last() != field;
+    for (int p = 0; p + 1 < node->Lines.size(); p += 2) {
+        const QString& text = node->Lines[p];
+        const QString& parameter = node->Lines[p + 1];
+        const QString query = base + separator + QLatin1String("field") + QString::number(w.PathValues.size())
+                              + QLatin1Char('=') + encodedParameter(parameter);
+        const QString linkText = text.isEmpty() ? QStringLiteral("&nbsp;") : TextToHTML(text, w.Menu.WMaskHTML);
+        html.Add(QByteArrayView(indent), open, w.Href(i), ".htm", query, "\">", linkText,
+                 deeper ? "</a>" : "</a></li>");
+        if (!deeper)
+            continue;
+        if (push) {
+            w.PathFields.append(field);
+            w.PathTexts.append(text);
+            w.PathValues.append(parameter);
+        }
+        next = w.EmitMenuList(i + 1, w.Entries[i + 1].Level);
+        if (push) {
+            w.PathFields.removeLast();
+            w.PathTexts.removeLast();
+            w.PathValues.removeLast();
+        }
+        html.Add(QByteArrayView(indent), "</li>");
+    }
+    return next;
 }
 
 }  // namespace
@@ -138,7 +235,13 @@ bool AddQuery(TWebsiteBuilder& b, const TWDataSource& s, const QString& callback
 
 }  // namespace datascripts
 
+void RegisterDataPageHooks(TPageHooks& hooks)
+{
+    hooks.EditParameters = [](TWebsiteBuilder& b, TWHTMLWindow&) { datascripts::AddFunction(b, QStringLiteral("editParameters")); };
+}
+
 void RegisterDataEmitters(TEmitterTable& table)
 {
     table[wotDataSource] = &TypedEmitter<TWDataSource, emitDataSource>;
+    SetMenuDataEntryHook(emitDataMenuEntry);
 }
