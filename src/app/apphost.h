@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "base/host.h"
+#include "base/types.h"
 
 class TdlgEditItem;
 class TfmCreateSQL;
@@ -37,6 +38,7 @@ public:
     bool NewMenuStructureItems(TNewMenuItems& items) override;
     bool EditSQL(TCreateSQL& builder) override;
     bool EditAssignedFields(const QString& caption, const QStringList& available, QStringList& assigned) override;
+    bool EditColors(const QString& caption, QList<TColor>& colors) override;
 
     // "Beschreibung|*.ext" into Qt's "Beschreibung (*.ext)".
     static QString QtFilter(const QString& filter);

@@ -96,7 +96,8 @@ public:
 TWidgetView* CreateMenuView(TWPageObject* component, QWidget* parent)
 {
     switch (component->WOType) {
-    case wotMenuStructure: return new TMenuStructureView(static_cast<TWMenuStructure*>(component), parent);
+    case wotMenuStructure:
+    case wotDataMenuStructure: return new TMenuStructureView(static_cast<TWMenuStructure*>(component), parent);
     case wotVerticalMenu:
     case wotHorizontalMenu:
     case wotBreadcrumbMenu: return new TMenuView(static_cast<TWMenu*>(component), parent);

@@ -16,6 +16,7 @@
 #include "app/chartview.h"
 #include "app/menuviews.h"
 #include "app/datadialogs.h"
+#include "app/dataviewwidgets.h"
 #include "app/richtextviews.h"
 #include "model/formcomponents.h"
 #include "base/helpers.h"
@@ -321,7 +322,8 @@ public:
             FSyncing = false;
         }
         setLineWrapMode(Comp->WWrapMode == TWrapMode::off ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
-        setReadOnly(Comp->IsFromTemplate);
+        // A data text area shows its source's value.
+        setReadOnly(Comp->IsFromTemplate || Comp->WOType == wotDataMemo);
     }
     void focusOutEvent(QFocusEvent* e) override
     {
@@ -418,7 +420,7 @@ public:
                     item->setText(text);
             }
         }
-        setEditTriggers(Comp->IsFromTemplate ? QAbstractItemView::NoEditTriggers
+        setEditTriggers(Comp->IsFromTemplate || Comp->WOType == wotDataTableView ? QAbstractItemView::NoEditTriggers
                                              : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                                    QAbstractItemView::AnyKeyPressed);
         setShowGrid(Comp->WBorder > 0);
@@ -602,9 +604,23 @@ TVisComp* TAppViewFactory::CreateView(TWPageObject* component, TVisComp* parent)
     case wotHorizontalMenu:
     case wotBreadcrumbMenu: view = CreateMenuView(component, parentWidget); break;
     case wotDatabase:
-    case wotDataSource: view = CreateDataIconView(component, parentWidget); break;
+    case wotDataSource:
+    case wotDataMenuItem: view = CreateDataIconView(component, parentWidget); break;
+    case wotDataLabel: view = new TLabelView(static_cast<TWLabel*>(component), parentWidget); break;
+    case wotDataMemo: view = new TMemoView(static_cast<TWMemo*>(component), parentWidget); break;
+    case wotDataTableView: view = new TTableView(static_cast<TWTable*>(component), parentWidget); break;
+    case wotDataBarChart: view = CreateBarChartView(component, parentWidget); break;
+    case wotDataMenuStructure: view = CreateMenuView(component, parentWidget); break;
+    case wotDataListBox:
+    case wotDataRadioGroup:
+        // A click goes to the entries: it chooses one.
+        view = CreateDataListView(component, parentWidget);
+        typing = true;
+        break;
     default: return nullptr;
     }
+    if (!view)
+        return nullptr;
     QWidget* w = view->Widget();
     auto* filter = new TDesignMouseFilter(component, typing, w);
     w->installEventFilter(filter);

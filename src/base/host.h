@@ -82,6 +82,9 @@ public:
     virtual bool EditSQL(TCreateSQL&) { return false; }
     // The field assignment: the available fields and the assigned ones, in order.
     virtual bool EditAssignedFields(const QString&, const QStringList&, QStringList&) { return false; }
+    // The colour list of a data bar chart ("Balkenfarben"), in order. Without a
+    // dialog the edit counts as cancelled.
+    virtual bool EditColors(const QString&, QList<qint32>&) { return false; }
 };
 
 // A host for runs without a user: messages go to standard error, every question is

@@ -7,6 +7,7 @@
 #include "base/tjson.h"
 #include "data/createsql.h"
 #include "data/datatexts.h"
+#include "data/dataviews.h"
 #include "data/sqlevaluate.h"
 #include "data/tablefile.h"
 #include "model/inspector.h"
@@ -74,6 +75,7 @@ void InstallDataComponents()
 {
     RegisterComponentClass(wotDatabase, newDatabase);
     RegisterComponentClass(wotDataSource, newDataSource);
+    InstallDataViews();
 }
 
 // ---------------------------------------------------------------- TWDatabase
@@ -336,6 +338,9 @@ bool TWDataSource::GetJSON(TJSON& js)
     // the prefix of its database's name.
     if (!IsFromTemplate)
         relink();
+    // Brought back by undo: the views that named it take it up again.
+    if (IsApplyingUndo())
+        LinkUpDataViews(WPage);
     return true;
 }
 

@@ -361,7 +361,9 @@ bool TWBarChart::GetJSON(TJSON& js)
     return true;
 }
 
-void TWBarChart::PutJSON(TJSON& js, bool) const
+void TWBarChart::PutJSON(TJSON& js, bool) const { PutChartKeys(js, true); }
+
+void TWBarChart::PutChartKeys(TJSON& js, bool withValues) const
 {
     PutBox(js);
     PutText(js);
@@ -379,17 +381,20 @@ void TWBarChart::PutJSON(TJSON& js, bool) const
     js.AddInteger(QStringLiteral("barDistance"), WBarDistance);
     js.AddInteger(QStringLiteral("barWidth"), WBarWidth);
     js.AddInteger(QStringLiteral("margin"), WDrawAreaMargin);
-    js.AddInteger(QStringLiteral("valueCount"), WValueCount);
+    if (withValues)
+        js.AddInteger(QStringLiteral("valueCount"), WValueCount);
     PutEnum(js, QStringLiteral("valueType"), WValueType);
-    js.AddObjectArray(QStringLiteral("dataItems"));
-    for (int i = 0; i < WValueCount; ++i) {
-        js.AddObject(QString());
-        js.AddString(QStringLiteral("text"), WTextValues.value(i));
-        js.AddFloat(QStringLiteral("value"), WDoubleValues.value(i));
-        PutColor(js, QStringLiteral("color"), WColorValues.value(i));
+    if (withValues) {
+        js.AddObjectArray(QStringLiteral("dataItems"));
+        for (int i = 0; i < WValueCount; ++i) {
+            js.AddObject(QString());
+            js.AddString(QStringLiteral("text"), WTextValues.value(i));
+            js.AddFloat(QStringLiteral("value"), WDoubleValues.value(i));
+            PutColor(js, QStringLiteral("color"), WColorValues.value(i));
+            js.SetPrevContainer();
+        }
         js.SetPrevContainer();
     }
-    js.SetPrevContainer();
     js.AddBoolean(QStringLiteral("legend"), WLegend);
     js.AddBoolean(QStringLiteral("legendAutoSize"), WLegendAutoSize);
     js.AddInteger(QStringLiteral("legendWidth"), WLegendWidth);

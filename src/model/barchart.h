@@ -90,6 +90,8 @@ protected:
     bool HasMaskHTMLRow() const override { return false; }
     // The data bar chart takes its values from a data source.
     virtual bool HasDataRows() const { return true; }
+    // The record's keys; the data bar chart stores no values ("valueCount", "dataItems").
+    void PutChartKeys(TJSON& js, bool withValues) const;
 };
 
 // The width of texts in a font, as the chart layout measures them.

@@ -176,7 +176,8 @@ QString TWMemo::TextRowValue() const
 void TWMemo::SetValueEditor()
 {
     TWTypingField::SetValueEditor();
-    AddEllipsisRow(oiiText, texts::RowText, TextRowValue(), [this] { TextEditDlg(); });
+    if (HasTextDialogRow())
+        AddEllipsisRow(oiiText, texts::RowText, TextRowValue(), [this] { TextEditDlg(); });
     AddRow(oiiRows, ctexts::RowRows, QString::number(WRows));
     AddRow(oiiFields, ctexts::RowCols, QString::number(WCols));
     AddRow(oiiMaxLength, ctexts::RowMaxLength, QString::number(WMaxLength));
@@ -190,6 +191,8 @@ void TWMemo::SetValue(const QString& sv, TObjectInspectorItem oi)
     const QFontMetrics fm(DesignFont());
     switch (oi) {
     case oiiText:
+        if (!HasTextDialogRow())
+            break;
         WText = toCRLF(sv);
         SetRow(oiiText, TextRowValue());
         break;

@@ -66,6 +66,8 @@ public:
 
 protected:
     bool HasTextRow() const override { return false; }
+    // The data text area takes its text from a data source.
+    virtual bool HasTextDialogRow() const { return true; }
 };
 
 // Check boxes and radio buttons.

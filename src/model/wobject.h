@@ -105,6 +105,9 @@ public:
     virtual void PrefixReferenceNames(const QString&) {}
     // Links the references read by name once every component of the document exists.
     virtual void ResolveReferences() {}
+    // Components whose records change along with this one's (the views that
+    // follow a data view): undo records them in the same step.
+    virtual QList<TWPageObject*> LinkedComponents() const { return {}; }
     // Takes over every stored property of another component of the same kind
     // (a new copy in a dependent document mirrors its original).
     void CopyPropertiesFrom(const TWPageObject* from);

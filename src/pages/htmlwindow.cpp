@@ -555,9 +555,8 @@ void TWHTMLWindow::DeleteActComponent()
     auto* comp = dynamic_cast<TWPageObject*>(ActPageComponent);
     if (!comp || ActPageComponent == this)
         return;
-    RecordDeleting(comp);
     SelectDocument();
-    DeleteComponent(comp);
+    DeleteComponentsRecorded(this, {comp});
 }
 
 void TWHTMLWindow::SelectDocument()

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QUndoCommand>
 #include <QUndoStack>
+#include <optional>
 
 #include "model/formcomponents.h"
 #include "model/richarea.h"
@@ -369,6 +370,7 @@ struct TChangeScope::State {
         TWPageObject* Comp = nullptr;
         QString Name;
         QString Before;
+        bool Linked = false;  // recorded along with the changed one; not named in the step
     };
     TWHTMLWindow* Doc = nullptr;
     QList<Entry> Entries;  // empty: a row of the document
@@ -398,6 +400,9 @@ TChangeScope::TChangeScope(TWObject* obj, TObjectInspectorItem oi, const QString
             return;
         state->Doc = comp->WPage;
         state->Entries.append({comp, comp->WName, recordText(comp)});
+        for (TWPageObject* linked : comp->LinkedComponents())
+            if (linked && linked != comp && !linked->IsFromTemplate && linked->WPage == comp->WPage)
+                state->Entries.append({linked, linked->WName, recordText(linked), true});
     }
     FState = std::move(state);
 }
@@ -434,17 +439,26 @@ TChangeScope::~TChangeScope()
         return;
     }
     QList<TComponentChange> changes;
+    QString named;
+    int namedCount = 0;
     for (const State::Entry& e : s.Entries) {
         // The component may have been deleted meanwhile.
         if (!s.Doc->PageComponents.contains(e.Comp))
             continue;
         const QString after = recordText(e.Comp);
-        if (after != e.Before || e.Comp->WName != e.Name)
+        if (after != e.Before || e.Comp->WName != e.Name) {
             changes.append({e.Name, e.Before, e.Comp->WName, after});
+            if (!e.Linked && namedCount++ == 0)
+                named = e.Comp->WName;
+        }
     }
     if (changes.isEmpty())
         return;
-    const QString text = undotexts::StepText(s.Action, changes.first().NameAfter, int(changes.size()));
+    if (namedCount == 0) {
+        named = changes.first().NameAfter;
+        namedCount = 1;
+    }
+    const QString text = undotexts::StepText(s.Action, named, namedCount);
     UndoStackOf(s.Doc)->push(new TComponentCommand(s.Doc, text, std::move(changes), s.MergeKey));
 }
 
@@ -473,8 +487,21 @@ void DeleteComponentsRecorded(TWHTMLWindow* doc, const QList<TWPageObject*>& com
     for (TWPageObject* comp : comps) {
         if (!doc->PageComponents.contains(comp))
             continue;  // went with a container deleted before it
+        // Components that lose their link to this one are put back by the
+        // same step (undone after the component is back).
+        const QList<TWPageObject*> linked = comp->LinkedComponents();
+        const bool withLinked = !linked.isEmpty() && !applying && scopeDepth == 0;
+        if (withLinked)
+            stack->beginMacro(undotexts::StepText(undotexts::Delete, comp->WName));
         RecordDeleting(comp);
-        doc->DeleteComponent(comp);
+        {
+            std::optional<TChangeScope> scope;
+            if (withLinked)
+                scope.emplace(linked, undotexts::Delete);
+            doc->DeleteComponent(comp);
+        }
+        if (withLinked)
+            stack->endMacro();
     }
     if (record)
         stack->endMacro();

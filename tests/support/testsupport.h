@@ -66,6 +66,10 @@ public:
         return AssignFieldsDialog && AssignFieldsDialog(c, a, f);
     }
 
+    // The colour list dialog: caption and the colours, in order.
+    std::function<bool(const QString&, QList<qint32>&)> ColorsDialog;
+    bool EditColors(const QString& c, QList<qint32>& colors) override { return ColorsDialog && ColorsDialog(c, colors); }
+
     void Reset() { *this = TFakeHost(); }
 
 private:
