@@ -237,7 +237,10 @@ function dataViewChoice(name) {
       if (inputs[i].checked) return inputs[i].value;
     return null;
   }
-  if (type === "DataMenuItem") return view["ItemIndex"] < 0 ? null : view["FieldValue"];
+  if (type === "DataMenuItem") {
+    if (view["ItemIndex"] < 0) return null;
+    return view["DataType"] === "Boolean" ? view["FieldValue"] === view["TrueText"] : view["FieldValue"];
+  }
   return null;
 }
 
@@ -336,10 +339,17 @@ function editParameters() {
     }
     switch (view["DataType"]) {
       case "WideString": break;
-      case "Float": values[k] = text = text.replace(/,/g, "."); if (isNaN(Number(text))) return; break;
+      case "Float": values[k] = text = text.replace(/,/g, "."); if (text === "" || isNaN(Number(text))) return; break;
+      case "Integer": if (!/^[+-]?[0-9]+$/.test(text)) return; break;
       case "Boolean": if (text !== view["TrueText"] && text !== view["FalseText"]) return; break;
       default: return;
     }
+  }
+  // What a filter compares: the truth value behind a true or false text.
+  var keys = [];
+  for (var m = 0; m < names.length; m++) {
+    var named = dataViewList[names[m]];
+    keys.push(named["DataType"] === "Boolean" ? values[m] === named["TrueText"] : values[m]);
   }
   for (var n = 0; n < names.length; n++) {
     var listed = dataViewList[names[n]];
@@ -347,14 +357,16 @@ function editParameters() {
     for (var g in listed["Filter"] || {}) {
       var at = names.indexOf(g);
       if (at < 0) return;
-      listed["Filter"][g]["Value"] = values[at];
+      listed["Filter"][g]["Value"] = keys[at];
     }
   }
+  // The passed value is the item's choice.
+  if (!(item["ItemIndex"] >= 0)) item["ItemIndex"] = 0;
   for (var v in dataViewList) {
     var filters = dataViewList[v]["Filter"] || {};
     for (var h in filters) {
       var pos = names.indexOf(h);
-      if (pos >= 0) filters[h]["Value"] = values[pos];
+      if (pos >= 0) filters[h]["Value"] = keys[pos];
     }
   }
   dataViewChange(ActiveDataMenuItem);
@@ -951,6 +963,7 @@ function dataBarChartSetData(dlbName) {
     else color = colors.length > 0 ? colors[i % colors.length] : "#000000";
     items.push({ text: name, value: value, color: color });
   }
+  if (view["Font"]) ctx.font = view["Font"];
   var font = ctx.font;
   var layout = dataBarChartLayout(view, items, function (t) { return ctx.measureText(t).width; });
   canvas.width = layout.newWidth;

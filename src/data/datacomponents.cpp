@@ -223,9 +223,11 @@ TWDataSource::TWDataSource(TWHTMLWindow* pg, int y, int x) : TWPosPageObject(pg,
 TWDataSource::~TWDataSource()
 {
     const bool closing = !WPage || WPage->Destroying();
-    for (TWPosPageObject* view : QList<TWPosPageObject*>(WDataObjects))
-        if (auto* link = dynamic_cast<TDataViewLink*>(view); link && !closing)
-            link->DataSourceGone(this);
+    // While the page closes its views may already be gone: not looked at.
+    if (!closing)
+        for (TWPosPageObject* view : QList<TWPosPageObject*>(WDataObjects))
+            if (auto* link = dynamic_cast<TDataViewLink*>(view))
+                link->DataSourceGone(this);
     WDataObjects.clear();
     if (WDatabase)
         WDatabase->ClearFromPrev(this);

@@ -238,10 +238,12 @@ bool AddQuery(TWebsiteBuilder& b, const TWDataSource& s, const QString& callback
 void RegisterDataPageHooks(TPageHooks& hooks)
 {
     hooks.EditParameters = [](TWebsiteBuilder& b, TWHTMLWindow&) { datascripts::AddFunction(b, QStringLiteral("editParameters")); };
+    hooks.BuildMenuData = BuildMenuData;
 }
 
 void RegisterDataEmitters(TEmitterTable& table)
 {
     table[wotDataSource] = &TypedEmitter<TWDataSource, emitDataSource>;
+    RegisterDataViewEmitters(table);
     SetMenuDataEntryHook(emitDataMenuEntry);
 }

@@ -1,0 +1,287 @@
+#include "testsupport.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include "data/datacomponents.h"
+#include "data/dataviews.h"
+#include "datapage.h"
+#include "model/menus.h"
+#include "pages/htmlwindow.h"
+#include "pages/prjinfo.h"
+#include "sitetest.h"
+#include "website/builder.h"
+#include "website/datascripts.h"
+
+namespace {
+
+// Countries and towns with texts a page script could trip over: quotes, a
+// backslash, markup, two blanks, no value.
+const QMap<QString, QString> tables{
+    {"laender.tqf", "var laender = new Array(\"Land\", \"Name\", \"EU\",\n"
+                    " \"DE\", \"Deutschland\", true,\n"
+                    " \"FR\", \"Frankreich\", true,\n"
+                    " \"IE\", \"O'Brien \\\\ \\\"Land\\\"\", false,\n"
+                    " \"XX\", \"Leer  Land\", false,\n"
+                    " 3);\n"},
+    {"orte.tqf", "var orte = new Array(\"Stadt\", \"Land\", \"Einwohner\", \"Notiz\",\n"
+                 " \"Hamburg\", \"DE\", 1.9, \"<b>Hafen</b>\",\n"
+                 " \"Berlin\", \"DE\", 3.7, \"Hauptstadt\",\n"
+                 " \"Paris\", \"FR\", 2.1, null,\n"
+                 " \"Lyon\", \"FR\", 0.52, \"\",\n"
+                 " \"Cork\", \"IE\", 0.2, \"a  b\",\n"
+                 " \"Dublin Süd\", \"IE\", null, \"x\\\\y\",\n"
+                 " 4);\n"},
+};
+
+// What the page shows as text: a non-breaking space is the blank it stands for.
+QString shown(QString text) { return text.replace(QChar(0xA0), QLatin1Char(' ')); }
+
+}  // namespace
+
+// Pages with data views built and opened in the browser: the script's
+// declarations and entries, and, with the editor as the reference, the
+// values the views show, a selection cascading to the followers, the data
+// table, the chart, and the data menu's links with the parameters they pass.
+class TestDataViewPages : public QObject {
+    Q_OBJECT
+    std::unique_ptr<sitetest::TSavedProject> FProject;
+    TWHTMLPage* FPage = nullptr;
+    TWDatabase* FDatabase = nullptr;
+
+    template <typename T>
+    T* create(TWebObjectType kind, TWHTMLWindow* doc = nullptr, int y = 10, int x = 10)
+    {
+        doc = doc ? doc : FPage;
+        return static_cast<T*>(doc->CreateComponent(kind, doc, y, x, 150, 100, false));
+    }
+    TWDatabase* database(TWHTMLWindow* doc)
+    {
+        auto* db = create<TWDatabase>(wotDatabase, doc);
+        qmtest::CommitRow(db, oiiPath, "daten/");
+        return db;
+    }
+    TWDataSource* tableSource(TWHTMLWindow* doc, const QString& table)
+    {
+        TWDatabase* db = database(doc);
+        auto* s = create<TWDataSource>(wotDataSource, doc);
+        qmtest::CommitRow(s, oiiDatabase, db->WName);
+        qmtest::CommitRow(s, oiiTable, table);
+        return s;
+    }
+    TWDataSource* joinSource()
+    {
+        TWDatabase* db = database(FPage);
+        TSQLStatementWriter join;
+        join.AddSelectField("orte.tqf", "Einwohner");
+        join.AddSelectField("laender.tqf", "Name");
+        join.AddSelectField("orte.tqf", "Stadt");
+        join.AddSelectField("orte.tqf", "Notiz");
+        join.AutoFrom();
+        join.Where();
+        join.Condition("laender.tqf", "Land", coEqual, ctField, "orte.Land");
+        auto* s = create<TWDataSource>(wotDataSource);
+        qmtest::CommitRow(s, oiiDatabase, db->WName);
+        s->WSQL = join.Text;
+        s->WSQLInfo = join.Info;
+        s->OpenData();
+        return s;
+    }
+    QStringList script(const QString& page) const
+    {
+        return sitetest::ReadGenerated(FProject->Site() + "/javascript/" + page + ".js");
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        qmtest::InstallFakeHost();
+        qmtest::ResetProject();
+        FProject = std::make_unique<sitetest::TSavedProject>();
+        QVERIFY(QDir(FProject->Dir.path()).mkpath("daten"));
+        for (auto it = tables.begin(); it != tables.end(); ++it) {
+            QFile f(FProject->Dir.filePath("daten/" + it.key()));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(it.value().toUtf8());
+        }
+        FPage = qmtest::AddPage("P");
+    }
+    void cleanup()
+    {
+        qmtest::ResetProject();
+        FProject.reset();
+    }
+
+    // Two lists and a label (and a text area) over a join whose columns come
+    // in another order than the lists use them: every choice in the first
+    // list gives, in the browser, the towns and the value the editor shows.
+    void designTimeEqualsBrowser()
+    {
+        TWDataSource* s = joinSource();
+        QVERIFY(s->WDataSet.RecordCount() == 6);
+        auto* countries = create<TWDataListBox>(wotDataListBox);
+        auto* towns = create<TWDataListBox>(wotDataListBox);
+        auto* label = create<TWDataLabel>(wotDataLabel);
+        auto* memo = create<TWDataMemo>(wotDataMemo);
+        qmtest::CommitRow(countries, oiiDataSource, s->WName);
+        qmtest::CommitRow(countries, oiiDataField, "Name");
+        qmtest::CommitRow(towns, oiiPrevDataObject, countries->WName);
+        qmtest::CommitRow(towns, oiiDataField, "Stadt");
+        qmtest::CommitRow(label, oiiPrevDataObject, towns->WName);
+        qmtest::CommitRow(label, oiiDataField, "Einwohner");
+        qmtest::CommitRow(memo, oiiPrevDataObject, towns->WName);
+        qmtest::CommitRow(memo, oiiDataField, "Notiz");
+        const int n = int(countries->WEntries.size());
+        QCOMPARE(n, 3);
+
+        QJsonArray expected;
+        for (int i = 0; i < n; ++i) {
+            DataViewSelect(countries, i);
+            expected.append(QJsonObject{{"towns", QJsonArray::fromStringList(towns->WEntries)},
+                                        {"label", label->WText}});
+        }
+        DataViewSelect(countries, 2);
+        const QJsonObject start = expected[2].toObject();
+        QVERIFY(BuildWebsite(false));
+
+        // The shared declarations are inserted at the top as they are first needed.
+        const QStringList js = script("P");
+        QCOMPARE(js.mid(0, 6), QStringList({"var dataViewList = new Object();", "var afterLoad = true;",
+                                            "tabloq.setTableCache(false);", "var dataSourceList = new Object();",
+                                            "var ActiveDataMenuItem = \"\";", ""}));
+        // The label's entry, key for key: the filters name the column the
+        // editor filters on, a text value quoted.
+        const QString head = "dataViewList[\"" + label->WName + "\"]";
+        const int at = js.indexOf(head + " = new Object();");
+        QVERIFY(at > 0);
+        QCOMPARE(js.mid(at + 1, 12),
+                 QStringList({head + "[\"DataViewType\"] = \"DataLabel\";", head + "[\"DataSource\"] = \"" + s->WName + "\";",
+                              head + "[\"MaskHTML\"] = true;", head + "[\"TrueText\"] = \"Ja\";",
+                              head + "[\"FalseText\"] = \"Nein\";", head + "[\"NextDataObjectList\"] = new Object();",
+                              head + "[\"DataField\"] = \"Einwohner\";", head + "[\"DataType\"] = \"Float\";",
+                              head + "[\"FieldValue\"] = \"" + label->WText + "\";",
+                              head + "[\"Filter\"] = new Object();",
+                              head + "[\"Filter\"][\"" + towns->WName + "\"] = {\"Index\": 2, \"Value\": \""
+                                  + towns->WDataView->WFieldValue + "\", \"Field\": \"Stadt\", \"DataType\": \"WideString\"};",
+                              head + "[\"Filter\"][\"" + countries->WName + "\"] = {\"Index\": 1, \"Value\": \""
+                                  + datascripts::ScriptStringBody(countries->WDataView->WFieldValue)
+                                  + "\", \"Field\": \"Name\", \"DataType\": \"WideString\"};"}));
+        QVERIFY(sitetest::ReadGenerated(FProject->Site() + "/P.htm")
+                    .contains("<select id=\"" + countries->WName + "\" name=\"" + countries->WName
+                              + "\" size=\"1\" onchange=\"dataViewChange('" + countries->WName + "')\">"));
+
+        if (browserrun::Chromium().isEmpty())
+            QSKIP("chromium is not installed");
+        const QString probe =
+            "function state() { var t = document.getElementById('" + towns->WName + "'), towns = [];"
+            " for (var k = 0; k < t.options.length; k++) towns.push(t.options[k].textContent);"
+            " return { towns: towns, label: dataViewList['" + label->WName + "'].FieldValue,"
+            " labelText: document.getElementById('" + label->WName + "').textContent,"
+            " memo: document.getElementById('" + memo->WName + "').value,"
+            " memoValue: dataViewList['" + memo->WName + "'].FieldValue }; }"
+            " var r = { start: state(), each: [] }; var c = document.getElementById('" + countries->WName + "');"
+            " for (var i = 0; i < c.options.length; i++) { c.selectedIndex = i; dataViewChange('" + countries->WName + "');"
+            " r.each.push(state()); } return r;";
+        const datapage::TRun run = datapage::Run(FProject->Site(), "P", probe);
+        QVERIFY2(run.Failure.isEmpty(), qPrintable(run.Failure));
+        QCOMPARE(run.Errors, QStringList());
+        const QJsonObject got = run.Report.toObject();
+        QCOMPARE(got["start"]["towns"].toArray(), start["towns"].toArray());
+        QCOMPARE(got["start"]["label"].toString(), start["label"].toString());
+        const QJsonArray each = got["each"].toArray();
+        QCOMPARE(each.size(), n);
+        for (int i = 0; i < n; ++i) {
+            const QJsonObject e = each[i].toObject(), x = expected[i].toObject();
+            QCOMPARE(e["towns"].toArray(), x["towns"].toArray());
+            QCOMPARE(e["label"].toString(), x["label"].toString());
+            QCOMPARE(shown(e["labelText"].toString()), x["label"].toString());
+            // The text area holds the value as text, markup and all.
+            QCOMPARE(e["memo"].toString(), e["memoValue"].toString());
+        }
+    }
+
+    // The data table shows the column names and then the rows as the editor
+    // does, values as text; the chart draws its bars.
+    void dataTableAndChart()
+    {
+        TWDataSource* s = tableSource(FPage, "orte.tqf");
+        auto* table = create<TWDataTableView>(wotDataTableView);
+        qmtest::CommitRow(table, oiiDataSource, s->WName);
+        QCOMPARE(table->WRowCount, 7);
+        auto* chart = create<TWDataBarChart>(wotDataBarChart, FPage, 300, 400);
+        qmtest::CommitRow(chart, oiiDataSource, s->WName);
+        QVERIFY(BuildWebsite(false));
+        if (browserrun::Chromium().isEmpty())
+            QSKIP("chromium is not installed");
+        const QString probe =
+            "var t = document.getElementById('" + table->WName + "'), rows = [];"
+            " for (var i = 0; i < t.rows.length; i++) { var r = [];"
+            " for (var j = 0; j < t.rows[i].cells.length; j++) r.push(t.rows[i].cells[j].textContent); rows.push(r); }"
+            " var cv = document.getElementById('" + chart->WName + "'), px = cv.getContext('2d')"
+            ".getImageData(0, 0, cv.width, cv.height).data, drawn = 0;"
+            " for (var k = 3; k < px.length; k += 4) if (px[k] > 0) drawn++;"
+            " return { rows: rows, bold: t.getElementsByTagName('b').length, drawn: drawn };";
+        const datapage::TRun run = datapage::Run(FProject->Site(), "P", probe);
+        QVERIFY2(run.Failure.isEmpty(), qPrintable(run.Failure));
+        QCOMPARE(run.Errors, QStringList());
+        const QJsonArray rows = run.Report["rows"].toArray();
+        QCOMPARE(rows.size(), table->WRowCount);
+        for (int r = 0; r < table->WRowCount; ++r) {
+            QStringList got;
+            for (const QJsonValue& v : rows[r].toArray())
+                got.append(shown(v.toString()));
+            QCOMPARE(got, table->WContent.value(r));
+        }
+        QCOMPARE(run.Report["bold"].toInt(), 0);
+        QVERIFY(run.Report["drawn"].toInt() > 100);
+    }
+
+    // A data menu structure's entry for a page with a data menu item gives
+    // one link per town, the town percent-encoded ("%20" for a blank); the
+    // page opened through a link starts its views from the parameter as the
+    // editor does for that menu entry.
+    void dataMenuLinksCarryTheirParameters()
+    {
+        TWHTMLPage* towns = qmtest::AddPage("Orte");
+        TWDataSource* s = tableSource(towns, "orte.tqf");
+        auto* item = create<TWDataMenuItem>(wotDataMenuItem, towns);
+        qmtest::CommitRow(item, oiiDataSource, s->WName);
+        qmtest::CommitRow(item, oiiParameterField, "Stadt");
+        auto* label = create<TWDataLabel>(wotDataLabel, towns, 200, 10);
+        qmtest::CommitRow(label, oiiPrevDataObject, item->WName);
+        qmtest::CommitRow(label, oiiDataField, "Einwohner");
+        qmtest::CommitRow(towns, oiiDataMenuItem, item->WName);
+        QCOMPARE(towns->WDataMenuItem, item);
+
+        auto* structure = create<TWDataMenuStructure>(wotDataMenuStructure);
+        structure->WPages.append(TMenuEntry::ToPage("Orte", 0, "Orte"));
+        auto* menu = create<TWVerticalMenu>(wotVerticalMenu, FPage, 10, 200);
+        menu->SetValueEditor();
+        qmtest::CommitRow(menu, oiiMenuStructure, structure->WName);
+
+        QHash<QString, QString> expected;
+        for (const QString& town : item->WMenuTextValues) {
+            qmtest::CommitRow(item, oiiMenuTextValue, town);
+            expected.insert(town, label->WText);
+        }
+        QVERIFY(BuildWebsite(false));
+        const QString html = sitetest::ReadGenerated(FProject->Site() + "/P.htm").join('\n');
+        QVERIFY2(html.contains("<a href=\"Orte.htm?field0=Dublin%20S%C3%BCd\">Dublin Süd</a>"), qPrintable(html));
+        QVERIFY(html.contains("<a href=\"Orte.htm?field0=Hamburg\">Hamburg</a>"));
+        QVERIFY(script("Orte").contains("  editParameters();"));
+
+        if (browserrun::Chromium().isEmpty())
+            QSKIP("chromium is not installed");
+        for (const QString& town : {QString("Dublin Süd"), QString("Lyon")}) {
+            const datapage::TRun run =
+                datapage::Run(FProject->Site(), "Orte", "return dataViewList['" + label->WName + "'].FieldValue;",
+                              "field0=" + QString::fromLatin1(QUrl::toPercentEncoding(town)));
+            QVERIFY2(run.Failure.isEmpty(), qPrintable(run.Failure));
+            QCOMPARE(run.Errors, QStringList());
+            QCOMPARE(run.Report.toString(), expected.value(town));
+        }
+    }
+};
+
+QM_TEST_MAIN(TestDataViewPages)
+#include "tst_dataviewpages.moc"
