@@ -9,6 +9,8 @@
 #include "model/menus.h"
 #include "pages/htmlwindow.h"
 #include "pages/prjinfo.h"
+#include "persist/documentfile.h"
+#include "persist/projectfile.h"
 #include "sitetest.h"
 #include "website/builder.h"
 #include "website/datascripts.h"
@@ -279,6 +281,105 @@ private Q_SLOTS:
             QVERIFY2(run.Failure.isEmpty(), qPrintable(run.Failure));
             QCOMPARE(run.Errors, QStringList());
             QCOMPARE(run.Report.toString(), expected.value(town));
+        }
+    }
+
+    // The example's data page, built and opened from disk, shows what the
+    // editor shows for every country; its menu leads to the town page, whose
+    // views start from the town the link passes.
+    void examplePage()
+    {
+        QTemporaryDir dir;
+        QVERIFY(qmtest::CopyTree(SRCDIR "/../../examples/Beispiel", dir.path()));
+        qmtest::ResetProject();
+        QVERIFY(OpenProject(dir.filePath("Beispiel.tpr")));
+        TWHTMLWindow* page = OpenProjectDocument(false, "Daten");
+        TWHTMLWindow* city = OpenProjectDocument(false, "Stadt");
+        QVERIFY(page && city);
+        auto* countries = dynamic_cast<TWDataListBox*>(page->GetPageComponent("Laenderliste"));
+        auto* towns = dynamic_cast<TWDataListBox*>(page->GetPageComponent("Staedteliste"));
+        auto* label = dynamic_cast<TWDataLabel*>(page->GetPageComponent("Einwohnerzahl"));
+        auto* table = dynamic_cast<TWDataTableView*>(page->GetPageComponent("Laendertabelle"));
+        auto* item = dynamic_cast<TWDataMenuItem*>(city->GetPageComponent("Stadtwahl"));
+        QVERIFY(countries && towns && label && table && item);
+        QJsonArray expected;
+        for (int i = 0; i < countries->WEntries.size(); ++i) {
+            DataViewSelect(countries, i);
+            expected.append(QJsonObject{{"towns", QJsonArray::fromStringList(towns->WEntries)},
+                                        {"label", label->WText}});
+        }
+        DataViewSelect(countries, 0);
+        QStringList cityViews;
+        for (const char* name : {"Stadtname", "Einwohner", "Hauptstadt"})
+            cityViews.append(name);
+        QHash<QString, QStringList> cityValues;
+        for (const QString& text : QStringList(item->WMenuTextValues)) {
+            qmtest::CommitRow(item, oiiMenuTextValue, text);
+            QStringList values;
+            for (const QString& name : cityViews)
+                values.append(static_cast<TWDataLabel*>(city->GetPageComponent(name))->WText);
+            cityValues.insert(item->WDataView->WFieldValue, values);
+        }
+        QVERIFY(cityValues.size() > 2);
+        QVERIFY(BuildWebsite(false));
+        if (browserrun::Chromium().isEmpty())
+            QSKIP("chromium is not installed");
+
+        const QString site = dir.filePath("website");
+        const QString probe =
+            "function state() { var t = document.getElementById('Staedteliste'), towns = [];"
+            " for (var k = 0; k < t.options.length; k++) towns.push(t.options[k].textContent);"
+            " return { towns: towns, label: document.getElementById('Einwohnerzahl').textContent }; }"
+            " var r = { each: [], rows: [], links: [] }; var c = document.getElementById('Laenderliste');"
+            " for (var i = 0; i < c.options.length; i++) { c.selectedIndex = i; dataViewChange('Laenderliste');"
+            " r.each.push(state()); }"
+            " var t = document.getElementById('Laendertabelle');"
+            " for (var i = 0; i < t.rows.length; i++) { var row = [];"
+            " for (var j = 0; j < t.rows[i].cells.length; j++) row.push(t.rows[i].cells[j].textContent); r.rows.push(row); }"
+            " var cv = document.getElementById('Einwohnerdiagramm'), px = cv.getContext('2d')"
+            ".getImageData(0, 0, cv.width, cv.height).data; r.drawn = 0;"
+            " for (var k = 3; k < px.length; k += 4) if (px[k] > 0) r.drawn++;"
+            " var a = document.getElementById('Staedtemenue').getElementsByTagName('a');"
+            " for (var i = 0; i < a.length; i++) r.links.push(a[i].getAttribute('href')); return r;";
+        const datapage::TRun run = datapage::Run(site, "Daten", probe);
+        QVERIFY2(run.Failure.isEmpty(), qPrintable(run.Failure));
+        QCOMPARE(run.Errors, QStringList());
+        const QJsonArray each = run.Report["each"].toArray();
+        QCOMPARE(each.size(), expected.size());
+        for (int i = 0; i < each.size(); ++i) {
+            QCOMPARE(each[i]["towns"].toArray(), expected[i]["towns"].toArray());
+            QCOMPARE(shown(each[i]["label"].toString()), expected[i]["label"].toString());
+        }
+        const QJsonArray rows = run.Report["rows"].toArray();
+        QCOMPARE(rows.size(), table->WRowCount);
+        for (int r = 0; r < rows.size(); ++r) {
+            QStringList got;
+            for (const QJsonValue& v : rows[r].toArray())
+                got.append(shown(v.toString()));
+            QCOMPARE(got, table->WContent.value(r));
+        }
+        QVERIFY(run.Report["drawn"].toInt() > 100);
+
+        const QJsonArray links = run.Report["links"].toArray();
+        QCOMPARE(links.size(), item->WMenuTextValues.size());
+        for (const QJsonValue& link : links) {
+            const QString href = link.toString();
+            QVERIFY2(href.startsWith("Stadt.htm?field0="), qPrintable(href));
+            const QString parameter = QUrl::fromPercentEncoding(href.section('=', 1).toUtf8());
+            QVERIFY2(cityValues.contains(parameter), qPrintable(href));
+        }
+        const QString first = links[0].toString(), last = links[links.size() - 1].toString();
+        for (const QString& href : {first, last}) {
+            const datapage::TRun town = datapage::Run(
+                site, "Stadt",
+                "return ['Stadtname', 'Einwohner', 'Hauptstadt'].map(function (n) { return dataViewList[n].FieldValue; });",
+                href.section('?', 1));
+            QVERIFY2(town.Failure.isEmpty(), qPrintable(town.Failure));
+            QCOMPARE(town.Errors, QStringList());
+            QStringList got;
+            for (const QJsonValue& v : town.Report.toArray())
+                got.append(v.toString());
+            QCOMPARE(got, cityValues.value(QUrl::fromPercentEncoding(href.section('=', 1).toUtf8())));
         }
     }
 };
