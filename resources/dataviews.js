@@ -74,11 +74,12 @@ function dataViewRows(dlbName) {
 }
 
 // The text the editor shows for a value: the true and false texts for
-// booleans, "[NULL]" for no value.
+// booleans (no value in a boolean field counts as false), "[NULL]" for no
+// value.
 function dataViewText(view, value) {
   if (value === true) return view["TrueText"];
   if (value === false) return view["FalseText"];
-  if (value === null || value === undefined) return "[NULL]";
+  if (value === null || value === undefined) return view["DataType"] === "Boolean" ? view["FalseText"] : "[NULL]";
   return String(value);
 }
 
@@ -103,8 +104,9 @@ function dataLabelSetData(dlbName) {
   var view = dataViewList[dlbName];
   var result = dataViewRows(dlbName);
   var column = dataViewColumn(result.names, view["DataField"]);
-  var text = "";
-  if (result.rows.length > 0) text = dataViewText(view, column < 0 ? null : result.rows[0][column]);
+  // No row that passes the filters shows what the editor shows for an
+  // empty set of rows: no value.
+  var text = dataViewText(view, result.rows.length > 0 && column >= 0 ? result.rows[0][column] : null);
   view["FieldValue"] = text;
   var element = document.getElementById(dlbName);
   if (element) element.innerHTML = dataViewHTML(text, view["MaskHTML"]);
@@ -115,8 +117,9 @@ function dataMemoSetData(dlbName) {
   var view = dataViewList[dlbName];
   var result = dataViewRows(dlbName);
   var column = dataViewColumn(result.names, view["DataField"]);
-  var text = "";
-  if (result.rows.length > 0) text = dataViewText(view, column < 0 ? null : result.rows[0][column]);
+  // No row that passes the filters shows what the editor shows for an
+  // empty set of rows: no value.
+  var text = dataViewText(view, result.rows.length > 0 && column >= 0 ? result.rows[0][column] : null);
   view["FieldValue"] = text;
   var element = document.getElementById(dlbName);
   if (!element) return;

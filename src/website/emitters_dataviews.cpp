@@ -4,6 +4,7 @@
 // callback; the trees behind the data entries of menus.
 
 #include <QSet>
+#include <functional>
 
 #include "base/host.h"
 #include "data/dataviews.h"
@@ -186,15 +187,33 @@ TWDataSource* viewSource(TWPosPageObject& c)
     return c.WDataView ? siteSource(c.WDataView->WDataSource) : nullptr;
 }
 
-void emitDataLabel(TWebsiteBuilder& b, TWDataLabel& c)
+// Declares the view list and writes the view's entry; kindKeys adds the keys
+// only its kind has. False (and nothing written) when the view's source is
+// not in the site.
+bool writeEntry(TWebsiteBuilder& b, TWPosPageObject& c, int itemIndex,
+                const std::function<void(TViewEntry&)>& kindKeys = nullptr)
 {
     if (!viewSource(c))
-        return;
+        return false;
     declareViews(b);
-    {
-        TViewEntry e(b, c.WName);
-        writeViewKeys(e, c, *c.WDataView, -1);
-    }
+    TViewEntry e(b, c.WName);
+    writeViewKeys(e, c, *c.WDataView, itemIndex);
+    if (kindKeys)
+        kindKeys(e);
+    return true;
+}
+
+// A view that brings the change functions onto the page with its fill.
+void addChooserFill(TWebsiteBuilder& b, const char* function, const QString& name)
+{
+    datascripts::AddFunction(b, QStringLiteral("dataViewChange"));
+    addFill(b, function, name);
+}
+
+void emitDataLabel(TWebsiteBuilder& b, TWDataLabel& c)
+{
+    if (!writeEntry(b, c, -1))
+        return;
     b.HTMLLines.Add("<div id=\"", c.WName, "\">");
     b.HTMLLines.Add("</div>");
     TLineList& css = b.ComponentStyleLines;
@@ -222,13 +241,8 @@ void appendBoxStyle(TWebsiteBuilder& b, const TWPlaceableRectTextObject& c, TBox
 
 void emitDataMemo(TWebsiteBuilder& b, TWDataMemo& c)
 {
-    if (!viewSource(c))
+    if (!writeEntry(b, c, -1))
         return;
-    declareViews(b);
-    {
-        TViewEntry e(b, c.WName);
-        writeViewKeys(e, c, *c.WDataView, -1);
-    }
     AddTextAreaStartLine(b.HTMLLines, c);
     b.HTMLLines.Add("</textarea>");
     appendBoxStyle(b, c, TBoxLines::All, false);
@@ -247,32 +261,23 @@ void selectFirstEntry(T& c)
 
 void emitDataListBox(TWebsiteBuilder& b, TWDataListBox& c)
 {
-    if (!viewSource(c))
+    if (viewSource(c))
+        selectFirstEntry(c);
+    if (!writeEntry(b, c, c.StoredIndex()))
         return;
-    selectFirstEntry(c);
-    declareViews(b);
-    {
-        TViewEntry e(b, c.WName);
-        writeViewKeys(e, c, *c.WDataView, c.StoredIndex());
-    }
     b.HTMLLines.Add("<select id=\"", c.WName, "\" name=\"", c.WName, "\" size=\"", c.WSize, '"',
                     c.WMultiSelect ? " multiple" : "", " onchange=\"dataViewChange('", c.WName, "')\">");
     b.HTMLLines.Add("</select>");
     appendBoxStyle(b, c, TBoxLines::NoHeight, false);
-    datascripts::AddFunction(b, QStringLiteral("dataViewChange"));
-    addFill(b, "dataListBoxSetData", c.WName);
+    addChooserFill(b, "dataListBoxSetData", c.WName);
 }
 
 void emitDataRadioGroup(TWebsiteBuilder& b, TWDataRadioGroup& c)
 {
-    if (!viewSource(c))
+    if (viewSource(c))
+        selectFirstEntry(c);
+    if (!writeEntry(b, c, c.StoredIndex()))
         return;
-    selectFirstEntry(c);
-    declareViews(b);
-    {
-        TViewEntry e(b, c.WName);
-        writeViewKeys(e, c, *c.WDataView, c.StoredIndex());
-    }
     TLineList& html = b.HTMLLines;
     html.Add("<div id=\"", c.WName, "\">");
     html.Add("<table>");
@@ -281,25 +286,19 @@ void emitDataRadioGroup(TWebsiteBuilder& b, TWDataRadioGroup& c)
     html.Add("</table>");
     html.Add("</div>");
     appendBoxStyle(b, c, TBoxLines::All, true);
-    datascripts::AddFunction(b, QStringLiteral("dataViewChange"));
-    addFill(b, "dataRadioGroupSetData", c.WName);
+    addChooserFill(b, "dataRadioGroupSetData", c.WName);
 }
 
 void emitDataBarChart(TWebsiteBuilder& b, TWDataBarChart& c)
 {
-    if (!viewSource(c))
-        return;
-    declareViews(b);
     const TWDataView& v = *c.WDataView;
-    {
-        TViewEntry e(b, c.WName);
-        writeViewKeys(e, c, v, -1);
+    const bool written = writeEntry(b, c, -1, [&](TViewEntry& e) {
         const QString nameField = v.WDataFields.value(0), valueField = v.WDataFields.value(1),
                       colorField = v.WDataFields.value(2);
         e.Add("NameDataField", ScriptString(nameField));
         e.Add("NameDataType", ScriptString(FieldTypeName(v.FieldType(nameField))));
         e.Add("ValueDataField", ScriptString(valueField));
-        e.Add("ValueDataType", datascripts::ScriptString(datascripts::ChartValueTypeName(
+        e.Add("ValueDataType", ScriptString(datascripts::ChartValueTypeName(
                                    IsTextFieldType(v.FieldType(valueField)) ? cvtTime : cvtNumber)));
         e.Add("ColorDataField", ScriptString(colorField));
         e.Add("ColorDataType", ScriptString(FieldTypeName(v.FieldType(colorField.isEmpty() ? nameField : colorField))));
@@ -313,7 +312,9 @@ void emitDataBarChart(TWebsiteBuilder& b, TWDataBarChart& c)
             e.Add(key.constData(), literal);
         // The canvas measures its texts in the chart's own font.
         e.Add("Font", ScriptString(c.GetWebFontShortNotation()));
-    }
+    });
+    if (!written)
+        return;
     const TChartLayout layout = c.Layout();
     b.HTMLLines.Add("<canvas id=\"", c.WName, "\" width=\"", layout.Width, "\" height=\"", layout.Height, "\">");
     b.HTMLLines.Add("</canvas>");
@@ -323,23 +324,19 @@ void emitDataBarChart(TWebsiteBuilder& b, TWDataBarChart& c)
     css.Add("top:", c.WTop, "px;");
     css.Add("left:", c.WLeft, "px;");
     css.Add("}");
-    datascripts::AddFunction(b, QStringLiteral("dataViewChange"));
-    addFill(b, "dataBarChartSetData", c.WName);
+    addChooserFill(b, "dataBarChartSetData", c.WName);
 }
 
 void emitDataMenuItem(TWebsiteBuilder& b, TWDataMenuItem& c)
 {
-    if (!viewSource(c))
-        return;
-    declareViews(b);
-    {
-        TViewEntry e(b, c.WName);
-        writeViewKeys(e, c, *c.WDataView, c.WItemIndex);
+    const bool written = writeEntry(b, c, c.WItemIndex, [&](TViewEntry& e) {
         e.Add("MenuText", ScriptString(c.WDataView->WDataFields.value(0)));
         e.Add("ForbiddenChars", ScriptString(c.WForbiddenChars));
         e.Add("AllowedChars", ScriptString(c.WAllowedChars));
         e.Add("MaxLength", QString::number(c.WMaxLength));
-    }
+    });
+    if (!written)
+        return;
     datascripts::AddFunction(b, QStringLiteral("dataViewChange"));
     if (c.WPage && c.WPage->WDataMenuItem && b.FirstOnPage(QStringLiteral("editParameters call")))
         b.LastCallbackLines.Add("  editParameters();");

@@ -31,9 +31,10 @@ inline const char* DefaultReady =
 
 // probe: the body of a function that runs once the page is filled and returns
 // what the test wants to know; it may act like a visitor first. query: what
-// the address gets after "?" (the parameters of a data menu's link).
+// the address gets after "?" (the parameters of a data menu's link). base:
+// where the site is served (over http); empty: the page is opened from disk.
 inline TRun Run(const QString& site, const QString& page, const QString& probe, const QString& query = QString(),
-                const QString& ready = QString::fromLatin1(DefaultReady))
+                const QString& base = QString(), const QString& ready = QString::fromLatin1(DefaultReady))
 {
     TRun run;
     QStringList lines = sitetest::ReadGenerated(site + "/" + page + ".htm");
@@ -63,7 +64,7 @@ inline TRun Run(const QString& site, const QString& page, const QString& probe, 
     }
     f.write(lines.join("\r\n").toUtf8());
     f.close();
-    QString url = QUrl::fromLocalFile(copy).toString();
+    QString url = base.isEmpty() ? QUrl::fromLocalFile(copy).toString() : base + "/" + page + "_probe.htm";
     if (!query.isEmpty())
         url += "?" + query;
     QString out = browserrun::PageOutput(url, &run.Failure);

@@ -223,19 +223,24 @@ private Q_SLOTS:
             ".getImageData(0, 0, cv.width, cv.height).data, drawn = 0;"
             " for (var k = 3; k < px.length; k += 4) if (px[k] > 0) drawn++;"
             " return { rows: rows, bold: t.getElementsByTagName('b').length, drawn: drawn };";
-        const datapage::TRun run = datapage::Run(FProject->Site(), "P", probe);
-        QVERIFY2(run.Failure.isEmpty(), qPrintable(run.Failure));
-        QCOMPARE(run.Errors, QStringList());
-        const QJsonArray rows = run.Report["rows"].toArray();
-        QCOMPARE(rows.size(), table->WRowCount);
-        for (int r = 0; r < table->WRowCount; ++r) {
-            QStringList got;
-            for (const QJsonValue& v : rows[r].toArray())
-                got.append(shown(v.toString()));
-            QCOMPARE(got, table->WContent.value(r));
+        // From disk and over http.
+        const browserrun::THttpSite server(FProject->Site());
+        QVERIFY(!server.Url().isEmpty());
+        for (const QString& base : {QString(), server.Url()}) {
+            const datapage::TRun run = datapage::Run(FProject->Site(), "P", probe, QString(), base);
+            QVERIFY2(run.Failure.isEmpty(), qPrintable(run.Failure));
+            QCOMPARE(run.Errors, QStringList());
+            const QJsonArray rows = run.Report["rows"].toArray();
+            QCOMPARE(rows.size(), table->WRowCount);
+            for (int r = 0; r < table->WRowCount; ++r) {
+                QStringList got;
+                for (const QJsonValue& v : rows[r].toArray())
+                    got.append(shown(v.toString()));
+                QCOMPARE(got, table->WContent.value(r));
+            }
+            QCOMPARE(run.Report["bold"].toInt(), 0);
+            QVERIFY(run.Report["drawn"].toInt() > 100);
         }
-        QCOMPARE(run.Report["bold"].toInt(), 0);
-        QVERIFY(run.Report["drawn"].toInt() > 100);
     }
 
     // A data menu structure's entry for a page with a data menu item gives
@@ -347,8 +352,9 @@ private Q_SLOTS:
         const QJsonArray each = run.Report["each"].toArray();
         QCOMPARE(each.size(), expected.size());
         for (int i = 0; i < each.size(); ++i) {
-            QCOMPARE(each[i]["towns"].toArray(), expected[i]["towns"].toArray());
-            QCOMPARE(shown(each[i]["label"].toString()), expected[i]["label"].toString());
+            const QJsonObject e = each[i].toObject(), x = expected[i].toObject();
+            QCOMPARE(e["towns"].toArray(), x["towns"].toArray());
+            QCOMPARE(shown(e["label"].toString()), x["label"].toString());
         }
         const QJsonArray rows = run.Report["rows"].toArray();
         QCOMPARE(rows.size(), table->WRowCount);
@@ -360,8 +366,11 @@ private Q_SLOTS:
         }
         QVERIFY(run.Report["drawn"].toInt() > 100);
 
-        const QJsonArray links = run.Report["links"].toArray();
-        QCOMPARE(links.size(), item->WMenuTextValues.size());
+        // The entry of the page itself, then one link per town below it.
+        QJsonArray links = run.Report["links"].toArray();
+        QCOMPARE(links.size(), item->WMenuTextValues.size() + 1);
+        QCOMPARE(links[0].toString(), QString("Daten.htm"));
+        links.removeFirst();
         for (const QJsonValue& link : links) {
             const QString href = link.toString();
             QVERIFY2(href.startsWith("Stadt.htm?field0="), qPrintable(href));
