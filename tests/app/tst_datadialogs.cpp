@@ -106,14 +106,14 @@ private Q_SLOTS:
         auto* countries = static_cast<TWDataSource*>(page->GetPageComponent("Laender"));
         QVERIFY(db && countries);
         QVERIFY(db->VisComp && countries->VisComp);  // their icons on the surface
-        QCOMPARE(countries->WDataSet.FieldNames(), QStringList({"Name", "Einwohner"}));
+        QCOMPARE(countries->WDataSet.FieldNames(), QStringList({"Staat", "Einwohner"}));
         QCOMPARE(countries->WDataSet.RecordCount(), 6);
         select("Tabellen");
         QCOMPARE(Inspector().ValueOf(oiiPath), QString("daten/"));
         shot(main, "1-datenbank");
         select("Laender");
         QCOMPARE(Inspector().ValueOf(oiiTable), QString("laender.tqf"));
-        QCOMPARE(Inspector().ValueOf(oiiFields), QString("Name, Einwohner"));
+        QCOMPARE(Inspector().ValueOf(oiiFields), QString("Staat, Einwohner"));
         shot(main, "2-tabellenmodus");
     }
 
@@ -161,10 +161,10 @@ private Q_SLOTS:
             return true;
         };
         Inspector().ItemAt(Inspector().FindRow(oiiFields))->EditorProc();
-        QCOMPARE(countries->WAssignedFields, QStringList({"Name", "Hauptstadt", "Einwohner"}));
+        QCOMPARE(countries->WAssignedFields, QStringList({"Staat", "Hauptstadt", "Einwohner"}));
         QCOMPARE(countries->WDataSet.FieldNames(), countries->WAssignedFields);
         main->actUndo->trigger();
-        QCOMPARE(countries->WAssignedFields, QStringList({"Name", "Einwohner"}));
+        QCOMPARE(countries->WAssignedFields, QStringList({"Staat", "Einwohner"}));
     }
 
     // A second source, put together in the builder: a join, a condition, ORDER BY, ENDE.
@@ -186,7 +186,7 @@ private Q_SLOTS:
                 choose(static_cast<QGroupBox*>(d.Tiles.last()), 1, "Name");
                 plus(static_cast<QGroupBox*>(d.Tiles.last()));
                 choose(static_cast<QGroupBox*>(d.Tiles.last()), 0, "laender.tqf");
-                choose(static_cast<QGroupBox*>(d.Tiles.last()), 1, "Name");
+                choose(static_cast<QGroupBox*>(d.Tiles.last()), 1, "Staat");
                 plus(static_cast<QGroupBox*>(d.Tiles.last()));
                 QLineEdit* alias = tile(d, "AS")->findChild<QLineEdit*>();
                 QTest::keyClicks(alias, "Land");
@@ -208,7 +208,7 @@ private Q_SLOTS:
                 plus(conditionTile(d));
                 plus(tile(d, "ORDER BY"));
                 choose(static_cast<QGroupBox*>(d.Tiles.last()), 0, "laender.tqf");
-                choose(static_cast<QGroupBox*>(d.Tiles.last()), 1, "Name");
+                choose(static_cast<QGroupBox*>(d.Tiles.last()), 1, "Staat");
                 plus(static_cast<QGroupBox*>(d.Tiles.last()));
                 plus(tile(d, "ENDE"));
                 QVERIFY(d.Tiles.isEmpty());
@@ -220,8 +220,8 @@ private Q_SLOTS:
             return d.Run(b);
         };
         Inspector().ItemAt(Inspector().FindRow(oiiSQL))->EditorProc();
-        QCOMPARE(text, QString("SELECT staedte.Name, laender.Name AS Land FROM staedte, laender WHERE staedte.Land = "
-                               "laender.Kuerzel AND staedte.Hauptstadt IS true ORDER BY laender.Name"));
+        QCOMPARE(text, QString("SELECT staedte.Name, laender.Staat AS Land FROM staedte, laender WHERE staedte.Land = "
+                               "laender.Kuerzel AND staedte.Hauptstadt IS true ORDER BY laender.Staat"));
         QCOMPARE(source->WSQL, text);
         QCOMPARE(source->WDataSet.RecordCount(), 6);
         source->WDataSet.First();

@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "app/dataviewwidgets.h"
+#include "base/helpers.h"
 #include "app/doctab.h"
 #include "app/editorwindow.h"
 #include "app/mainwindow.h"
@@ -110,7 +111,7 @@ private Q_SLOTS:
         auto* grid = qobject_cast<QTableWidget*>(TWidgetView::WidgetOf(table->VisComp));
         QVERIFY(grid);
         QCOMPARE(grid->rowCount(), 7);
-        QCOMPARE(grid->item(0, 0)->text(), QString("Name"));
+        QCOMPARE(grid->item(0, 0)->text(), QString("Staat"));
         QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
         QCOMPARE(chart->WValueCount, 6);
     }
@@ -133,7 +134,7 @@ private Q_SLOTS:
         QCOMPARE(label->WText, dvtexts::NoDataSource);
         QVERIFY(label->VisComp);
         qmtest::CommitRow(label, oiiPrevDataObject, "Staedteliste");
-        qmtest::CommitRow(label, oiiDataField, "Land");
+        qmtest::CommitRow(label, oiiDataField, "Staat");
         QCOMPARE(label->WText, QString("Frankreich"));
         QCOMPARE(Inspector().ValueOf(oiiDataSource), QString("→ Staedte"));
         main->actUndo->trigger();

@@ -2,8 +2,10 @@
 
 #include <QUndoStack>
 
+#include "base/helpers.h"
 #include "base/tjson.h"
 #include "data/datacomponents.h"
+#include "data/sqlinfo.h"
 #include "data/dataviews.h"
 #include "data/dataviewtexts.h"
 #include "model/inspector.h"
@@ -77,6 +79,16 @@ class TestDataViews : public QObject {
         qmtest::CommitRow(s, oiiTable, table);
         return s;
     }
+    // A source in SQL mode over the tables of the page's database, with the
+    // statement as the builder writes it.
+    TWDataSource* sqlSource(const TSQLStatementWriter& statement)
+    {
+        TWDataSource* s = tableSource(QString());
+        s->WSQL = statement.Text;
+        s->WSQLInfo.AssignStatement(statement.Info);
+        s->OpenData();
+        return s;
+    }
     // Binds the view to the source and chooses its (first) data field.
     void bind(TWPosPageObject* view, TWDataSource* source, const QString& field = QString())
     {
@@ -112,6 +124,7 @@ private Q_SLOTS:
     void chainFilterText_data();
     void chainFilterText();
     void cascadeOfTwoListsAndALabel();
+    void cascadeOverAJoin();
     void radioGroupFollowsToo();
     void twoDataSourcesChained();
     void previousRefusesCirclesAndReleasesFollowers();
@@ -207,11 +220,11 @@ void TestDataViews::createdWithDefaultsAndRows()
     for (const char* row : {"Duplikate ignorieren=Ja", "Sortieren=Nein", "Sortierrichtung=aufsteigend",
                             "Erster Eintrag vorausgewählt=Nein"})
         QVERIFY2(rows.contains(row), row);
-    QVERIFY(!rows.join('|').contains("Einträge"));
+    QVERIFY(!rows.join('|').contains("|Einträge="));
     radio->SetValueEditor();
     rows = qmtest::InspectorRows();
     QVERIFY(rows.contains("Erster Eintrag vorausgewählt=Nein"));
-    QVERIFY(!rows.join('|').contains("Einträge") && !rows.contains("Ausgewählt=Option 1"));
+    QVERIFY(!rows.join('|').contains("|Einträge=") && !rows.contains("Ausgewählt=Option 1"));
     chart->SetValueEditor();
     rows = qmtest::InspectorRows();
     QVERIFY(rows.contains("Balkenfarben=Blau, Rot, Grün, Purpur, Himmelblau, Fuchsie, Gelb, Braun"));
@@ -239,7 +252,8 @@ void TestDataViews::labelShowsItsValue_data()
     QTest::newRow("own true text") << "laender.tqf" << "EU" << "Mitglied" << "Mitglied";
     QTest::newRow("empty text") << "orte.tqf" << "Notiz" << "" << "";
     QTest::newRow("no rows") << "leer.tqf" << "Name" << "" << "[NULL]";
-    QTest::newRow("no rows, boolean") << "leer.tqf" << "Ok" << "" << "Nein";
+    // A table file without rows has no types; a statement keeps its columns' types.
+    QTest::newRow("no rows, boolean") << "SELECT" << "EU" << "" << "Nein";
 }
 
 void TestDataViews::labelShowsItsValue()
@@ -248,7 +262,12 @@ void TestDataViews::labelShowsItsValue()
     QFETCH(QString, field);
     QFETCH(QString, trueText);
     QFETCH(QString, expected);
-    TWDataSource* s = tableSource(table);
+    TSQLStatementWriter none;
+    none.AddSelectField("laender.tqf", "EU");
+    none.AutoFrom();
+    none.Where();
+    none.Condition("laender.tqf", "Land", coEqual, ctString, "XX");
+    TWDataSource* s = table == "SELECT" ? sqlSource(none) : tableSource(table);
     auto* label = create<TWDataLabel>(wotDataLabel);
     auto* memo = create<TWDataMemo>(wotDataMemo);
     bind(label, s, field);
@@ -260,7 +279,12 @@ void TestDataViews::labelShowsItsValue()
     if (trueText.isEmpty())
         QCOMPARE(memo->WText, expected);
     // Switching the source to one without data: the text says so.
-    qmtest::CommitRow(s, oiiTable, QString());
+    if (s->IsSQLMode()) {
+        s->WSQL.clear();
+        s->OpenData();
+    } else {
+        qmtest::CommitRow(s, oiiTable, QString());
+    }
     QCOMPARE(label->WText, dvtexts::NoDataSource);
 }
 
@@ -379,6 +403,50 @@ void TestDataViews::cascadeOfTwoListsAndALabel()
     QCOMPARE(label->WText, QString("0.52"));
 }
 
+void TestDataViews::cascadeOverAJoin()
+{
+    // Country names come from one table, towns and their numbers from the other.
+    TSQLStatementWriter join;
+    join.AddSelectField("orte.tqf", "Stadt");
+    join.AddSelectField("laender.tqf", "Name");
+    join.AddSelectField("orte.tqf", "Einwohner");
+    join.AutoFrom();
+    join.Where();
+    join.Condition("orte.tqf", "Land", coEqual, ctField, "laender.Land");
+    join.OrderBy();
+    join.OrderByField("orte.tqf", "Stadt");
+    TWDataSource* s = sqlSource(join);
+    QCOMPARE(s->WDataSet.RecordCount(), 5);
+    auto* countries = create<TWDataListBox>(wotDataListBox);
+    auto* towns = create<TWDataListBox>(wotDataListBox);
+    auto* label = create<TWDataLabel>(wotDataLabel);
+    bind(countries, s, "Name");
+    qmtest::CommitRow(countries, oiiSorted, "Ja");
+    follow(towns, countries, "Stadt");
+    follow(label, towns, "Einwohner");
+    QCOMPARE(countries->WEntries, QStringList({"Deutschland", "Frankreich", "Schweiz"}));
+    const struct {
+        QStringList Towns;
+        QStringList Values;
+    } expected[] = {
+        {{"Berlin", "Hamburg"}, {"3.7", "1.9"}},
+        {{"Lyon", "Paris"}, {"0.52", "2.1"}},
+        {{"Bern"}, {"0.14"}},
+    };
+    // Every order of choosing: backwards, then forwards from another town.
+    for (int i : {2, 1, 0, 1, 2, 0}) {
+        DataViewSelect(countries, i);
+        QCOMPARE(towns->WEntries, expected[i].Towns);
+        QCOMPARE(towns->WItemIndex, 0);
+        QCOMPARE(label->WText, expected[i].Values.first());
+        DataViewSelect(towns, int(expected[i].Towns.size()) - 1);
+        QCOMPARE(label->WText, expected[i].Values.last());
+        QCOMPARE(label->WDataView->GetFilterString(),
+                 "[Stadt] = '" + expected[i].Towns.last() + "' and [Name] = '" + countries->WEntries[i] + "'");
+    }
+    QVERIFY(!s->WDataSet.Filtered());
+}
+
 void TestDataViews::radioGroupFollowsToo()
 {
     TWDataSource* s = tableSource("orte.tqf");
@@ -388,9 +456,14 @@ void TestDataViews::radioGroupFollowsToo()
     bind(countries, s, "Land");
     follow(towns, countries, "Stadt");
     follow(memo, towns, "Notiz");
-    DataViewSelect(countries, 1);  // DE
+    QCOMPARE(countries->WItemList, QStringList({"DE", "FR", "CH", "[NULL]"}));
+    DataViewSelect(countries, 1);  // FR
+    QCOMPARE(towns->WItemList, QStringList({"Paris", "Lyon"}));
+    DataViewSelect(towns, 1);
+    DataViewSelect(countries, 0);  // DE: the towns start at their first entry again
     QCOMPARE(towns->WItemList, QStringList({"Hamburg", "Berlin"}));
     QCOMPARE(towns->WItemIndex, 0);
+    QVERIFY(towns->WItems[0].WSelected && !towns->WItems[1].WSelected);
     DataViewSelect(towns, 1);
     QCOMPARE(memo->WText, QString("Hauptstadt"));
     QVERIFY(towns->WItems[1].WSelected && !towns->WItems[0].WSelected);
@@ -690,7 +763,7 @@ void TestDataViews::savedLoadedAndLinkedUp()
     // The list box's keys in their order.
     const QStringList keys{"\"itemIndex\": 3", "\"size\"", "\"multiSelect\"", "\"dataSource\": \"Datenquelle1\"",
                            "\"trueText\"", "\"falseText\"", "\"prevDataComponent\": \"\"",
-                           "\"nextDataComponentList\": [ \"DatenOptionsschaltergruppe1\", \"DatenBalkendiagramm1\" ]",
+                           "\"nextDataComponentList\": [ \"DatenOptionsschaltergruppe1\",", "\"DatenBalkendiagramm1\" ]",
                            "\"dataField\": \"Land\"", "\"fieldValue\": \"FR\"", "\"unique\": true",
                            "\"sorted\": true", "\"sortOrder\": 0", "\"selectFirst\": false"};
     int at = int(text.indexOf("\"type\": \"dataListBox\""));

@@ -2,10 +2,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include "data/datacomponents.h"
 #include "model/formcomponents.h"
 #include "model/textcomponents.h"
+#include "pages/componentfactory.h"
 #include "pages/htmlwindow.h"
 #include "persist/documentfile.h"
 #include "pages/prjinfo.h"
@@ -227,6 +230,14 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QString, message);
+        // Every kind has its class now: one is taken away for the time of the test.
+        const bool unmade = text.contains("\"dataTable\"");
+        if (unmade)
+            RegisterComponentClass(wotDataTableView, nullptr);
+        const auto restore = qScopeGuard([unmade] {
+            if (unmade)
+                InstallDataComponents();
+        });
         addDocument(false, "P", "", text);
         const QByteArray before = qmtest::ReadBytes(path("P.tpg"));
         TWHTMLWindow* page = OpenProjectDocument(false, "P");
