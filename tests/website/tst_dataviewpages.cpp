@@ -125,6 +125,12 @@ private Q_SLOTS:
         auto* towns = create<TWDataListBox>(wotDataListBox);
         auto* label = create<TWDataLabel>(wotDataLabel);
         auto* memo = create<TWDataMemo>(wotDataMemo);
+        // Every town once, in descending order.
+        auto* sorted = create<TWDataRadioGroup>(wotDataRadioGroup);
+        qmtest::CommitRow(sorted, oiiDataSource, s->WName);
+        qmtest::CommitRow(sorted, oiiDataField, "Stadt");
+        qmtest::CommitRow(sorted, oiiSorted, "Ja");
+        qmtest::CommitRow(sorted, oiiSortOrder, "absteigend");
         qmtest::CommitRow(countries, oiiDataSource, s->WName);
         qmtest::CommitRow(countries, oiiDataField, "Name");
         qmtest::CommitRow(towns, oiiPrevDataObject, countries->WName);
@@ -181,7 +187,9 @@ private Q_SLOTS:
             " labelText: document.getElementById('" + label->WName + "').textContent,"
             " memo: document.getElementById('" + memo->WName + "').value,"
             " memoValue: dataViewList['" + memo->WName + "'].FieldValue }; }"
-            " var r = { start: state(), each: [] }; var c = document.getElementById('" + countries->WName + "');"
+            " var r = { start: state(), each: [], sorted: [] }; var c = document.getElementById('" + countries->WName + "');"
+            " var g = document.getElementById('" + sorted->WName + "').getElementsByTagName('label');"
+            " for (var k = 0; k < g.length; k++) r.sorted.push(g[k].textContent);"
             " for (var i = 0; i < c.options.length; i++) { c.selectedIndex = i; dataViewChange('" + countries->WName + "');"
             " r.each.push(state()); } return r;";
         const datapage::TRun run = datapage::Run(FProject->Site(), "P", probe);
@@ -190,6 +198,7 @@ private Q_SLOTS:
         const QJsonObject got = run.Report.toObject();
         QCOMPARE(got["start"]["towns"].toArray(), start["towns"].toArray());
         QCOMPARE(got["start"]["label"].toString(), start["label"].toString());
+        QCOMPARE(got["sorted"].toArray(), QJsonArray::fromStringList(sorted->WItemList));
         const QJsonArray each = got["each"].toArray();
         QCOMPARE(each.size(), n);
         for (int i = 0; i < n; ++i) {
@@ -287,6 +296,24 @@ private Q_SLOTS:
             QCOMPARE(run.Errors, QStringList());
             QCOMPARE(run.Report.toString(), expected.value(town));
         }
+    }
+
+    // A data menu item that follows a list cannot make menu entries: the
+    // build says so and goes on.
+    void dataMenuItemAfterAList()
+    {
+        TWDataSource* s = tableSource(FPage, "orte.tqf");
+        auto* list = create<TWDataListBox>(wotDataListBox);
+        qmtest::CommitRow(list, oiiDataSource, s->WName);
+        auto* item = create<TWDataMenuItem>(wotDataMenuItem, FPage, 200, 10);
+        qmtest::CommitRow(item, oiiPrevDataObject, list->WName);
+        QCOMPARE(item->WDataView->WPrevDataObject, list);
+        qmtest::CommitRow(FPage, oiiDataMenuItem, item->WName);
+        QCOMPARE(FPage->WDataMenuItem, item);
+        TFakeHost& host = qmtest::InstallFakeHost();
+        QVERIFY(BuildWebsite(false));
+        QCOMPARE(host.Messages,
+                 QStringList("Fehler: Für Datenmenüeinträge dürfen nur andere Datenmenüeinträge zugewiesen werden!"));
     }
 
     // The example's data page, built and opened from disk, shows what the
