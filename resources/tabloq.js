@@ -9,7 +9,8 @@
  * tabloq.registerRows, already taken apart by the editor and written as JSON
  * (JSON.parse reads it much faster than a script could read the table's own
  * text); where that script is missing the table file itself is read (which
- * works over http).
+ * works over http). A page may load the companion scripts itself, with the
+ * page, so that the tables are there when its queries run.
  */
 var tabloq = (function () {
   "use strict";
@@ -794,12 +795,14 @@ var tabloq = (function () {
     }));
   }
 
-  // The names of a table-mode statement (one table, no clauses, every entry a
-  // field of the table or a plain name); null for anything else, which is read
+  // The names of a table-mode statement (one table, no clauses, "*" or every
+  // entry a field of the table or a plain name); null for anything else, which is read
   // as a statement with columns and refused when it is none.
   function tableModeNames(head, tablesByName) {
-    if (head.star || head.tables.length !== 1 || head.clauses.trim() !== "") return null;
+    if (head.tables.length !== 1 || head.clauses.trim() !== "") return null;
     var table = tablesByName[head.tables[0]] || { fields: [], rows: [] };
+    // Every field of one table: the table as it is.
+    if (head.star) return table.fields.length > 0 ? table.fields.map(function (f) { return f.name; }) : null;
     var names = head.select.split(",").map(function (s) { return s.trim(); });
     if (names.length > MAX_SELECT_FIELDS) return null;
     var prefix = head.tables[0] + ".";

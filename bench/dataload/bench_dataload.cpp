@@ -5,9 +5,10 @@
 //
 //   bench_dataload [rows] [runs]
 //
-// Both are read from the page's own clock (performance.now()); the browser
-// runs with a virtual time budget, which lets the clock run while scripts
-// work but not while the browser waits for nothing.
+// Both are read from the page's own clock (performance.now(), which starts at
+// navigation). The browser runs in real time, driven by measure.js (node)
+// beside this file; each run is a fresh browser, warmed up by an empty page
+// before the measured one.
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -30,29 +31,29 @@
 
 namespace {
 
-QString chromium()
+// What each page left in <pre id="out">, run after run: [run][page].
+QList<QStringList> pageOutputs(int runs, const QString& warmUp, const QStringList& files)
 {
-    return QFile::exists("/usr/bin/chromium") ? QStringLiteral("/usr/bin/chromium") : QStringLiteral("chromium");
-}
-
-// What the page left in <pre id="out">; empty on failure.
-QString pageOutput(const QString& file)
-{
-    QTemporaryDir profile;
+    QStringList args{QStringLiteral(BENCH_DIR "/measure.js"), QString::number(runs),
+                     QUrl::fromLocalFile(warmUp).toString()};
+    for (const QString& f : files)
+        args.append(QUrl::fromLocalFile(f).toString());
     QProcess p;
-    p.start(chromium(), {"--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-                         "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                         "--user-data-dir=" + profile.path(), "--virtual-time-budget=60000", "--dump-dom",
-                         QUrl::fromLocalFile(file).toString()});
-    if (!p.waitForFinished(300000)) {
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QStringLiteral("node"), args);
+    QList<QStringList> result;
+    if (!p.waitForFinished(600000)) {
         p.kill();
         p.waitForFinished();
-        return {};
+        return result;
     }
-    const QString dom = QString::fromUtf8(p.readAllStandardOutput());
-    const int start = dom.indexOf("<pre id=\"out\">");
-    const int end = dom.indexOf("</pre>", start);
-    return start < 0 || end < 0 ? QString() : dom.mid(start + 14, end - start - 14);
+    for (const QJsonValue& run : QJsonDocument::fromJson(p.readAllStandardOutput()).array()) {
+        QStringList outputs;
+        for (const QJsonValue& out : run.toArray())
+            outputs.append(out.toString());
+        result.append(outputs);
+    }
+    return result;
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes)
@@ -100,7 +101,9 @@ int main(int argc, char** argv)
     auto* db = static_cast<TWDatabase*>(page->CreateComponent(wotDatabase, page, 10, 10, 0, 0, false));
     db->WPath = QStringLiteral("daten/");
     auto* source = static_cast<TWDataSource*>(page->CreateComponent(wotDataSource, page, 50, 10, 0, 0, false));
+    // Table mode with every field, as choosing the table in the editor makes it.
     source->WTable = QStringLiteral("gross.tqf");
+    source->WAssignedFields = QStringList{"Nr", "Name", "Wert"};
     source->LinkTo(db);
     auto* label = static_cast<TWDataLabel*>(page->CreateComponent(wotDataLabel, page, 10, 100, 300, 30, false));
     DataViewOf(label)->BindSource(source);
@@ -121,11 +124,19 @@ int main(int argc, char** argv)
     if (!built.open(QIODevice::ReadOnly))
         return 1;
     QByteArray html = built.readAll();
+    const QByteArray sourceName = source->WName.toUtf8();
     const QByteArray probe =
-        "<pre id=\"out\"></pre><script>(function () { var fill = window.lastCallback;"
-        " window.lastCallback = function () { fill(); var t = performance.now();"
-        " document.getElementById('out').textContent = t + ' ' + dataSourceList['" + source->WName.toUtf8()
-        + "'].Data.length + ' ' + document.getElementById('" + label->WName.toUtf8() + "').textContent; }; })();</script>\r\n";
+        "<pre id=\"out\"></pre><script>(function () { var marks = {};"
+        " function wrap(owner, name, mark) { var f = owner[name]; owner[name] = function () {"
+        " marks[mark + '0'] = performance.now(); var r = f.apply(this, arguments);"
+        " marks[mark + '1'] = performance.now(); return r; }; }"
+        " wrap(tabloq, 'registerRows', 'register'); wrap(tabloq, 'query', 'query');"
+        " wrap(window, '" + sourceName + "Init', 'callback');"
+        " var fill = window.lastCallback;"
+        " window.lastCallback = function () { var f0 = performance.now(); fill(); var t = performance.now();"
+        " document.getElementById('out').textContent = [t, marks.query0, marks.register0, marks.register1,"
+        " marks.callback0, f0, dataSourceList['" + sourceName + "'].Data.length].join(' ') + ' '"
+        " + document.getElementById('" + label->WName.toUtf8() + "').textContent; }; })();</script>\r\n";
     html.insert(html.lastIndexOf("</body>"), probe);
     if (!writeFile(site + "/Daten_bench.htm", html))
         return 1;
@@ -139,32 +150,54 @@ int main(int argc, char** argv)
                                           + ";\n")
         || !writeFile(site + "/anchor.htm",
                       "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><script src=\"rows.js\"></script></head>"
-                      "<body onload=\"var best = Infinity, n = 0; for (var i = 0; i < 5; i++) {"
-                      " var t0 = performance.now(); n = JSON.parse(ROWS_TEXT).length;"
-                      " best = Math.min(best, performance.now() - t0); }"
-                      " document.getElementById('out').textContent = best + ' ' + n;\"><pre id=\"out\"></pre></body></html>\n"))
+                      "<body onload=\"var t0 = performance.now(), n = JSON.parse(ROWS_TEXT).length;"
+                      " document.getElementById('out').textContent = (performance.now() - t0) + ' ' + n;\">"
+                      "<pre id=\"out\"></pre></body></html>\n"))
         return 1;
 
+    // Each figure is the best of the runs, every run a fresh browser: the
+    // page parses its rows once, and so does the anchor.
     double fill = 1e300, parse = 1e300;
+    QList<double> phases;  // of the best run: until the query, the rows handed over, the callback, the fill
     QString shown;
     int loaded = 0;
-    for (int r = 0; r < runs; ++r) {
-        const QStringList page = pageOutput(site + "/Daten_bench.htm").split(' ');
-        const QStringList anchor = pageOutput(site + "/anchor.htm").split(' ');
-        if (page.size() < 3 || anchor.size() < 2) {
+    // An empty page warms each browser up and shows what any page costs.
+    if (!writeFile(site + "/empty.htm", "<!DOCTYPE html><html><body onload=\"document.getElementById('out')"
+                                        ".textContent = performance.now();\"><pre id=\"out\"></pre></body></html>\n"))
+        return 1;
+    const QList<QStringList> outputs =
+        pageOutputs(runs, site + "/empty.htm", {site + "/Daten_bench.htm", site + "/anchor.htm", site + "/empty.htm"});
+    double empty = 1e300;
+    if (outputs.size() != runs) {
+        std::fprintf(stderr, "no result from the browser (node and chromium needed)\n");
+        return 1;
+    }
+    for (const QStringList& run : outputs) {
+        const QStringList page = run.value(0).split(' ');
+        const QStringList anchor = run.value(1).split(' ');
+        if (page.size() < 8 || anchor.size() < 2) {
             std::fprintf(stderr, "no result from the browser\n");
             return 1;
         }
-        fill = std::min(fill, page[0].toDouble());
-        loaded = page[1].toInt();
-        shown = page.mid(2).join(' ');
+        if (page[0].toDouble() < fill) {
+            fill = page[0].toDouble();
+            phases.clear();
+            for (int k = 1; k <= 5; ++k)
+                phases.append(page[k].toDouble());
+        }
+        loaded = page[6].toInt();
+        shown = page.mid(7).join(' ');
         parse = std::min(parse, anchor[0].toDouble());
+        empty = std::min(empty, run.value(2).toDouble());
     }
     std::printf("data page over a table of %d rows x 3 columns (build %.0f ms, table file %.1f MB)\n", rowCount,
                 buildMs, table.size() / 1e6);
     std::printf("rows in the page: %d (column names included), label shows \"%s\"\n", loaded, qPrintable(shown));
     std::printf("navigation until the views are filled: %9.1f ms (best of %d)\n", fill, runs);
-    std::printf("JSON.parse of the same rows:            %9.1f ms (best of %d x 5)\n", parse, runs);
+    std::printf("  query started %.1f, rows handed over %.1f-%.1f, callback %.1f, views filled from %.1f\n",
+                phases[0], phases[1], phases[2], phases[3], phases[4]);
+    std::printf("an empty page, navigation until onload: %9.1f ms (best of %d)\n", empty, runs);
+    std::printf("JSON.parse of the same rows:            %9.1f ms (best of %d)\n", parse, runs);
     std::printf("ratio fill / JSON.parse: %.2f  (target <= 3)\n", fill / parse);
     Project().Clear2();
     return loaded == rowCount + 1 ? 0 : 1;

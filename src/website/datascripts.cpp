@@ -83,11 +83,18 @@ void UseLibrary(TWebsiteBuilder& b)
 
 void CopyTable(TWebsiteBuilder& b, const QString& tableFile)
 {
-    const QString destination = b.SiteDir() + QLatin1String("/tqf/") + QFileInfo(tableFile).fileName();
+    const QString name = QFileInfo(tableFile).fileName();
+    const QString destination = b.SiteDir() + QLatin1String("/tqf/") + name;
     for (const TCopyEntry& e : qAsConst(b.CopyList))
         if (e.Destination == destination && e.Source == tableFile)
             return;
     b.CopyList.append({tableFile, destination, true});
+    // The page reads the table's companion script while it loads, after the
+    // library, instead of asking for it when the query runs.
+    const QString line = QLatin1String("<script src=\"tqf/") + FileURL(name)
+                         + QLatin1String(".js\" type=\"text/javascript\" defer></script>");
+    if (!b.HeadScriptLines.Contains(line))
+        b.HeadScriptLines.Add(line);
 }
 
 void AddFunction(TWebsiteBuilder& b, const QString& name)
