@@ -10,6 +10,7 @@
 #include "data/dataviews.h"
 #include "pages/htmlwindow.h"
 #include "website/builder.h"
+#include "website/chartscript.h"
 #include "website/datascripts.h"
 #include "website/emitrules.h"
 #include "website/emitters.h"
@@ -315,15 +316,7 @@ void emitDataBarChart(TWebsiteBuilder& b, TWDataBarChart& c)
     });
     if (!written)
         return;
-    const TChartLayout layout = c.Layout();
-    b.HTMLLines.Add("<canvas id=\"", c.WName, "\" width=\"", layout.Width, "\" height=\"", layout.Height, "\">");
-    b.HTMLLines.Add("</canvas>");
-    TLineList& css = b.ComponentStyleLines;
-    OpenBlock(css, c.WName);
-    css.Add("position:absolute;");
-    css.Add("top:", c.WTop, "px;");
-    css.Add("left:", c.WLeft, "px;");
-    css.Add("}");
+    AddChartCanvas(b, c, c.Layout());
     addChooserFill(b, "dataBarChartSetData", c.WName);
 }
 
