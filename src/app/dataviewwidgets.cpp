@@ -24,18 +24,6 @@
 
 namespace {
 
-void applyColors(QWidget* w, const TWPlaceableRectTextObject* c)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, ToQColor(c->WBackgroundColor));
-    pal.setColor(QPalette::Base, ToQColor(c->WBackgroundColor));
-    pal.setColor(QPalette::WindowText, ToQColor(c->WTextColor));
-    pal.setColor(QPalette::Text, ToQColor(c->WTextColor));
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-    w->setFont(c->DesignFont());
-}
-
 // A click chooses an entry after the control has finished with the mouse: the
 // choice refills this control and those of the followers.
 void chooseLater(QWidget* control, TDataListView* view, int index)
@@ -47,34 +35,9 @@ void chooseLater(QWidget* control, TDataListView* view, int index)
     });
 }
 
-template <typename W, typename C>
-class TDataViewWidget : public W, public TWidgetView {
+class TDataListBoxView : public TView<QListWidget, TWDataListBox> {
 public:
-    TDataViewWidget(C* comp, QWidget* parent) : W(parent), Comp(comp) {}
-    ~TDataViewWidget() override
-    {
-        if (Comp->VisComp == static_cast<TVisComp*>(this))
-            Comp->VisComp = nullptr;
-    }
-    QWidget* Widget() override { return this; }
-    void BringToFront() override { this->raise(); }
-    void StackUnder(TVisComp* other) override
-    {
-        if (QWidget* w = TWidgetView::WidgetOf(other); w && w->parentWidget() == this->parentWidget())
-            this->stackUnder(w);
-    }
-    void SyncGeometry() override
-    {
-        this->setGeometry(Comp->WLeft, Comp->WTop, qMax(0, Comp->WWidth), qMax(0, Comp->WHeight));
-    }
-
-protected:
-    C* Comp;
-};
-
-class TDataListBoxView : public TDataViewWidget<QListWidget, TWDataListBox> {
-public:
-    TDataListBoxView(TWDataListBox* comp, QWidget* parent) : TDataViewWidget(comp, parent)
+    TDataListBoxView(TWDataListBox* comp, QWidget* parent) : TView(comp, parent)
     {
         setFocusPolicy(Qt::NoFocus);
         setSelectionMode(QAbstractItemView::SingleSelection);
@@ -85,28 +48,24 @@ public:
     }
     void Sync() override
     {
-        SyncGeometry();
-        applyColors(this, Comp);
+        SyncCommon();
         clear();
         addItems(Comp->WEntries);
         const int index = Comp->WItemIndex;
         if (index >= 0 && index < count())
             setCurrentRow(index);
-        setVisible(true);
     }
 };
 
-class TDataRadioGroupView : public TDataViewWidget<QWidget, TWDataRadioGroup> {
+class TDataRadioGroupView : public TView<QWidget, TWDataRadioGroup> {
 public:
-    TDataRadioGroupView(TWDataRadioGroup* comp, QWidget* parent) : TDataViewWidget(comp, parent)
+    TDataRadioGroupView(TWDataRadioGroup* comp, QWidget* parent) : TView(comp, parent)
     {
         setObjectName(comp->WName);
     }
     void Sync() override
     {
-        SyncGeometry();
-        applyColors(this, Comp);
-        setVisible(true);
+        SyncCommon();
         update();
     }
     int RowHeight() const { return height() / qMax(1, int(Comp->WItems.size())) - 1; }

@@ -24,10 +24,7 @@
 #include "pages/designsurface.h"
 #include "pages/htmlwindow.h"
 
-namespace {
-
-
-void setBackground(QWidget* w, TColor color)
+void SetViewBackground(QWidget* w, TColor color)
 {
     QPalette pal = w->palette();
     pal.setColor(QPalette::Window, ToQColor(color));
@@ -36,7 +33,7 @@ void setBackground(QWidget* w, TColor color)
     w->setAutoFillBackground(true);
 }
 
-void setTextColor(QWidget* w, TColor color)
+void SetViewTextColor(QWidget* w, TColor color)
 {
     QPalette pal = w->palette();
     pal.setColor(QPalette::WindowText, ToQColor(color));
@@ -44,6 +41,8 @@ void setTextColor(QWidget* w, TColor color)
     pal.setColor(QPalette::ButtonText, ToQColor(color));
     w->setPalette(pal);
 }
+
+namespace {
 
 Qt::Alignment hAlign(TAlignment a)
 {
@@ -62,45 +61,6 @@ Qt::Alignment vAlign(TTextLayout l)
     default: return Qt::AlignTop;
     }
 }
-
-// A view whose widget is W and whose component is C.
-template <typename W, typename C>
-class TView : public W, public TWidgetView {
-public:
-    TView(C* comp, QWidget* parent) : W(parent), Comp(comp) {}
-    // A control freed with its parent (a form's panel, the surface) must not
-    // stay behind as the component's control.
-    ~TView() override
-    {
-        if (Comp->VisComp == static_cast<TVisComp*>(this))
-            Comp->VisComp = nullptr;
-    }
-    QWidget* Widget() override { return this; }
-    void BringToFront() override { this->raise(); }
-    void StackUnder(TVisComp* other) override
-    {
-        if (QWidget* w = TWidgetView::WidgetOf(other); w && w->parentWidget() == this->parentWidget())
-            this->stackUnder(w);
-    }
-    void SyncGeometry() override
-    {
-        this->setGeometry(Comp->WLeft, Comp->WTop, qMax(0, Comp->WWidth), qMax(0, Comp->WHeight));
-    }
-    // Geometry, background, font and the read-only state of copies.
-    void SyncCommon(bool withFont = true)
-    {
-        SyncGeometry();
-        setBackground(this, Comp->WBackgroundColor);
-        if constexpr (std::is_base_of_v<TWPlaceableRectTextObject, C>) {
-            if (withFont) {
-                this->setFont(Comp->DesignFont());
-                setTextColor(this, Comp->WTextColor);
-            }
-        }
-        this->setVisible(true);
-    }
-    C* Comp;
-};
 
 // ------------------------------------------------------------------ painted views
 
@@ -264,7 +224,7 @@ public:
     {
         SyncCommon();
         FButton->setFont(font());
-        setTextColor(FButton, Comp->WTextColor);
+        SetViewTextColor(FButton, Comp->WTextColor);
         FButton->setText(Comp->WText);  // Qt shows "&" literally unless followed by a letter; keep it plain
         FButton->setText(EscapeAmpersands(Comp->WText));
         FButton->setChecked(Comp->WChecked);

@@ -3,7 +3,9 @@
 // its component that copies the model's fields in Sync().
 
 #include <QWidget>
+#include <type_traits>
 
+#include "base/types.h"
 #include "model/viscomp.h"
 
 class TDesignSurface;
@@ -20,6 +22,50 @@ public:
         TWidgetView* v = Of(vis);
         return v ? v->Widget() : nullptr;
     }
+};
+
+void SetViewBackground(QWidget* w, TColor color);
+void SetViewTextColor(QWidget* w, TColor color);
+
+class TWPlaceableRectTextObject;
+
+// A view whose widget is W and whose component is C.
+template <typename W, typename C>
+class TView : public W, public TWidgetView {
+public:
+    TView(C* comp, QWidget* parent) : W(parent), Comp(comp) {}
+    // A control freed with its parent (a form's panel, the surface) must not
+    // stay behind as the component's control.
+    ~TView() override
+    {
+        if (Comp->VisComp == static_cast<TVisComp*>(this))
+            Comp->VisComp = nullptr;
+    }
+    QWidget* Widget() override { return this; }
+    void BringToFront() override { this->raise(); }
+    void StackUnder(TVisComp* other) override
+    {
+        if (QWidget* w = TWidgetView::WidgetOf(other); w && w->parentWidget() == this->parentWidget())
+            this->stackUnder(w);
+    }
+    void SyncGeometry() override
+    {
+        this->setGeometry(Comp->WLeft, Comp->WTop, qMax(0, Comp->WWidth), qMax(0, Comp->WHeight));
+    }
+    // Geometry, background, font and the read-only state of copies.
+    void SyncCommon(bool withFont = true)
+    {
+        SyncGeometry();
+        SetViewBackground(this, Comp->WBackgroundColor);
+        if constexpr (std::is_base_of_v<TWPlaceableRectTextObject, C>) {
+            if (withFont) {
+                this->setFont(Comp->DesignFont());
+                SetViewTextColor(this, Comp->WTextColor);
+            }
+        }
+        this->setVisible(true);
+    }
+    C* Comp;
 };
 
 // Creates the widget for each component kind.

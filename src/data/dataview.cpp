@@ -191,6 +191,18 @@ QString DataDisplayText(const TDataSet& ds, int field, const QString& trueText, 
     return DataDisplayText(ds.Value(field), ds.Field(field).DataType, trueText, falseText);
 }
 
+QString SingleValueText(TWDataView& view)
+{
+    TDataSet* ds = view.SourceData();
+    if (!ds)
+        return dvtexts::NoDataSource;
+    TChainFilter filter(view, *ds);
+    ds->First();
+    view.WFieldValue =
+        DataDisplayText(*ds, view.FieldIndex(view.WDataFields.value(0)), view.WTrueText, view.WFalseText);
+    return view.WFieldValue;
+}
+
 QStringList CollectListEntries(TDataSet& ds, int field, const TWDataView& view)
 {
     struct TEntry {
@@ -569,6 +581,28 @@ void TDataViewComponent::PutNextKeys(TJSON& js) const
 {
     jsonio::PutStringArray(js, QStringLiteral("nextDataComponentList"),
                            namesInPageOrder(Self()->WPage, View().WNextDataObjectList));
+}
+
+void TDataViewComponent::PutFieldKeys(TJSON& js) const
+{
+    js.AddString(QStringLiteral("dataField"), View().WDataFields.value(0));
+    js.AddString(QStringLiteral("fieldValue"), View().WFieldValue);
+}
+
+void TDataViewComponent::PutListKeys(TJSON& js, bool withSelectFirst) const
+{
+    const TWDataView& v = View();
+    js.AddBoolean(QStringLiteral("unique"), v.WUnique);
+    js.AddBoolean(QStringLiteral("sorted"), v.WSorted);
+    jsonio::PutEnum(js, QStringLiteral("sortOrder"), v.WSortOrder);
+    if (withSelectFirst)
+        js.AddBoolean(QStringLiteral("selectFirst"), v.WSelectFirst);
+}
+
+void TDataViewComponent::GetFieldKeys(TJSON& js)
+{
+    js.GetString(QStringLiteral("dataField"), View().WDataFields[0]);
+    js.GetString(QStringLiteral("fieldValue"), View().WFieldValue);
 }
 
 void TDataViewComponent::GetDataKeys(TJSON& js)

@@ -92,6 +92,11 @@ private:
 QString DataDisplayText(const TDataSet& ds, int field, const QString& trueText, const QString& falseText);
 QString DataDisplayText(const TValue& value, TFieldType type, const QString& trueText, const QString& falseText);
 
+// What a data label or text area shows: the display text of the first data
+// field in the first row that passes the chain filter (also the view's
+// WFieldValue), "[keine Datenquelle!]" without a usable source.
+QString SingleValueText(TWDataView& view);
+
 // The entries of a data list box or radio group from the rows the dataset's
 // cursor passes (filter as set): every row's display text of field; without
 // sorting in row order (repeats dropped when unique), with sorting in the
@@ -165,6 +170,10 @@ public:
     void PutDataKeys(TJSON& js) const;
     void PutChainKeys(TJSON& js) const;
     void PutNextKeys(TJSON& js) const;
+    // "dataField" and "fieldValue"; "unique", "sorted", "sortOrder" (and "selectFirst").
+    void PutFieldKeys(TJSON& js) const;
+    void PutListKeys(TJSON& js, bool withSelectFirst) const;
+    void GetFieldKeys(TJSON& js);
     // Reads "dataSource", "prevDataComponent", "trueText" and "falseText"; a
     // record applied by undo links the view again at once.
     void GetDataKeys(TJSON& js);

@@ -215,15 +215,7 @@ void TWDataLabel::SetValue(const QString& sv, TObjectInspectorItem oi)
 
 void TWDataLabel::RefreshView()
 {
-    TWDataView& v = View();
-    if (TDataSet* ds = v.SourceData()) {
-        TChainFilter filter(v, *ds);
-        ds->First();
-        WText = DataDisplayText(*ds, v.FieldIndex(v.WDataFields.value(0)), v.WTrueText, v.WFalseText);
-        v.WFieldValue = WText;
-    } else {
-        WText = dvtexts::NoDataSource;
-    }
+    WText = SingleValueText(View());
     if (WAutoSize)
         ApplyAutoSize();
 }
@@ -232,8 +224,7 @@ bool TWDataLabel::GetJSON(TJSON& js)
 {
     TWLabel::GetJSON(js);
     GetDataKeys(js);
-    js.GetString(QStringLiteral("dataField"), View().WDataFields[0]);
-    js.GetString(QStringLiteral("fieldValue"), View().WFieldValue);
+    GetFieldKeys(js);
     RecordRead();
     return true;
 }
@@ -251,8 +242,7 @@ void TWDataLabel::PutJSON(TJSON& js, bool) const
     PutEnum(js, QStringLiteral("borderUnit"), WBorderUnit);
     PutDataKeys(js);
     PutChainKeys(js);
-    js.AddString(QStringLiteral("dataField"), View().WDataFields.value(0));
-    js.AddString(QStringLiteral("fieldValue"), View().WFieldValue);
+    PutFieldKeys(js);
 }
 
 // ---------------------------------------------------------------- TWDataMemo
@@ -278,23 +268,14 @@ void TWDataMemo::SetValue(const QString& sv, TObjectInspectorItem oi)
 
 void TWDataMemo::RefreshView()
 {
-    TWDataView& v = View();
-    if (TDataSet* ds = v.SourceData()) {
-        TChainFilter filter(v, *ds);
-        ds->First();
-        WText = DataDisplayText(*ds, v.FieldIndex(v.WDataFields.value(0)), v.WTrueText, v.WFalseText);
-        v.WFieldValue = WText;
-    } else {
-        WText = dvtexts::NoDataSource;
-    }
+    WText = SingleValueText(View());
 }
 
 bool TWDataMemo::GetJSON(TJSON& js)
 {
     TWMemo::GetJSON(js);
     GetDataKeys(js);
-    js.GetString(QStringLiteral("dataField"), View().WDataFields[0]);
-    js.GetString(QStringLiteral("fieldValue"), View().WFieldValue);
+    GetFieldKeys(js);
     RecordRead();
     return true;
 }
@@ -310,8 +291,7 @@ void TWDataMemo::PutJSON(TJSON& js, bool) const
     PutEnum(js, QStringLiteral("wrapMode"), WWrapMode);
     PutDataKeys(js);
     PutChainKeys(js);
-    js.AddString(QStringLiteral("dataField"), View().WDataFields.value(0));
-    js.AddString(QStringLiteral("fieldValue"), View().WFieldValue);
+    PutFieldKeys(js);
 }
 
 // ---------------------------------------------------------------- TWDataListBox
@@ -357,8 +337,7 @@ bool TWDataListBox::GetJSON(TJSON& js)
     TWListBox::GetJSON(js);
     js.GetInteger(QStringLiteral("itemIndex"), WItemIndex);
     GetDataKeys(js);
-    js.GetString(QStringLiteral("dataField"), View().WDataFields[0]);
-    js.GetString(QStringLiteral("fieldValue"), View().WFieldValue);
+    GetFieldKeys(js);
     GetListKeys(js, true);
     RecordRead();
     return true;
@@ -374,13 +353,8 @@ void TWDataListBox::PutJSON(TJSON& js, bool) const
     PutDataKeys(js);
     PutChainKeys(js);
     PutNextKeys(js);
-    const TWDataView& v = View();
-    js.AddString(QStringLiteral("dataField"), v.WDataFields.value(0));
-    js.AddString(QStringLiteral("fieldValue"), v.WFieldValue);
-    js.AddBoolean(QStringLiteral("unique"), v.WUnique);
-    js.AddBoolean(QStringLiteral("sorted"), v.WSorted);
-    PutEnum(js, QStringLiteral("sortOrder"), v.WSortOrder);
-    js.AddBoolean(QStringLiteral("selectFirst"), v.WSelectFirst);
+    PutFieldKeys(js);
+    PutListKeys(js, true);
 }
 
 // ---------------------------------------------------------------- TWDataRadioGroup
@@ -431,8 +405,7 @@ bool TWDataRadioGroup::GetJSON(TJSON& js)
 {
     TWRadioGroup::GetJSON(js);
     GetDataKeys(js);
-    js.GetString(QStringLiteral("dataField"), View().WDataFields[0]);
-    js.GetString(QStringLiteral("fieldValue"), View().WFieldValue);
+    GetFieldKeys(js);
     GetListKeys(js, true);
     RecordRead();
     return true;
@@ -448,13 +421,8 @@ void TWDataRadioGroup::PutJSON(TJSON& js, bool) const
     PutDataKeys(js);
     PutChainKeys(js);
     PutNextKeys(js);
-    const TWDataView& v = View();
-    js.AddString(QStringLiteral("dataField"), v.WDataFields.value(0));
-    js.AddString(QStringLiteral("fieldValue"), v.WFieldValue);
-    js.AddBoolean(QStringLiteral("unique"), v.WUnique);
-    js.AddBoolean(QStringLiteral("sorted"), v.WSorted);
-    PutEnum(js, QStringLiteral("sortOrder"), v.WSortOrder);
-    js.AddBoolean(QStringLiteral("selectFirst"), v.WSelectFirst);
+    PutFieldKeys(js);
+    PutListKeys(js, true);
 }
 
 // ---------------------------------------------------------------- TWDataBarChart
@@ -806,9 +774,7 @@ void TWDataMenuItem::PutJSON(TJSON& js, bool) const
     js.AddString(QStringLiteral("menutextDataField"), v.WDataFields.value(0));
     js.AddString(QStringLiteral("parameterDataField"), v.WDataFields.value(1));
     js.AddString(QStringLiteral("parameterValue"), v.WFieldValue);
-    js.AddBoolean(QStringLiteral("unique"), v.WUnique);
-    js.AddBoolean(QStringLiteral("sorted"), v.WSorted);
-    PutEnum(js, QStringLiteral("sortOrder"), v.WSortOrder);
+    PutListKeys(js, false);
     js.AddInteger(QStringLiteral("itemIndex"), WItemIndex);
     js.AddString(QStringLiteral("menutextValue"), WMenuTextValue);
     js.AddString(QStringLiteral("forbiddenChars"), WForbiddenChars);
