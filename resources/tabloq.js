@@ -5,9 +5,12 @@
  * of comparison, ordering and DISTINCT.
  *
  * A page opened from "file:" may not read other files, so every table file
- * "name.tqf" has a companion script "name.tqf.js" that hands its text to
- * tabloq.registerTable; where that script is missing the table file itself is
- * read (which works over http).
+ * "name.tqf" has a companion script "name.tqf.js" that hands the table to
+ * tabloq.registerRows, already taken apart by the editor and written as JSON
+ * (JSON.parse reads it much faster than a script could read the table's own
+ * text); where that script is missing the table file itself is read (which
+ * works over http). A page may load the companion scripts itself, with the
+ * page, so that the tables are there when its queries run.
  */
 var tabloq = (function () {
   "use strict";
@@ -19,8 +22,9 @@ var tabloq = (function () {
 
   var cacheTables = true;
   var cache = {};       // table file name -> parsed table
-  var registered = {};  // table file name -> text handed over by a companion script
-  var waiting = {};     // table file name -> callbacks waiting for that text
+  var registered = {};  // table file name -> what a companion script handed over:
+                        // the table's text, or the table itself
+  var waiting = {};     // table file name -> callbacks waiting for that
 
   // ---------------------------------------------------------------------------
   // Values and comparisons
@@ -781,17 +785,24 @@ var tabloq = (function () {
     if (columns.indexOf(-1) >= 0)
       columns = table.fields.map(function (f, i) { return i; });
     names = columns.map(function (c) { return table.fields[c].name; });
+    // All columns in their order: the rows as they are, when no cache keeps
+    // them for another query that the caller's changes could spoil.
+    var whole = !cacheTables && columns.length === table.fields.length &&
+      columns.every(function (c, i) { return c === i; });
+    if (whole) return [names].concat(table.rows);
     return [names].concat(table.rows.map(function (r) {
       return columns.map(function (c) { return r[c]; });
     }));
   }
 
-  // The names of a table-mode statement (one table, no clauses, every entry a
-  // field of the table or a plain name); null for anything else, which is read
+  // The names of a table-mode statement (one table, no clauses, "*" or every
+  // entry a field of the table or a plain name); null for anything else, which is read
   // as a statement with columns and refused when it is none.
   function tableModeNames(head, tablesByName) {
-    if (head.star || head.tables.length !== 1 || head.clauses.trim() !== "") return null;
+    if (head.tables.length !== 1 || head.clauses.trim() !== "") return null;
     var table = tablesByName[head.tables[0]] || { fields: [], rows: [] };
+    // Every field of one table: the table as it is.
+    if (head.star) return table.fields.length > 0 ? table.fields.map(function (f) { return f.name; }) : null;
     var names = head.select.split(",").map(function (s) { return s.trim(); });
     if (names.length > MAX_SELECT_FIELDS) return null;
     var prefix = head.tables[0] + ".";
@@ -947,6 +958,27 @@ var tabloq = (function () {
     if (list) list.forEach(function (f) { f(text); });
   };
 
+  // The editor's reading of a table: { names, types, rows } as JSON text.
+  // Anything that is not of that shape counts as a table that cannot be read.
+  lib.registerRows = function (name, json) {
+    var table = null;
+    try {
+      var t = JSON.parse(json);
+      if (t && Array.isArray(t.names) && Array.isArray(t.types) && Array.isArray(t.rows) &&
+          t.names.length === t.types.length && t.names.length > 0) {
+        var n = t.names.length, ok = true;
+        for (var i = 0; i < t.rows.length && ok; i++) ok = Array.isArray(t.rows[i]) && t.rows[i].length === n;
+        if (ok) {
+          table = { fields: [], rows: t.rows };
+          for (var k = 0; k < n; k++) table.fields.push({ name: String(t.names[k]), type: String(t.types[k]) });
+        }
+      }
+    } catch (e) {
+      table = null;
+    }
+    lib.registerTable(name, table || { unreadable: true });
+  };
+
   function tableText(file, done) {
     if (Object.prototype.hasOwnProperty.call(registered, file)) { done(registered[file]); return; }
     if (waiting[file]) { waiting[file].push(done); return; }
@@ -975,7 +1007,8 @@ var tabloq = (function () {
         return;
       }
       tableText(file, function (text) {
-        var table = text === null ? null : parseTableText(text);
+        var table = text === null ? null : (typeof text === "string" ? parseTableText(text) : text);
+        if (table && table.unreadable) table = null;
         if (text !== null && !table) console.error("tabloq: Tabellendatei nicht lesbar: " + file);
         if (text === null) console.error("tabloq: Tabellendatei nicht gefunden: " + file);
         if (!cacheTables) delete registered[file];

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <cmath>
 
 bool ParseTableText(const QString& text, TTableText& table)
 {
@@ -204,13 +205,24 @@ bool LoadTableFile(const QString& fileName, TDataSet& dataset)
     return LoadTableText(text, dataset);
 }
 
-static void appendJsString(QString& out, const QString& text)
+namespace {
+
+const char hexDigits[] = "0123456789abcdef";
+
+void appendUnicodeEscape(QString& out, ushort c)
 {
-    static const char hex[] = "0123456789abcdef";
-    out += QLatin1Char('"');
+    out += QLatin1String("\\u");
+    for (int shift = 12; shift >= 0; shift -= 4)
+        out += QLatin1Char(hexDigits[(c >> shift) & 0xf]);
+}
+
+// A JavaScript string literal in plain ASCII; quote is its quote character.
+void appendJsString(QString& out, QStringView text, char quote)
+{
+    out += QLatin1Char(quote);
     for (QChar qc : text) {
         const ushort c = qc.unicode();
-        if (c == '"' || c == '\\') {
+        if (c == ushort(quote) || c == '\\') {
             out += QLatin1Char('\\');
             out += qc;
         } else if (c == '\n') {
@@ -220,22 +232,102 @@ static void appendJsString(QString& out, const QString& text)
         } else if (c >= 0x20 && c < 0x7f) {
             out += qc;
         } else {
-            out += QLatin1String("\\u");
-            for (int shift = 12; shift >= 0; shift -= 4)
-                out += QLatin1Char(hex[(c >> shift) & 0xf]);
+            appendUnicodeEscape(out, c);
+        }
+    }
+    out += QLatin1Char(quote);
+}
+
+void appendJsonString(QString& out, const QString& text)
+{
+    out += QLatin1Char('"');
+    for (QChar qc : text) {
+        const ushort c = qc.unicode();
+        if (c == '"' || c == '\\') {
+            out += QLatin1Char('\\');
+            out += qc;
+        } else if (c < 0x20) {
+            appendUnicodeEscape(out, c);
+        } else {
+            out += qc;
         }
     }
     out += QLatin1Char('"');
 }
 
+// The table as JSON: column names, column types and the rows, each value as
+// the browser's parser of table files would give it. JSON.parse reads it many
+// times faster than a script can take apart the table's own text.
+QString tableJson(const TTableText& table)
+{
+    const int n = table.ColumnCount;
+    const QVector<TColumnType> types = DetermineColumnTypes(table);
+    QString out;
+    out.reserve(table.Values.size() * 8 + 64);
+    out += QLatin1String("{\"names\":[");
+    for (int col = 0; col < n; ++col) {
+        if (col > 0)
+            out += QLatin1Char(',');
+        appendJsonString(out, table.Values[col]);
+    }
+    out += QLatin1String("],\"types\":[");
+    for (int col = 0; col < n; ++col) {
+        if (col > 0)
+            out += QLatin1Char(',');
+        out += QLatin1Char('"') + FieldTypeName(types[col].DataType) + QLatin1Char('"');
+    }
+    out += QLatin1String("],\"rows\":[");
+    const int cells = table.Kinds.size();
+    for (int row = n; row < cells; row += n) {
+        if (row > n)
+            out += QLatin1Char(',');
+        out += QLatin1Char('[');
+        for (int col = 0; col < n; ++col) {
+            if (col > 0)
+                out += QLatin1Char(',');
+            const int i = row + col;
+            const QString& text = table.Values[i];
+            if (table.Kinds[i] == tvNull) {
+                out += QLatin1String("null");
+            } else if (types[col].DataType == ftFloat) {
+                double d = 0;
+                ParseNumber(text, d);
+                // JSON has no infinity; a number too large for a double reads as one.
+                out += std::isinf(d) ? QLatin1String(d < 0 ? "-1e999" : "1e999") : NumberText(d);
+            } else if (types[col].DataType == ftBoolean) {
+                out += QLatin1String(text == QLatin1String("true") ? "true" : "false");
+            } else {
+                appendJsonString(out, text);
+            }
+        }
+        out += QLatin1Char(']');
+    }
+    out += QLatin1String("]}");
+    return out;
+}
+
+}  // namespace
+
 QString TableScriptText(const QString& tableName, const QString& text)
 {
     QString out;
+    TTableText table;
+    if (ParseTableText(text, table)) {
+        const QString json = tableJson(table);
+        out.reserve(json.size() + json.size() / 8 + 64);
+        out += QLatin1String("tabloq.registerRows(");
+        appendJsString(out, tableName, '"');
+        out += QLatin1String(", ");
+        appendJsString(out, json, '\'');
+        out += QLatin1String(");\r\n");
+        return out;
+    }
+    // The library reports a table it cannot read as it does one read over http.
     out.reserve(text.size() + text.size() / 8 + 64);
     out += QLatin1String("tabloq.registerTable(");
-    appendJsString(out, tableName);
+    appendJsString(out, tableName, '"');
     out += QLatin1String(", ");
-    appendJsString(out, text);
+    appendJsString(out, text, '"');
     out += QLatin1String(");\r\n");
     return out;
 }

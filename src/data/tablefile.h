@@ -35,7 +35,9 @@ bool LoadTableFile(const QString& fileName, TDataSet& dataset);
 bool ReadTableFileText(const QString& fileName, QString& text);
 
 // Writes the companion script the browser loads from a "file:" page, where a page
-// may not read other files: "tabloq.registerTable("name.tqf", "<the file's text>");"
-// in plain ASCII, every other character escaped.
+// may not read other files: "tabloq.registerRows("name.tqf", '<JSON>');" with the
+// table's column names, column types and rows, in plain ASCII, every other
+// character escaped. A text that is no table is handed over as it is
+// ("tabloq.registerTable(...)"), for the library to report.
 bool WriteTableScript(const QString& tableFile, const QString& scriptFile);
 QString TableScriptText(const QString& tableName, const QString& text);

@@ -8,6 +8,7 @@
 
 #include "base/helpers.h"
 #include "base/host.h"
+#include "data/tablefile.h"
 #include "model/inspector.h"
 #include "pages/htmlwindow.h"
 #include "pages/prjinfo.h"
@@ -76,6 +77,9 @@ bool TWebsiteBuilder::CopyFile(const QString& source, const QString& destination
         QFile::remove(destination);
         if (!QFile::copy(source, destination))
             return false;
+        // A copy of a resource is read-only; the site belongs to the user.
+        QFile::setPermissions(destination, QFile::permissions(destination) | QFileDevice::ReadOwner
+                                               | QFileDevice::WriteOwner);
     }
     FCopied.insert(destination, source);
     return true;
@@ -257,8 +261,11 @@ bool TWebsiteBuilder::WritePageFiles(const TWHTMLWindow& page)
         || !writeLines(jsDir + QLatin1Char('/') + name + QLatin1String(".js"), {&VarLines, &oneEmptyLine, &FunctionLines}))
         return false;
     // Copy failures are not reported: the page refers to the file all the same.
-    for (const TCopyEntry& entry : CopyList)
-        CopyFile(entry.Source, entry.Destination);
+    for (const TCopyEntry& entry : CopyList) {
+        const bool fresh = FCopied.value(entry.Destination) != entry.Source;
+        if (CopyFile(entry.Source, entry.Destination) && fresh && entry.TableScript)
+            WriteTableScript(entry.Source, entry.Destination + QLatin1String(".js"));
+    }
     return true;
 }
 

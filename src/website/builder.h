@@ -22,6 +22,9 @@ class TWPageObject;
 struct TCopyEntry {
     QString Source;
     QString Destination;
+    // A table file: the companion script that a page opened from disk reads
+    // instead of the table is written beside the copy.
+    bool TableScript = false;
 };
 
 // A node of a data-menu tree: an inner node's lines are key values, each with

@@ -10,6 +10,7 @@ TEmitterTable& table()
         RegisterRichTextEmitters(init);
         RegisterChartEmitters(init);
         RegisterMenuEmitters(init);
+        RegisterDataEmitters(init);
         return init;
     }();
     return t;
@@ -27,6 +28,10 @@ TEmitter SetEmitter(TWebObjectType kind, TEmitter emitter)
 
 TPageHooks& PageHooks()
 {
-    static TPageHooks hooks;
+    static TPageHooks hooks = [] {
+        TPageHooks init;
+        RegisterDataPageHooks(init);
+        return init;
+    }();
     return hooks;
 }

@@ -5,10 +5,13 @@
 #include <array>
 
 #include "base/types.h"
+#include "website/linelist.h"
 
 class TWebsiteBuilder;
 class TWHTMLWindow;
 class TWPageObject;
+class TWMemo;
+class TWTable;
 
 using TEmitter = void (*)(TWebsiteBuilder&, TWPageObject&);
 using TEmitterTable = std::array<TEmitter, WebObjectTypeCount>;
@@ -34,6 +37,20 @@ void RegisterFormEmitters(TEmitterTable& table);
 void RegisterRichTextEmitters(TEmitterTable& table);
 void RegisterChartEmitters(TEmitterTable& table);
 void RegisterMenuEmitters(TEmitterTable& table);
+void RegisterDataEmitters(TEmitterTable& table);
+void RegisterDataViewEmitters(TEmitterTable& table);
+void RegisterDataPageHooks(TPageHooks& hooks);
+// The tree of a page's data menu item over its source's rows, grouped by the
+// menu texts of the data menu items before it in its chain
+// (TWebsiteBuilder::MenuDataTable).
+void BuildMenuData(TWebsiteBuilder& b, TWHTMLWindow& page);
+
+// Pieces the data views share with the plain components: the start tag and
+// the style blocks of a table (its box and its cells), and the start tag of a
+// text area.
+void AddTableStartLine(TLineList& html, const TWTable& c);
+void AppendTableStyleBlocks(TLineList& css, const TWTable& c);
+void AddTextAreaStartLine(TLineList& html, const TWMemo& c);
 
 // Adapts a typed emitter to the table's signature; a component whose class
 // does not fit its kind writes nothing instead of being misread.

@@ -27,8 +27,7 @@ void emitBarChart(TWebsiteBuilder& b, TWBarChart& c)
 {
     const TChartLayout layout = c.Layout();
     TLineList& html = b.HTMLLines;
-    html.Add("<canvas id=\"", c.WName, "\" width=\"", layout.Width, "\" height=\"", layout.Height, "\">");
-    html.Add("</canvas>");
+    AddChartCanvas(b, c, layout);
     html.Add("<script language=\"javascript\">");
     html.Add("function init", c.WName, "() {");
     html.Add("  var cv = document.getElementById(\"", c.WName, "\");");
@@ -42,7 +41,14 @@ void emitBarChart(TWebsiteBuilder& b, TWBarChart& c)
     html.Add("init", c.WName, "();");
     html.Add();
     html.Add("</script>");
+}
 
+}  // namespace
+
+void AddChartCanvas(TWebsiteBuilder& b, const TWBarChart& c, const TChartLayout& layout)
+{
+    b.HTMLLines.Add("<canvas id=\"", c.WName, "\" width=\"", layout.Width, "\" height=\"", layout.Height, "\">");
+    b.HTMLLines.Add("</canvas>");
     TLineList& css = b.ComponentStyleLines;
     OpenBlock(css, c.WName);
     css.Add("position:absolute;");
@@ -50,8 +56,6 @@ void emitBarChart(TWebsiteBuilder& b, TWBarChart& c)
     css.Add("left:", c.WLeft, "px;");
     css.Add("}");
 }
-
-}  // namespace
 
 void AppendChartStatements(TLineList& out, const TChartLayout& layout)
 {

@@ -51,12 +51,7 @@ void emitEdit(TWebsiteBuilder& b, TWEdit& c)
 
 void emitMemo(TWebsiteBuilder& b, TWMemo& c)
 {
-    static const char* const wraps[] = {"\"soft\"", "\"hard\"", "\"off\""};
-    const char* mode = c.WEditMode == TEditMode::readonly   ? " readonly"
-                       : c.WEditMode == TEditMode::disabled ? " disabled"
-                                                            : "";
-    b.HTMLLines.Add("<textarea id=\"", c.WName, "\" name=\"", c.WName, "\" cols=\"", c.WCols, "\" rows=\"", c.WRows,
-                    "\" maxlength=\"", c.WMaxLength, "\" wrap=", wraps[int(c.WWrapMode)], mode, '>');
+    AddTextAreaStartLine(b.HTMLLines, c);
     // The content is exactly the text: the line break after the start tag is
     // not part of it (the browser drops it), one before the end tag would be.
     b.HTMLLines.Add(EscapeHTML(c.WText), "</textarea>");
@@ -139,6 +134,16 @@ void emitButton(TWebsiteBuilder& b, TWButton& c)
 }
 
 }  // namespace
+
+void AddTextAreaStartLine(TLineList& html, const TWMemo& c)
+{
+    static const char* const wraps[] = {"\"soft\"", "\"hard\"", "\"off\""};
+    const char* mode = c.WEditMode == TEditMode::readonly   ? " readonly"
+                       : c.WEditMode == TEditMode::disabled ? " disabled"
+                                                            : "";
+    html.Add("<textarea id=\"", c.WName, "\" name=\"", c.WName, "\" cols=\"", c.WCols, "\" rows=\"", c.WRows,
+             "\" maxlength=\"", c.WMaxLength, "\" wrap=", wraps[int(c.WWrapMode)], mode, '>');
+}
 
 void RegisterFormEmitters(TEmitterTable& table)
 {

@@ -124,8 +124,7 @@ void emitTable(TWebsiteBuilder& b, TWTable& c)
     c.StringGridExit();
 
     TLineList& html = b.HTMLLines;
-    html.Add("<table id=\"", c.WName, "\" rules=\"", rulesWord(c.WGridLineRules), "\" frame=\"",
-             frameWord(c.WBorderRules), "\">");
+    AddTableStartLine(html, c);
     if (!c.WCaption.isEmpty())
         html.Add("<caption>", c.WMaskHTML ? EscapeHTML(c.WCaption) : c.WCaption, "</caption>");
     for (int r = 0; r < c.WRowCount; ++r) {
@@ -136,8 +135,19 @@ void emitTable(TWebsiteBuilder& b, TWTable& c)
         html.Add("</tr>");
     }
     html.Add("</table>");
+    AppendTableStyleBlocks(b.ComponentStyleLines, c);
+}
 
-    TLineList& css = b.ComponentStyleLines;
+}  // namespace
+
+void AddTableStartLine(TLineList& html, const TWTable& c)
+{
+    html.Add("<table id=\"", c.WName, "\" rules=\"", rulesWord(c.WGridLineRules), "\" frame=\"",
+             frameWord(c.WBorderRules), "\">");
+}
+
+void AppendTableStyleBlocks(TLineList& css, const TWTable& c)
+{
     OpenBlock(css, c.WName);
     AppendPositionLines(css, c, c.WAutoSize ? TBoxLines::NoSize : TBoxLines::All);
     AppendFontLines(css, c);
@@ -156,8 +166,6 @@ void emitTable(TWebsiteBuilder& b, TWTable& c)
     css.Add("padding:", c.WCellPadding, "px;");
     CloseBlock(css);
 }
-
-}  // namespace
 
 void RegisterStaticEmitters(TEmitterTable& table)
 {

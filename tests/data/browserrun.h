@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -43,5 +44,41 @@ inline QString PageOutput(const QString& url, QString* error, int timeoutMs = 12
     }
     return QUrl::fromPercentEncoding(dom.mid(start + 14, end - start - 14).toLatin1());
 }
+
+// A folder served over http on a free local port while the object lives
+// (python3's http.server); Url() is empty when it could not be started.
+class THttpSite {
+public:
+    explicit THttpSite(const QString& folder)
+    {
+        FServer.setWorkingDirectory(folder);
+        FServer.setStandardErrorFile(QProcess::nullDevice());  // request log; nobody drains it
+        FServer.start("python3", {"-u", "-m", "http.server", "0", "--bind", "127.0.0.1"});
+        if (!FServer.waitForStarted(10000))
+            return;
+        QString banner;
+        const QRegularExpression portRe("port (\\d+)");
+        QRegularExpressionMatch m;
+        for (int i = 0; i < 100 && !(m = portRe.match(banner)).hasMatch(); ++i) {
+            FServer.waitForReadyRead(100);
+            banner += QString::fromUtf8(FServer.readAllStandardOutput());
+        }
+        if (m.hasMatch())
+            FUrl = "http://127.0.0.1:" + m.captured(1);
+    }
+    ~THttpSite()
+    {
+        FServer.kill();
+        FServer.waitForFinished();
+    }
+    THttpSite(const THttpSite&) = delete;
+    THttpSite& operator=(const THttpSite&) = delete;
+
+    const QString& Url() const { return FUrl; }
+
+private:
+    QProcess FServer;
+    QString FUrl;
+};
 
 }  // namespace browserrun

@@ -134,17 +134,23 @@ void TestTableFile::failedLoadLeavesNoRows()
 
 void TestTableFile::tableScriptIsAscii()
 {
-    const QString script = TableScriptText("t.tqf", QString::fromUtf8("Array(\"ä\\\"\",\r\n\u2028 1)"));
-    QCOMPARE(script, QString("tabloq.registerTable(\"t.tqf\", \"Array(\\\"\\u00e4\\\\\\\"\\\",\\r\\n\\u2028 1)\");\r\n"));
+    // The table taken apart, as JSON inside a script string in plain ASCII.
+    const QString script = TableScriptText("t.tqf", QString::fromUtf8("Array(\"ä\\\"'\",\"n\", 1.50,null, 2)"));
+    QCOMPARE(script, QString("tabloq.registerRows(\"t.tqf\", '{\"names\":[\"\\u00e4\\\\\"\\'\",\"n\"],"
+                             "\"types\":[\"Float\",\"WideString\"],\"rows\":[[1.5,null]]}');\r\n"));
+    // What is no table goes over as it is, for the browser to report.
+    QCOMPARE(TableScriptText("x.tqf", "Array(\u2028 1)"),
+             QString("tabloq.registerTable(\"x.tqf\", \"Array(\\u2028 1)\");\r\n"));
     QTemporaryDir dir;
     QFile f(dir.filePath("a.tqf"));
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("Array('x', 1)");
+    f.write("Array('x', 1, 'b', 1)");
     f.close();
     QVERIFY(WriteTableScript(dir.filePath("a.tqf"), dir.filePath("a.tqf.js")));
     QFile js(dir.filePath("a.tqf.js"));
     QVERIFY(js.open(QIODevice::ReadOnly));
-    QCOMPARE(js.readAll(), QByteArray("tabloq.registerTable(\"a.tqf\", \"Array('x', 1)\");\r\n"));
+    QCOMPARE(js.readAll(), QByteArray("tabloq.registerRows(\"a.tqf\", '{\"names\":[\"x\"],\"types\":[\"WideString\"],"
+                                      "\"rows\":[[\"1\"],[\"b\"]]}');\r\n"));
     QVERIFY(!WriteTableScript(dir.filePath("missing.tqf"), dir.filePath("m.js")));
 }
 

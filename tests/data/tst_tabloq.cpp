@@ -245,24 +245,13 @@ void TestTabloq::overHttpWithoutCompanionScripts()
 {
     for (const QString& js : QDir(tableFolder()).entryList({"*.tqf.js"}))
         QVERIFY(QFile::remove(QDir(tableFolder()).filePath(js)));
-    QProcess server;
-    server.setWorkingDirectory(FSite.path());
-    server.setStandardErrorFile(QProcess::nullDevice());  // request log; nobody drains it
-    server.start("python3", {"-u", "-m", "http.server", "0", "--bind", "127.0.0.1"});
-    if (!server.waitForStarted(10000))
-        QSKIP("python3 cannot serve the page");
-    QString banner;
-    const QRegularExpression portRe("port (\\d+)");
-    QRegularExpressionMatch m;
-    for (int i = 0; i < 100 && !(m = portRe.match(banner)).hasMatch(); ++i) {
-        server.waitForReadyRead(100);
-        banner += QString::fromUtf8(server.readAllStandardOutput());
+    QString error, output;
+    {
+        const browserrun::THttpSite server(FSite.path());
+        if (server.Url().isEmpty())
+            QSKIP("python3 cannot serve the page");
+        output = browserrun::PageOutput(server.Url() + "/test.htm", &error);
     }
-    QVERIFY2(m.hasMatch(), qPrintable(banner));
-    QString error;
-    const QString output = browserrun::PageOutput("http://127.0.0.1:" + m.captured(1) + "/test.htm", &error);
-    server.kill();
-    server.waitForFinished();
     QVERIFY2(!output.isEmpty(), qPrintable(error));
     compareResults(output);
 }

@@ -1,0 +1,424 @@
+#include "testsupport.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include "data/datacomponents.h"
+#include "data/dataviews.h"
+#include "datapage.h"
+#include "model/menus.h"
+#include "pages/htmlwindow.h"
+#include "pages/prjinfo.h"
+#include "persist/documentfile.h"
+#include "persist/projectfile.h"
+#include "sitetest.h"
+#include "website/builder.h"
+#include "website/datascripts.h"
+
+namespace {
+
+// Countries and towns with texts a page script could trip over: quotes, a
+// backslash, markup, two blanks, no value.
+const QMap<QString, QString> tables{
+    {"laender.tqf", "var laender = new Array(\"Land\", \"Name\", \"EU\",\n"
+                    " \"DE\", \"Deutschland\", true,\n"
+                    " \"FR\", \"Frankreich\", true,\n"
+                    " \"IE\", \"O'Brien \\\\ \\\"Land\\\"\", false,\n"
+                    " \"XX\", \"Leer  Land\", false,\n"
+                    " 3);\n"},
+    {"orte.tqf", "var orte = new Array(\"Stadt\", \"Land\", \"Einwohner\", \"Notiz\",\n"
+                 " \"Hamburg\", \"DE\", 1.9, \"<b>Hafen</b>\",\n"
+                 " \"Berlin\", \"DE\", 3.7, \"Hauptstadt\",\n"
+                 " \"Paris\", \"FR\", 2.1, null,\n"
+                 " \"Lyon\", \"FR\", 0.52, \"\",\n"
+                 " \"Cork\", \"IE\", 0.2, \"a  b\",\n"
+                 " \"Dublin Süd\", \"IE\", null, \"x\\\\y\",\n"
+                 " 4);\n"},
+};
+
+// What the page shows as text: a non-breaking space is the blank it stands for.
+QString shown(QString text) { return text.replace(QChar(0xA0), QLatin1Char(' ')); }
+
+}  // namespace
+
+// Pages with data views built and opened in the browser: the script's
+// declarations and entries, and, with the editor as the reference, the
+// values the views show, a selection cascading to the followers, the data
+// table, the chart, and the data menu's links with the parameters they pass.
+class TestDataViewPages : public QObject {
+    Q_OBJECT
+    std::unique_ptr<sitetest::TSavedProject> FProject;
+    TWHTMLPage* FPage = nullptr;
+    TWDatabase* FDatabase = nullptr;
+
+    template <typename T>
+    T* create(TWebObjectType kind, TWHTMLWindow* doc = nullptr, int y = 10, int x = 10)
+    {
+        doc = doc ? doc : FPage;
+        return static_cast<T*>(doc->CreateComponent(kind, doc, y, x, 150, 100, false));
+    }
+    TWDatabase* database(TWHTMLWindow* doc)
+    {
+        auto* db = create<TWDatabase>(wotDatabase, doc);
+        qmtest::CommitRow(db, oiiPath, "daten/");
+        return db;
+    }
+    TWDataSource* tableSource(TWHTMLWindow* doc, const QString& table)
+    {
+        TWDatabase* db = database(doc);
+        auto* s = create<TWDataSource>(wotDataSource, doc);
+        qmtest::CommitRow(s, oiiDatabase, db->WName);
+        qmtest::CommitRow(s, oiiTable, table);
+        return s;
+    }
+    TWDataSource* joinSource()
+    {
+        TWDatabase* db = database(FPage);
+        TSQLStatementWriter join;
+        join.AddSelectField("orte.tqf", "Einwohner");
+        join.AddSelectField("laender.tqf", "Name");
+        join.AddSelectField("orte.tqf", "Stadt");
+        join.AddSelectField("orte.tqf", "Notiz");
+        join.AutoFrom();
+        join.Where();
+        join.Condition("laender.tqf", "Land", coEqual, ctField, "orte.Land");
+        auto* s = create<TWDataSource>(wotDataSource);
+        qmtest::CommitRow(s, oiiDatabase, db->WName);
+        s->WSQL = join.Text;
+        s->WSQLInfo = join.Info;
+        s->OpenData();
+        return s;
+    }
+    QStringList script(const QString& page) const
+    {
+        return sitetest::ReadGenerated(FProject->Site() + "/javascript/" + page + ".js");
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        qmtest::InstallFakeHost();
+        qmtest::ResetProject();
+        FProject = std::make_unique<sitetest::TSavedProject>();
+        QVERIFY(QDir(FProject->Dir.path()).mkpath("daten"));
+        for (auto it = tables.begin(); it != tables.end(); ++it) {
+            QFile f(FProject->Dir.filePath("daten/" + it.key()));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(it.value().toUtf8());
+        }
+        FPage = qmtest::AddPage("P");
+    }
+    void cleanup()
+    {
+        qmtest::ResetProject();
+        FProject.reset();
+    }
+
+    // Two lists and a label (and a text area) over a join whose columns come
+    // in another order than the lists use them: every choice in the first
+    // list gives, in the browser, the towns and the value the editor shows.
+    void designTimeEqualsBrowser()
+    {
+        TWDataSource* s = joinSource();
+        QVERIFY(s->WDataSet.RecordCount() == 6);
+        auto* countries = create<TWDataListBox>(wotDataListBox);
+        auto* towns = create<TWDataListBox>(wotDataListBox);
+        auto* label = create<TWDataLabel>(wotDataLabel);
+        auto* memo = create<TWDataMemo>(wotDataMemo);
+        // Every town once, in descending order.
+        auto* sorted = create<TWDataRadioGroup>(wotDataRadioGroup);
+        qmtest::CommitRow(sorted, oiiDataSource, s->WName);
+        qmtest::CommitRow(sorted, oiiDataField, "Stadt");
+        qmtest::CommitRow(sorted, oiiSorted, "Ja");
+        qmtest::CommitRow(sorted, oiiSortOrder, "absteigend");
+        qmtest::CommitRow(countries, oiiDataSource, s->WName);
+        qmtest::CommitRow(countries, oiiDataField, "Name");
+        qmtest::CommitRow(towns, oiiPrevDataObject, countries->WName);
+        qmtest::CommitRow(towns, oiiDataField, "Stadt");
+        qmtest::CommitRow(label, oiiPrevDataObject, towns->WName);
+        qmtest::CommitRow(label, oiiDataField, "Einwohner");
+        qmtest::CommitRow(memo, oiiPrevDataObject, towns->WName);
+        qmtest::CommitRow(memo, oiiDataField, "Notiz");
+        const int n = int(countries->WEntries.size());
+        QCOMPARE(n, 3);
+
+        QJsonArray expected;
+        for (int i = 0; i < n; ++i) {
+            DataViewSelect(countries, i);
+            expected.append(QJsonObject{{"towns", QJsonArray::fromStringList(towns->WEntries)},
+                                        {"label", label->WText}});
+        }
+        DataViewSelect(countries, 2);
+        const QJsonObject start = expected[2].toObject();
+        QVERIFY(BuildWebsite(false));
+
+        // The shared declarations are inserted at the top as they are first needed.
+        const QStringList js = script("P");
+        QCOMPARE(js.mid(0, 6), QStringList({"var dataViewList = new Object();", "var afterLoad = true;",
+                                            "tabloq.setTableCache(false);", "var dataSourceList = new Object();",
+                                            "var ActiveDataMenuItem = \"\";", ""}));
+        // The label's entry, key for key: the filters name the column the
+        // editor filters on, a text value quoted.
+        const QString head = "dataViewList[\"" + label->WName + "\"]";
+        const int at = js.indexOf(head + " = new Object();");
+        QVERIFY(at > 0);
+        QCOMPARE(js.mid(at + 1, 12),
+                 QStringList({head + "[\"DataViewType\"] = \"DataLabel\";", head + "[\"DataSource\"] = \"" + s->WName + "\";",
+                              head + "[\"MaskHTML\"] = true;", head + "[\"TrueText\"] = \"Ja\";",
+                              head + "[\"FalseText\"] = \"Nein\";", head + "[\"NextDataObjectList\"] = new Object();",
+                              head + "[\"DataField\"] = \"Einwohner\";", head + "[\"DataType\"] = \"Float\";",
+                              head + "[\"FieldValue\"] = \"" + label->WText + "\";",
+                              head + "[\"Filter\"] = new Object();",
+                              head + "[\"Filter\"][\"" + towns->WName + "\"] = {\"Index\": 2, \"Value\": \""
+                                  + towns->WDataView->WFieldValue + "\", \"Field\": \"Stadt\", \"DataType\": \"WideString\"};",
+                              head + "[\"Filter\"][\"" + countries->WName + "\"] = {\"Index\": 1, \"Value\": \""
+                                  + datascripts::ScriptStringBody(countries->WDataView->WFieldValue)
+                                  + "\", \"Field\": \"Name\", \"DataType\": \"WideString\"};"}));
+        QVERIFY(sitetest::ReadGenerated(FProject->Site() + "/P.htm")
+                    .contains("<select id=\"" + countries->WName + "\" name=\"" + countries->WName
+                              + "\" size=\"1\" onchange=\"dataViewChange('" + countries->WName + "')\">"));
+
+        if (browserrun::Chromium().isEmpty())
+            QSKIP("chromium is not installed");
+        const QString probe =
+            "function state() { var t = document.getElementById('" + towns->WName + "'), towns = [];"
+            " for (var k = 0; k < t.options.length; k++) towns.push(t.options[k].textContent);"
+            " return { towns: towns, label: dataViewList['" + label->WName + "'].FieldValue,"
+            " labelText: document.getElementById('" + label->WName + "').textContent,"
+            " memo: document.getElementById('" + memo->WName + "').value,"
+            " memoValue: dataViewList['" + memo->WName + "'].FieldValue }; }"
+            " var r = { start: state(), each: [], sorted: [] }; var c = document.getElementById('" + countries->WName + "');"
+            " var g = document.getElementById('" + sorted->WName + "').getElementsByTagName('label');"
+            " for (var k = 0; k < g.length; k++) r.sorted.push(g[k].textContent);"
+            " for (var i = 0; i < c.options.length; i++) { c.selectedIndex = i; dataViewChange('" + countries->WName + "');"
+            " r.each.push(state()); } return r;";
+        const datapage::TRun run = datapage::Run(FProject->Site(), "P", probe);
+        QVERIFY2(run.Failure.isEmpty(), qPrintable(run.Failure));
+        QCOMPARE(run.Errors, QStringList());
+        const QJsonObject got = run.Report.toObject();
+        QCOMPARE(got["start"]["towns"].toArray(), start["towns"].toArray());
+        QCOMPARE(got["start"]["label"].toString(), start["label"].toString());
+        QCOMPARE(got["sorted"].toArray(), QJsonArray::fromStringList(sorted->WItemList));
+        const QJsonArray each = got["each"].toArray();
+        QCOMPARE(each.size(), n);
+        for (int i = 0; i < n; ++i) {
+            const QJsonObject e = each[i].toObject(), x = expected[i].toObject();
+            QCOMPARE(e["towns"].toArray(), x["towns"].toArray());
+            QCOMPARE(e["label"].toString(), x["label"].toString());
+            QCOMPARE(shown(e["labelText"].toString()), x["label"].toString());
+            // The text area holds the value as text, markup and all.
+            QCOMPARE(e["memo"].toString(), e["memoValue"].toString());
+        }
+    }
+
+    // The data table shows the column names and then the rows as the editor
+    // does, values as text; the chart draws its bars.
+    void dataTableAndChart()
+    {
+        TWDataSource* s = tableSource(FPage, "orte.tqf");
+        auto* table = create<TWDataTableView>(wotDataTableView);
+        qmtest::CommitRow(table, oiiDataSource, s->WName);
+        QCOMPARE(table->WRowCount, 7);
+        auto* chart = create<TWDataBarChart>(wotDataBarChart, FPage, 300, 400);
+        qmtest::CommitRow(chart, oiiDataSource, s->WName);
+        QVERIFY(BuildWebsite(false));
+        if (browserrun::Chromium().isEmpty())
+            QSKIP("chromium is not installed");
+        const QString probe =
+            "var t = document.getElementById('" + table->WName + "'), rows = [];"
+            " for (var i = 0; i < t.rows.length; i++) { var r = [];"
+            " for (var j = 0; j < t.rows[i].cells.length; j++) r.push(t.rows[i].cells[j].textContent); rows.push(r); }"
+            " var cv = document.getElementById('" + chart->WName + "'), px = cv.getContext('2d')"
+            ".getImageData(0, 0, cv.width, cv.height).data, drawn = 0;"
+            " for (var k = 3; k < px.length; k += 4) if (px[k] > 0) drawn++;"
+            " return { rows: rows, bold: t.getElementsByTagName('b').length, drawn: drawn };";
+        // From disk and over http.
+        const browserrun::THttpSite server(FProject->Site());
+        QVERIFY(!server.Url().isEmpty());
+        for (const QString& base : {QString(), server.Url()}) {
+            const datapage::TRun run = datapage::Run(FProject->Site(), "P", probe, QString(), base);
+            QVERIFY2(run.Failure.isEmpty(), qPrintable(run.Failure));
+            QCOMPARE(run.Errors, QStringList());
+            const QJsonArray rows = run.Report["rows"].toArray();
+            QCOMPARE(rows.size(), table->WRowCount);
+            for (int r = 0; r < table->WRowCount; ++r) {
+                QStringList got;
+                for (const QJsonValue& v : rows[r].toArray())
+                    got.append(shown(v.toString()));
+                QCOMPARE(got, table->WContent.value(r));
+            }
+            QCOMPARE(run.Report["bold"].toInt(), 0);
+            QVERIFY(run.Report["drawn"].toInt() > 100);
+        }
+    }
+
+    // A data menu structure's entry for a page with a data menu item gives
+    // one link per town, the town percent-encoded ("%20" for a blank); the
+    // page opened through a link starts its views from the parameter as the
+    // editor does for that menu entry.
+    void dataMenuLinksCarryTheirParameters()
+    {
+        TWHTMLPage* towns = qmtest::AddPage("Orte");
+        TWDataSource* s = tableSource(towns, "orte.tqf");
+        auto* item = create<TWDataMenuItem>(wotDataMenuItem, towns);
+        qmtest::CommitRow(item, oiiDataSource, s->WName);
+        qmtest::CommitRow(item, oiiParameterField, "Stadt");
+        auto* label = create<TWDataLabel>(wotDataLabel, towns, 200, 10);
+        qmtest::CommitRow(label, oiiPrevDataObject, item->WName);
+        qmtest::CommitRow(label, oiiDataField, "Einwohner");
+        qmtest::CommitRow(towns, oiiDataMenuItem, item->WName);
+        QCOMPARE(towns->WDataMenuItem, item);
+
+        auto* structure = create<TWDataMenuStructure>(wotDataMenuStructure);
+        structure->WPages.append(TMenuEntry::ToPage("Orte", 0, "Orte"));
+        auto* menu = create<TWVerticalMenu>(wotVerticalMenu, FPage, 10, 200);
+        menu->SetValueEditor();
+        qmtest::CommitRow(menu, oiiMenuStructure, structure->WName);
+
+        QHash<QString, QString> expected;
+        for (const QString& town : item->WMenuTextValues) {
+            qmtest::CommitRow(item, oiiMenuTextValue, town);
+            expected.insert(town, label->WText);
+        }
+        QVERIFY(BuildWebsite(false));
+        const QString html = sitetest::ReadGenerated(FProject->Site() + "/P.htm").join('\n');
+        QVERIFY2(html.contains("<a href=\"Orte.htm?field0=Dublin%20S%C3%BCd\">Dublin Süd</a>"), qPrintable(html));
+        QVERIFY(html.contains("<a href=\"Orte.htm?field0=Hamburg\">Hamburg</a>"));
+        QVERIFY(script("Orte").contains("  editParameters();"));
+
+        if (browserrun::Chromium().isEmpty())
+            QSKIP("chromium is not installed");
+        for (const QString& town : {QString("Dublin Süd"), QString("Lyon")}) {
+            const datapage::TRun run =
+                datapage::Run(FProject->Site(), "Orte", "return dataViewList['" + label->WName + "'].FieldValue;",
+                              "field0=" + QString::fromLatin1(QUrl::toPercentEncoding(town)));
+            QVERIFY2(run.Failure.isEmpty(), qPrintable(run.Failure));
+            QCOMPARE(run.Errors, QStringList());
+            QCOMPARE(run.Report.toString(), expected.value(town));
+        }
+    }
+
+    // A data menu item that follows a list cannot make menu entries: the
+    // build says so and goes on.
+    void dataMenuItemAfterAList()
+    {
+        TWDataSource* s = tableSource(FPage, "orte.tqf");
+        auto* list = create<TWDataListBox>(wotDataListBox);
+        qmtest::CommitRow(list, oiiDataSource, s->WName);
+        auto* item = create<TWDataMenuItem>(wotDataMenuItem, FPage, 200, 10);
+        qmtest::CommitRow(item, oiiPrevDataObject, list->WName);
+        QCOMPARE(item->WDataView->WPrevDataObject, list);
+        qmtest::CommitRow(FPage, oiiDataMenuItem, item->WName);
+        QCOMPARE(FPage->WDataMenuItem, item);
+        TFakeHost& host = qmtest::InstallFakeHost();
+        QVERIFY(BuildWebsite(false));
+        QCOMPARE(host.Messages,
+                 QStringList("Fehler: Für Datenmenüeinträge dürfen nur andere Datenmenüeinträge zugewiesen werden!"));
+    }
+
+    // The example's data page, built and opened from disk, shows what the
+    // editor shows for every country; its menu leads to the town page, whose
+    // views start from the town the link passes.
+    void examplePage()
+    {
+        QTemporaryDir dir;
+        QVERIFY(qmtest::CopyTree(SRCDIR "/../../examples/Beispiel", dir.path()));
+        qmtest::ResetProject();
+        QVERIFY(OpenProject(dir.filePath("Beispiel.tpr")));
+        TWHTMLWindow* page = OpenProjectDocument(false, "Daten");
+        TWHTMLWindow* city = OpenProjectDocument(false, "Stadt");
+        QVERIFY(page && city);
+        auto* countries = dynamic_cast<TWDataListBox*>(page->GetPageComponent("Laenderliste"));
+        auto* towns = dynamic_cast<TWDataListBox*>(page->GetPageComponent("Staedteliste"));
+        auto* label = dynamic_cast<TWDataLabel*>(page->GetPageComponent("Einwohnerzahl"));
+        auto* table = dynamic_cast<TWDataTableView*>(page->GetPageComponent("Laendertabelle"));
+        auto* item = dynamic_cast<TWDataMenuItem*>(city->GetPageComponent("Stadtwahl"));
+        QVERIFY(countries && towns && label && table && item);
+        QJsonArray expected;
+        for (int i = 0; i < countries->WEntries.size(); ++i) {
+            DataViewSelect(countries, i);
+            expected.append(QJsonObject{{"towns", QJsonArray::fromStringList(towns->WEntries)},
+                                        {"label", label->WText}});
+        }
+        DataViewSelect(countries, 0);
+        QStringList cityViews;
+        for (const char* name : {"Stadtname", "Einwohner", "Hauptstadt"})
+            cityViews.append(name);
+        QHash<QString, QStringList> cityValues;
+        for (const QString& text : QStringList(item->WMenuTextValues)) {
+            qmtest::CommitRow(item, oiiMenuTextValue, text);
+            QStringList values;
+            for (const QString& name : cityViews)
+                values.append(static_cast<TWDataLabel*>(city->GetPageComponent(name))->WText);
+            cityValues.insert(item->WDataView->WFieldValue, values);
+        }
+        QVERIFY(cityValues.size() > 2);
+        QVERIFY(BuildWebsite(false));
+        if (browserrun::Chromium().isEmpty())
+            QSKIP("chromium is not installed");
+
+        const QString site = dir.filePath("website");
+        const QString probe =
+            "function state() { var t = document.getElementById('Staedteliste'), towns = [];"
+            " for (var k = 0; k < t.options.length; k++) towns.push(t.options[k].textContent);"
+            " return { towns: towns, label: document.getElementById('Einwohnerzahl').textContent }; }"
+            " var r = { each: [], rows: [], links: [] }; var c = document.getElementById('Laenderliste');"
+            " for (var i = 0; i < c.options.length; i++) { c.selectedIndex = i; dataViewChange('Laenderliste');"
+            " r.each.push(state()); }"
+            " var t = document.getElementById('Laendertabelle');"
+            " for (var i = 0; i < t.rows.length; i++) { var row = [];"
+            " for (var j = 0; j < t.rows[i].cells.length; j++) row.push(t.rows[i].cells[j].textContent); r.rows.push(row); }"
+            " var cv = document.getElementById('Einwohnerdiagramm'), px = cv.getContext('2d')"
+            ".getImageData(0, 0, cv.width, cv.height).data; r.drawn = 0;"
+            " for (var k = 3; k < px.length; k += 4) if (px[k] > 0) r.drawn++;"
+            " var a = document.getElementById('Staedtemenue').getElementsByTagName('a');"
+            " for (var i = 0; i < a.length; i++) r.links.push(a[i].getAttribute('href')); return r;";
+        const datapage::TRun run = datapage::Run(site, "Daten", probe);
+        QVERIFY2(run.Failure.isEmpty(), qPrintable(run.Failure));
+        QCOMPARE(run.Errors, QStringList());
+        const QJsonArray each = run.Report["each"].toArray();
+        QCOMPARE(each.size(), expected.size());
+        for (int i = 0; i < each.size(); ++i) {
+            const QJsonObject e = each[i].toObject(), x = expected[i].toObject();
+            QCOMPARE(e["towns"].toArray(), x["towns"].toArray());
+            QCOMPARE(shown(e["label"].toString()), x["label"].toString());
+        }
+        const QJsonArray rows = run.Report["rows"].toArray();
+        QCOMPARE(rows.size(), table->WRowCount);
+        for (int r = 0; r < rows.size(); ++r) {
+            QStringList got;
+            for (const QJsonValue& v : rows[r].toArray())
+                got.append(shown(v.toString()));
+            QCOMPARE(got, table->WContent.value(r));
+        }
+        QVERIFY(run.Report["drawn"].toInt() > 100);
+
+        // The entry of the page itself, then one link per town below it.
+        QJsonArray links = run.Report["links"].toArray();
+        QCOMPARE(links.size(), item->WMenuTextValues.size() + 1);
+        QCOMPARE(links[0].toString(), QString("Daten.htm"));
+        links.removeFirst();
+        for (const QJsonValue& link : links) {
+            const QString href = link.toString();
+            QVERIFY2(href.startsWith("Stadt.htm?field0="), qPrintable(href));
+            const QString parameter = QUrl::fromPercentEncoding(href.section('=', 1).toUtf8());
+            QVERIFY2(cityValues.contains(parameter), qPrintable(href));
+        }
+        const QString first = links[0].toString(), last = links[links.size() - 1].toString();
+        for (const QString& href : {first, last}) {
+            const datapage::TRun town = datapage::Run(
+                site, "Stadt",
+                "return ['Stadtname', 'Einwohner', 'Hauptstadt'].map(function (n) { return dataViewList[n].FieldValue; });",
+                href.section('?', 1));
+            QVERIFY2(town.Failure.isEmpty(), qPrintable(town.Failure));
+            QCOMPARE(town.Errors, QStringList());
+            QStringList got;
+            for (const QJsonValue& v : town.Report.toArray())
+                got.append(v.toString());
+            QCOMPARE(got, cityValues.value(QUrl::fromPercentEncoding(href.section('=', 1).toUtf8())));
+        }
+    }
+};
+
+QM_TEST_MAIN(TestDataViewPages)
+#include "tst_dataviewpages.moc"
