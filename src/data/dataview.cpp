@@ -658,6 +658,15 @@ void TDataViewComponent::RecordRead()
         head->RefreshChain();
 }
 
+void TDataViewComponent::CutPastedView()
+{
+    ClearView();
+    ForgetSelection();
+    // Shows what an unbound view shows ("[keine Datenquelle!]", no bars);
+    // the control does not exist yet.
+    RefreshView();
+}
+
 void TDataViewComponent::RefreshDataView()
 {
     TWDataView& v = View();

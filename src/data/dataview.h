@@ -181,11 +181,17 @@ public:
     // After a record was read: an undo step binds at once, a page being loaded
     // waits for the link-up.
     void RecordRead();
+    // A pasted view starts unbound: the source, the previous view, the fields,
+    // the value and the selection its record names belong to the place it was
+    // copied from (and a file saved now must not bind it on loading).
+    void CutPastedView();
 
     // TDataViewLink
     void RefreshDataView() override;
     bool IsChainHead() const override;
     void DataSourceGone(TWDataSource* source) override;
+    const TWDataSource* BoundDataSource() const override { return View().WDataSource; }
+    const TWPageObject* PreviousDataObject() const override { return View().WPrevDataObject; }
 
     // Life cycle (called by the classes' overrides).
     void ClearNextViews();
@@ -203,6 +209,8 @@ protected:
     virtual bool AcceptsField(int slot, const QString& field) const;
     // Called after the options rows changed (unique, sorted, order).
     virtual void OptionsChanged() { RefreshChain(); }
+    // What a pasted view drops besides its record: the selection it stores.
+    virtual void ForgetSelection() {}
     void RebuildRows();
 
     static constexpr int MaxFieldSlots = 3;

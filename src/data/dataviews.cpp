@@ -720,12 +720,17 @@ void TWDataMenuItem::RefreshView()
     v.WAfterLoad = false;
 }
 
-void TWDataMenuItem::Clear()
+void TWDataMenuItem::ForgetSelection()
 {
     WMenuTextValues.clear();
     WParameterValues.clear();
     WItemIndex = -1;
     WMenuTextValue.clear();
+}
+
+void TWDataMenuItem::Clear()
+{
+    ForgetSelection();
     TDataViewOf::Clear();
 }
 
@@ -905,6 +910,15 @@ void TWDataTableView::Clear()
     WDataSourceTempName.clear();
     Refresh();
     TWTable::Clear();
+}
+
+void TWDataTableView::CutPastedReferences()
+{
+    TWTable::CutPastedReferences();
+    ClearSelf();
+    WDataSource = nullptr;
+    WDataSourceTempName.clear();
+    Refresh();
 }
 
 void TWDataTableView::Show(TVisComp* parent) { TWTable::Show(parent); }

@@ -45,6 +45,11 @@ public:
     void ClearSelf() override;
     void Clear() override;
     void Show(TVisComp* parent) override;
+    void CutPastedReferences() override
+    {
+        Base::CutPastedReferences();
+        this->CutPastedView();
+    }
 
 protected:
     // The on-screen control exists.
@@ -68,6 +73,9 @@ public:
     bool GivesFilter(QString& field) const override;
     // The selection handler: a click chose the entry at index.
     void SelectionHandler(int index);
+
+protected:
+    void ForgetSelection() override { SetStoredIndex(-1); }
 };
 
 class TWDataLabel : public TDataViewOf<TWLabel> {
@@ -200,6 +208,8 @@ public:
 
 protected:
     int FieldSlot(TObjectInspectorItem oi) const override;
+    // The pairs, the chosen one and its menu text.
+    void ForgetSelection() override;
 };
 
 // Shows all rows of its own source (no chain).
@@ -224,6 +234,8 @@ public:
     void ClearSelf() override;
     void Clear() override;
     void Show(TVisComp* parent) override;
+    // A pasted table names no source: the one of its record is on the page it came from.
+    void CutPastedReferences() override;
 
     void BindSource(TWDataSource* source);
     // Binds to the source of the stored name (after reading) and shows its rows.
@@ -235,6 +247,7 @@ public:
     void RefreshDataView() override { Refresh(); }
     bool IsChainHead() const override { return true; }
     void DataSourceGone(TWDataSource* source) override;
+    const TWDataSource* BoundDataSource() const override { return WDataSource; }
 
 protected:
     bool HasSizeRows() const override { return false; }

@@ -13,6 +13,7 @@
 #include "pages/htmlwindow.h"
 #include "pages/prjinfo.h"
 #include "pages/undo.h"
+#include "persist/clipboard.h"
 #include "persist/documentfile.h"
 #include "testsupport.h"
 
@@ -138,6 +139,8 @@ private Q_SLOTS:
     void savedLoadedAndLinkedUp();
     void deletingAndUndo();
     void templateCopiesFollowTheirOriginal();
+    void pastedViewsLetGoOfTheirLinks_data();
+    void pastedViewsLetGoOfTheirLinks();
 };
 
 void TestDataViews::init()
@@ -892,6 +895,164 @@ void TestDataViews::templateCopiesFollowTheirOriginal()
     QVERIFY(copyLabel);
     QCOMPARE(copyLabel->WDataView->WPrevDataObject, page->GetPageComponent("V_" + countries->WName));
     QCOMPARE(copyLabel->WText, QString("1.9"));
+}
+
+void TestDataViews::pastedViewsLetGoOfTheirLinks_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("label") << int(wotDataLabel);
+    QTest::newRow("text area") << int(wotDataMemo);
+    QTest::newRow("table") << int(wotDataTableView);
+    QTest::newRow("list box") << int(wotDataListBox);
+    QTest::newRow("radio group") << int(wotDataRadioGroup);
+    QTest::newRow("bar chart") << int(wotDataBarChart);
+    QTest::newRow("menu item") << int(wotDataMenuItem);
+    QTest::newRow("menu structure") << int(wotDataMenuStructure);
+}
+
+void TestDataViews::pastedViewsLetGoOfTheirLinks()
+{
+    QFETCH(int, kind);
+    TWDataSource* s = tableSource("orte.tqf");
+    auto* head = create<TWDataListBox>(wotDataListBox);
+    bind(head, s, "Land");
+    DataViewSelect(head, 1);  // FR
+    auto* view = create<TWPosPageObject>(TWebObjectType(kind));
+    const QString name = view->WName;
+    QString menuName;
+    switch (kind) {
+    case wotDataTableView: qmtest::CommitRow(view, oiiDataSource, s->WName); break;
+    case wotDataBarChart:
+        qmtest::CommitRow(view, oiiPrevDataObject, head->WName);
+        qmtest::CommitRow(view, oiiNameDataField, "Stadt");
+        break;
+    case wotDataMenuItem: qmtest::CommitRow(view, oiiPrevDataObject, head->WName); break;
+    case wotDataMenuStructure: {
+        auto* menu = create<TWMenu>(wotVerticalMenu);
+        menu->SetMenuStructure(static_cast<TWMenuStructure*>(view));
+        menuName = menu->WName;
+        break;
+    }
+    default: follow(view, head, kind == wotDataLabel ? "Einwohner" : "Stadt");
+    }
+    const QString headName = head->WName;
+    const QString sourceName = s->WName;
+    const auto* link = dynamic_cast<TDataViewLink*>(view);
+    const bool follower = kind != wotDataTableView && link;
+    if (link) {
+        QCOMPARE(link->BoundDataSource(), static_cast<const TWDataSource*>(s));
+        QCOMPARE(link->PreviousDataObject(), follower ? static_cast<const TWPageObject*>(head) : nullptr);
+    }
+
+    // What a pasted view must show: no source, no previous view, no fields,
+    // no value, no selection; nothing of the page lists it. The original
+    // keeps its own links. Found by name: undo and reloading make them anew.
+    auto verify = [&](const QString& pastedName) {
+        TWPageObject* pasted = FPage->GetPageComponent(pastedName);
+        TWPageObject* original = FPage->GetPageComponent(name);
+        auto* first = static_cast<TWDataListBox*>(FPage->GetPageComponent(headName));
+        auto* source = static_cast<TWDataSource*>(FPage->GetPageComponent(sourceName));
+        QVERIFY(pasted && original && first && source);
+        QVERIFY(!source->WDataObjects.contains(pasted));
+        QVERIFY(!first->WDataView->WNextDataObjectList.contains(static_cast<TWPosPageObject*>(pasted)));
+        if (auto* structure = dynamic_cast<TWMenuStructure*>(pasted)) {
+            auto* menu = static_cast<TWMenu*>(FPage->GetPageComponent(menuName));
+            QVERIFY(structure->WMenuObjects.isEmpty());
+            QCOMPARE(static_cast<TWPageObject*>(menu->WMenuStructure), original);
+            QVERIFY(structure->WPages == static_cast<TWMenuStructure*>(original)->WPages);
+            return;
+        }
+        const auto* pastedLink = dynamic_cast<const TDataViewLink*>(pasted);
+        const auto* originalLink = dynamic_cast<const TDataViewLink*>(original);
+        QVERIFY(!pastedLink->BoundDataSource());
+        QVERIFY(!pastedLink->PreviousDataObject());
+        QVERIFY(!pasted->IsBoundToDataSource());
+        QCOMPARE(originalLink->BoundDataSource(), static_cast<const TWDataSource*>(source));
+        QCOMPARE(originalLink->PreviousDataObject(), follower ? static_cast<const TWPageObject*>(first) : nullptr);
+        QVERIFY(source->WDataObjects.contains(original) || follower);
+        if (follower)
+            QVERIFY(first->WDataView->WNextDataObjectList.contains(static_cast<TWPosPageObject*>(original)));
+        if (auto* table = dynamic_cast<TWDataTableView*>(pasted)) {
+            QVERIFY(table->WDataSourceTempName.isEmpty());
+            QCOMPARE(table->WRowCount, 0);
+            QCOMPARE(static_cast<TWDataTableView*>(original)->WRowCount, 7);
+            return;
+        }
+        const TWDataView& v = *static_cast<TWPosPageObject*>(pasted)->WDataView;
+        QVERIFY(v.WDataSourceTempName.isEmpty() && v.WPrevDataObjectTempName.isEmpty());
+        QCOMPARE(v.WDataFields.join(QString()), QString());
+        QVERIFY(v.WFieldValue.isEmpty() && v.WFieldList.isEmpty() && v.WNextDataObjectList.isEmpty());
+        QVERIFY(kind == wotDataBarChart || !static_cast<TWPosPageObject*>(original)->WDataView->WFieldValue.isEmpty());
+        switch (kind) {
+        case wotDataLabel: QCOMPARE(static_cast<TWDataLabel*>(pasted)->WText, dvtexts::NoDataSource); break;
+        case wotDataMemo: QCOMPARE(static_cast<TWDataMemo*>(pasted)->WText, dvtexts::NoDataSource); break;
+        case wotDataListBox: {
+            auto* list = static_cast<TWDataListBox*>(pasted);
+            QCOMPARE(list->WItemIndex, -1);
+            QCOMPARE(list->WEntries, QStringList{dvtexts::NoDataSource});
+            QVERIFY(FPage->WPrevDataObjectList.contains(pasted));
+            break;
+        }
+        case wotDataRadioGroup:
+            QCOMPARE(static_cast<TWDataRadioGroup*>(pasted)->WItemIndex, -1);
+            QCOMPARE(static_cast<TWDataRadioGroup*>(pasted)->WItemList, QStringList{dvtexts::NoDataSource});
+            break;
+        case wotDataBarChart: QCOMPARE(static_cast<TWDataBarChart*>(pasted)->WValueCount, 0); break;
+        case wotDataMenuItem: {
+            auto* item = static_cast<TWDataMenuItem*>(pasted);
+            QCOMPARE(item->WItemIndex, -1);
+            QVERIFY(item->WMenuTextValue.isEmpty() && item->WMenuTextValues.isEmpty());
+            QVERIFY(!static_cast<TWDataMenuItem*>(original)->WMenuTextValue.isEmpty());
+            break;
+        }
+        default: break;
+        }
+    };
+
+    QVERIFY(CopyComponents({view}));
+    const QList<TWPageObject*> pasted = PasteComponents(FPage);
+    QCOMPARE(pasted.size(), 1);
+    const QString pastedName = pasted.first()->WName;
+    QVERIFY(pastedName != name);
+    verify(pastedName);
+    if (QTest::currentTestFailed())
+        return;
+
+    // Undo of the paste takes the copy away and leaves the original's links;
+    // redo puts the copy back from its record, still unbound.
+    QUndoStack* undo = UndoStackOf(FPage);
+    undo->undo();
+    QVERIFY(!FPage->GetPageComponent(pastedName));
+    QVERIFY(FPage->GetPageComponent(name));
+    undo->redo();
+    verify(pastedName);
+    if (QTest::currentTestFailed())
+        return;
+
+    // What the page saves of the copy binds it to nothing when read again.
+    FPage->ID = 1;
+    QVERIFY(SaveDocument(FPage));
+    FPage = reopen("P");
+    QVERIFY(FPage);
+    QVERIFY(FHost->Messages.isEmpty());
+    verify(pastedName);
+    if (kind != wotDataListBox || QTest::currentTestFailed())
+        return;
+
+    // A pasted list leads a chain of its own: deleting it releases the
+    // follower, and undo brings back both the list and the chain.
+    auto* copy = static_cast<TWDataListBox*>(FPage->GetPageComponent(pastedName));
+    bind(copy, static_cast<TWDataSource*>(FPage->GetPageComponent(sourceName)), "Land");
+    auto* label = create<TWDataLabel>(wotDataLabel);
+    follow(label, copy, "Einwohner");
+    QCOMPARE(label->WText, QString("1.9"));  // DE: Hamburg
+    DeleteComponentsRecorded(FPage, {copy});
+    QVERIFY(!label->WDataView->WPrevDataObject);
+    UndoStackOf(FPage)->undo();
+    copy = static_cast<TWDataListBox*>(FPage->GetPageComponent(pastedName));
+    QVERIFY(copy);
+    QCOMPARE(label->WDataView->WPrevDataObject, static_cast<TWPosPageObject*>(copy));
+    QCOMPARE(label->WText, QString("1.9"));
 }
 
 QM_TEST_MAIN(TestDataViews)

@@ -4,6 +4,9 @@
 #include <QTemporaryDir>
 
 #include "checkproject.h"
+#include "data/dataviews.h"
+#include "pages/undo.h"
+#include "persist/clipboard.h"
 #include "pages/componentfactory.h"
 #include "website/builder.h"
 #include "website/sitechecktexts.h"
@@ -356,6 +359,48 @@ private Q_SLOTS:
             if (f.Component == "Ort")
                 QCOMPARE(f.Text, checktexts::ChainWithOtherSource("Land", "Laender", "Orte"));
         a->WDataObjects.clear();
+    }
+
+    // The same with the editor's own views, as the user links them: a copy
+    // pasted from a bound view and a view whose source was deleted are unbound.
+    void realDataViews()
+    {
+        qmtest::ResetProject();
+        InstallDataComponents();
+        TWHTMLPage* page = qmtest::AddPage("Start");
+        auto* a = checksite::place<TWDataSource>(page, wotDataSource, 10, 10, 32, 32, "Laender");
+        checksite::place<TWDataSource>(page, wotDataSource, 50, 10, 32, 32, "Orte");
+        auto* gone = checksite::place<TWDataSource>(page, wotDataSource, 90, 10, 32, 32, "Alt");
+        auto view = [&](TWebObjectType kind, const QString& name, const QString& source, const QString& previous) {
+            auto* v = checksite::place<TWPosPageObject>(page, kind, 100, 60, 120, 80, name);
+            if (!previous.isEmpty())
+                qmtest::CommitRow(v, oiiPrevDataObject, previous);
+            if (!source.isEmpty())
+                qmtest::CommitRow(v, oiiDataSource, source);
+            return v;
+        };
+        view(wotDataListBox, "Land", "Laender", "");
+        TWPosPageObject* town = view(wotDataListBox, "Stadt", "", "Land");
+        view(wotDataLabel, "Ort", "Orte", "Land");
+        view(wotDataMenuItem, "Eintrag", "", "Stadt");
+        view(wotDataTableView, "Tabelle", "Orte", "");
+        view(wotDataRadioGroup, "Leer", "", "");
+        view(wotDataBarChart, "Weg", "Alt", "");
+        DeleteComponentsRecorded(page, {gone});
+        QCOMPARE(static_cast<const TDataViewLink*>(static_cast<TWDataListBox*>(town))->BoundDataSource(),
+                 static_cast<const TWDataSource*>(a));
+        QVERIFY(CopyComponents({town}));
+        PasteComponents(page).value(0)->SetName("Kopie");
+
+        const TSiteCheckReport report = CheckDocuments({page});
+        for (const char* unbound : {"Leer", "Weg", "Kopie"})
+            QVERIFY2(kindsOf(report, unbound) == QList<TFindingKind>{TFindingKind::DataViewWithoutSource}, unbound);
+        QCOMPARE(kindsOf(report, "Ort"), QList<TFindingKind>{TFindingKind::ChainWithOtherSource});
+        for (const TSiteFinding& f : report.Findings)
+            if (f.Component == "Ort")
+                QCOMPARE(f.Text, checktexts::ChainWithOtherSource("Land", "Laender", "Orte"));
+        for (const char* fine : {"Land", "Stadt", "Eintrag", "Tabelle"})
+            QVERIFY2(kindsOf(report, fine).isEmpty(), fine);
     }
 
     // Building offers the check while the project changed since the last one;
