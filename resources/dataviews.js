@@ -99,8 +99,10 @@ function HTMLToText(h) {
   return d.innerText;
 }
 
-//@ dataLabelSetData needs dataViewRows
-function dataLabelSetData(dlbName) {
+//@ dataViewSingleValue needs dataViewRows
+// The one value a data label or text area shows: its field in the first row
+// that passes the filters, kept as the view's "FieldValue".
+function dataViewSingleValue(dlbName) {
   var view = dataViewList[dlbName];
   var result = dataViewRows(dlbName);
   var column = dataViewColumn(result.names, view["DataField"]);
@@ -108,19 +110,20 @@ function dataLabelSetData(dlbName) {
   // empty set of rows: no value.
   var text = dataViewText(view, result.rows.length > 0 && column >= 0 ? result.rows[0][column] : null);
   view["FieldValue"] = text;
-  var element = document.getElementById(dlbName);
-  if (element) element.innerHTML = dataViewHTML(text, view["MaskHTML"]);
+  return text;
 }
 
-//@ dataMemoSetData needs dataViewRows HTMLToText
+//@ dataLabelSetData needs dataViewSingleValue
+function dataLabelSetData(dlbName) {
+  var text = dataViewSingleValue(dlbName);
+  var element = document.getElementById(dlbName);
+  if (element) element.innerHTML = dataViewHTML(text, dataViewList[dlbName]["MaskHTML"]);
+}
+
+//@ dataMemoSetData needs dataViewSingleValue HTMLToText
 function dataMemoSetData(dlbName) {
   var view = dataViewList[dlbName];
-  var result = dataViewRows(dlbName);
-  var column = dataViewColumn(result.names, view["DataField"]);
-  // No row that passes the filters shows what the editor shows for an
-  // empty set of rows: no value.
-  var text = dataViewText(view, result.rows.length > 0 && column >= 0 ? result.rows[0][column] : null);
-  view["FieldValue"] = text;
+  var text = dataViewSingleValue(dlbName);
   var element = document.getElementById(dlbName);
   if (!element) return;
   if (view["MaskHTML"]) element.value = text;
