@@ -55,6 +55,13 @@ public:
         if (index >= 0 && index < count())
             setCurrentRow(index);
     }
+    // A press beside the entries keeps the choice (the list would clear its
+    // highlight while the followers still show the chosen entry).
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (indexAt(e->position().toPoint()).isValid())
+            QListWidget::mousePressEvent(e);
+    }
 };
 
 class TDataRadioGroupView : public TView<QWidget, TWDataRadioGroup> {

@@ -89,6 +89,15 @@ private Q_SLOTS:
         QCOMPARE(countryList->currentRow(), 0);
         QCOMPARE(entries(townList), QStringList({"Berlin", "Hamburg", "München", "Köln"}));
         QCOMPARE(label->WText, QString("3.7"));
+        // A click below the entries selects the list and keeps its choice,
+        // highlight included.
+        QTest::mouseClick(townList->viewport(), Qt::LeftButton, {},
+                          QPoint(10, townList->viewport()->height() - 3));
+        QApplication::processEvents();
+        QCOMPARE(Inspector().ShownObject(), towns);
+        QCOMPARE(townList->currentRow(), 0);
+        QVERIFY(townList->item(0)->isSelected());
+        QCOMPARE(label->WText, QString("3.7"));
         shot(main, "1-daten-deutschland");
 
         clickEntry(countryList, "Frankreich");
