@@ -11,6 +11,12 @@
 #include <QTableWidget>
 
 #include "app/apphost.h"
+#include "app/chartdialog.h"
+#include "app/datadialogs.h"
+#include "app/dataviewwidgets.h"
+#include "app/menudialogs.h"
+#include "app/recoverydialog.h"
+#include "app/sitecheckwindow.h"
 #include "app/dialogs.h"
 #include "app/doctab.h"
 #include "app/editorwindow.h"
@@ -19,6 +25,7 @@
 #include "app/mainwindow.h"
 #include "model/formcomponents.h"
 #include "model/inspector.h"
+#include "model/menutree.h"
 #include "pages/componentfactory.h"
 #include "pages/htmlwindow.h"
 #include "pages/prjinfo.h"
@@ -150,6 +157,26 @@ private Q_SLOTS:
         showDialog(&about, "about");
         TdlgEditItem listItems(main);
         showDialog(&listItems, "list-items");
+        TdlgBarChartData chartData(main, QStringLiteral("Daten-Editor"), {{"Januar", 3, 0xFF0000}}, false);
+        showDialog(&chartData, "chart-data");
+        TdlgSelectColors colours(main, QStringLiteral("Balkenfarben"), {0xFF0000, 0x00FF00});
+        showDialog(&colours, "bar-colours");
+        TMenuTree tree;
+        TdlgEditMenuStructure menu(main, tree);
+        showDialog(&menu, "menu-structure");
+        TNewMenuItems newItems({});
+        TdlgNewMenuStructureItem newItem(main, newItems);
+        showDialog(&newItem, "menu-new-item");
+        TfmCreateSQL sql(main);
+        showDialog(&sql, "sql-editor");
+        TfmAssignItems assign(main, QStringLiteral("Felder-Editor"), {"Name", "Staat"}, {"Name"});
+        showDialog(&assign, "assign-fields");
+        TRestoreQuestion restore{QStringLiteral("Wiederherstellung"), {"Dokument", "Gespeichert", "Kopie"},
+                                 {{"Startseite", "12.12.2026 10:00", "12.12.2026 10:05"}}, QString()};
+        TdlgRestore restoreDialog(restore, main);
+        showDialog(&restoreDialog, "restore");
+        TfmSiteCheck check(main);
+        showDialog(&check, "site-check");
 
         QFileDialog file(main, QStringLiteral("Projekt öffnen"), QDir::tempPath(),
                          TAppHost::QtFilter(QStringLiteral("Tessarune -  Project|*.tpr")));
