@@ -280,15 +280,9 @@ bool TWDataMemo::GetJSON(TJSON& js)
     return true;
 }
 
-void TWDataMemo::PutJSON(TJSON& js, bool) const
+void TWDataMemo::PutJSON(TJSON& js, bool forClipboard) const
 {
-    PutBox(js);
-    PutText(js);
-    js.AddInteger(QStringLiteral("rows"), WRows);
-    js.AddInteger(QStringLiteral("cols"), WCols);
-    js.AddInteger(QStringLiteral("maxLength"), WMaxLength);
-    PutEnum(js, QStringLiteral("editMode"), WEditMode);
-    PutEnum(js, QStringLiteral("wrapMode"), WWrapMode);
+    TWMemo::PutJSON(js, forClipboard);
     PutDataKeys(js);
     PutChainKeys(js);
     PutFieldKeys(js);
