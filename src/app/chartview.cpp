@@ -6,6 +6,7 @@
 #include <QRawFont>
 #include <vector>
 
+#include "app/views.h"
 #include "base/helpers.h"
 #include "model/barchart.h"
 
@@ -30,43 +31,30 @@ double bottomBaselineOffset(const QFont& font)
     return QFontMetricsF(font).descent();
 }
 
-class TBarChartView : public QWidget, public TWidgetView {
+class TBarChartView : public TView<QWidget, TWBarChart> {
 public:
-    TBarChartView(TWBarChart* comp, QWidget* parent) : QWidget(parent), FComp(comp) {}
-    ~TBarChartView() override
-    {
-        if (FComp->VisComp == static_cast<TVisComp*>(this))
-            FComp->VisComp = nullptr;
-    }
-
-    QWidget* Widget() override { return this; }
-    void BringToFront() override { raise(); }
-    void StackUnder(TVisComp* other) override
-    {
-        if (QWidget* w = TWidgetView::WidgetOf(other); w && w->parentWidget() == parentWidget())
-            stackUnder(w);
-    }
+    using TView::TView;
 
     void Sync() override
     {
         // The layout is worked out once per change; painting only replays it.
-        FLayout = FComp->Layout();
-        FFont = FComp->ChartFont();
-        FLaidOut = QSize(FComp->WWidth, FComp->WHeight);
+        FLayout = Comp->Layout();
+        FFont = Comp->ChartFont();
+        FLaidOut = QSize(Comp->WWidth, Comp->WHeight);
         SyncGeometry();
         setVisible(true);
         update();
     }
     void SyncGeometry() override
     {
-        if (FLaidOut != QSize(FComp->WWidth, FComp->WHeight)) {
+        if (FLaidOut != QSize(Comp->WWidth, Comp->WHeight)) {
             Sync();
             return;
         }
         // The page shows the whole canvas, which the bars may make larger than the box.
-        const int w = qMax(qMax(0, FComp->WWidth), FLayout.Width);
-        const int h = qMax(qMax(0, FComp->WHeight), FLayout.Height);
-        setGeometry(FComp->WLeft, FComp->WTop, w, h);
+        const int w = qMax(qMax(0, Comp->WWidth), FLayout.Width);
+        const int h = qMax(qMax(0, Comp->WHeight), FLayout.Height);
+        setGeometry(Comp->WLeft, Comp->WTop, w, h);
     }
 
 protected:
@@ -78,7 +66,6 @@ protected:
     }
 
 private:
-    TWBarChart* FComp;
     TChartLayout FLayout;
     QFont FFont;
     QSize FLaidOut{-1, -1};

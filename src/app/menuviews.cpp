@@ -10,39 +10,23 @@
 
 namespace {
 
-// A view that lets its component forget it when Qt frees it with its parent.
+// A menu's view paints itself from its component on every change.
 template <typename C>
-class TMenuViewBase : public QWidget, public TWidgetView {
+class TMenuViewBase : public TView<QWidget, C> {
 public:
-    TMenuViewBase(C* comp, QWidget* parent) : QWidget(parent), Comp(comp) {}
-    ~TMenuViewBase() override
-    {
-        if (Comp->VisComp == static_cast<TVisComp*>(this))
-            Comp->VisComp = nullptr;
-    }
-    QWidget* Widget() override { return this; }
-    void BringToFront() override { raise(); }
-    void StackUnder(TVisComp* other) override
-    {
-        if (QWidget* w = TWidgetView::WidgetOf(other); w && w->parentWidget() == parentWidget())
-            stackUnder(w);
-    }
+    using TView<QWidget, C>::TView;
     void Sync() override
     {
-        SyncGeometry();
-        setVisible(true);
-        update();
+        this->SyncGeometry();
+        this->setVisible(true);
+        this->update();
     }
-
-protected:
-    C* Comp;
 };
 
 // The structure is invisible on the page: the editor shows its icon, 32 × 32.
 class TMenuStructureView : public TMenuViewBase<TWMenuStructure> {
 public:
     using TMenuViewBase::TMenuViewBase;
-    void SyncGeometry() override { setGeometry(Comp->Bounds()); }
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
@@ -57,10 +41,6 @@ public:
 class TMenuView : public TMenuViewBase<TWMenu> {
 public:
     using TMenuViewBase::TMenuViewBase;
-    void SyncGeometry() override
-    {
-        setGeometry(Comp->WLeft, Comp->WTop, qMax(0, Comp->WWidth), qMax(0, Comp->WHeight));
-    }
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);

@@ -50,7 +50,8 @@ public:
     }
     void SyncGeometry() override
     {
-        this->setGeometry(Comp->WLeft, Comp->WTop, qMax(0, Comp->WWidth), qMax(0, Comp->WHeight));
+        const QRect r = Comp->Bounds();
+        this->setGeometry(r.x(), r.y(), qMax(0, r.width()), qMax(0, r.height()));
     }
     // Geometry, background, font and the read-only state of copies.
     void SyncCommon(bool withFont = true)
