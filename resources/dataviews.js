@@ -105,7 +105,7 @@ function HTMLToText(h) {
 function dataViewSingleValue(dlbName) {
   var view = dataViewList[dlbName];
   var result = dataViewRows(dlbName);
-  var column = dataViewColumn(result.names, view["DataField"]);
+  var column = dataViewColumn(result.names, view["DataField"], view["DataFieldIndex"]);
   // No row that passes the filters shows what the editor shows for an
   // empty set of rows: no value.
   var text = dataViewText(view, result.rows.length > 0 && column >= 0 ? result.rows[0][column] : null);
@@ -137,7 +137,7 @@ function dataMemoSetData(dlbName) {
 function dataViewEntries(dlbName) {
   var view = dataViewList[dlbName];
   var result = dataViewRows(dlbName);
-  var column = dataViewColumn(result.names, view["DataField"]);
+  var column = dataViewColumn(result.names, view["DataField"], view["DataFieldIndex"]);
   var entries = [], seen = {};
   for (var i = 0; i < result.rows.length; i++) {
     var value = column < 0 ? null : result.rows[i][column];
@@ -952,9 +952,9 @@ function dataBarChartSetData(dlbName) {
   if (!canvas || !canvas.getContext) return;
   var ctx = canvas.getContext("2d");
   var result = dataViewRows(dlbName);
-  var nameColumn = dataViewColumn(result.names, view["NameDataField"]);
-  var valueColumn = dataViewColumn(result.names, view["ValueDataField"]);
-  var colorColumn = view["ColorDataField"] ? dataViewColumn(result.names, view["ColorDataField"]) : -1;
+  var nameColumn = dataViewColumn(result.names, view["NameDataField"], view["NameDataFieldIndex"]);
+  var valueColumn = dataViewColumn(result.names, view["ValueDataField"], view["ValueDataFieldIndex"]);
+  var colorColumn = view["ColorDataField"] ? dataViewColumn(result.names, view["ColorDataField"], view["ColorDataFieldIndex"]) : -1;
   var colors = view["BarColors"] || [];
   var time = view["ValueDataType"] === "Time";
   var items = [];

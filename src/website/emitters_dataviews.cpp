@@ -160,6 +160,9 @@ void writeViewKeys(TViewEntry& e, TWPosPageObject& c, const TWDataView& v, int i
     if (c.WOType != wotDataBarChart) {
         const QString field = v.WDataFields.value(0);
         e.Add("DataField", ScriptString(field));
+        // The column's place among the editor's columns: the browser names a
+        // column of a join or one with an alias otherwise than the editor.
+        e.Add("DataFieldIndex", QString::number(fieldColumn(v, field)));
         // A data menu item's value is its parameter: the parameter's field
         // type is what a passed value is checked against.
         const QString typed = c.WOType == wotDataMenuItem ? v.WDataFields.value(1) : field;
@@ -297,11 +300,14 @@ void emitDataBarChart(TWebsiteBuilder& b, TWDataBarChart& c)
         const QString nameField = v.WDataFields.value(0), valueField = v.WDataFields.value(1),
                       colorField = v.WDataFields.value(2);
         e.Add("NameDataField", ScriptString(nameField));
+        e.Add("NameDataFieldIndex", QString::number(fieldColumn(v, nameField)));
         e.Add("NameDataType", ScriptString(FieldTypeName(v.FieldType(nameField))));
         e.Add("ValueDataField", ScriptString(valueField));
+        e.Add("ValueDataFieldIndex", QString::number(fieldColumn(v, valueField)));
         e.Add("ValueDataType", ScriptString(datascripts::ChartValueTypeName(
                                    IsTextFieldType(v.FieldType(valueField)) ? cvtTime : cvtNumber)));
         e.Add("ColorDataField", ScriptString(colorField));
+        e.Add("ColorDataFieldIndex", QString::number(colorField.isEmpty() ? -1 : fieldColumn(v, colorField)));
         e.Add("ColorDataType", ScriptString(FieldTypeName(v.FieldType(colorField.isEmpty() ? nameField : colorField))));
         if (colorField.isEmpty()) {
             QStringList colors;

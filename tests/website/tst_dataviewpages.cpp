@@ -162,11 +162,12 @@ private Q_SLOTS:
         const QString head = "dataViewList[\"" + label->WName + "\"]";
         const int at = js.indexOf(head + " = new Object();");
         QVERIFY(at > 0);
-        QCOMPARE(js.mid(at + 1, 12),
+        QCOMPARE(js.mid(at + 1, 13),
                  QStringList({head + "[\"DataViewType\"] = \"DataLabel\";", head + "[\"DataSource\"] = \"" + s->WName + "\";",
                               head + "[\"MaskHTML\"] = true;", head + "[\"TrueText\"] = \"Ja\";",
                               head + "[\"FalseText\"] = \"Nein\";", head + "[\"NextDataObjectList\"] = new Object();",
-                              head + "[\"DataField\"] = \"Einwohner\";", head + "[\"DataType\"] = \"Float\";",
+                              head + "[\"DataField\"] = \"Einwohner\";", head + "[\"DataFieldIndex\"] = 0;",
+                              head + "[\"DataType\"] = \"Float\";",
                               head + "[\"FieldValue\"] = \"" + label->WText + "\";",
                               head + "[\"Filter\"] = new Object();",
                               head + "[\"Filter\"][\"" + towns->WName + "\"] = {\"Index\": 2, \"Value\": \""
@@ -209,6 +210,49 @@ private Q_SLOTS:
             // The text area holds the value as text, markup and all.
             QCOMPARE(e["memo"].toString(), e["memoValue"].toString());
         }
+    }
+
+    // A join that takes "Land" from both tables, once under another name: the
+    // label on a column the browser names otherwise than the editor (the
+    // editor keeps the column's own name where the statement gives it another)
+    // still shows the editor's value.
+    void columnNamedOtherwise_data()
+    {
+        QTest::addColumn<QString>("alias");
+        QTest::newRow("named twice") << QString();
+        QTest::newRow("named with AS") << QString("Herkunft");
+    }
+    void columnNamedOtherwise()
+    {
+        QFETCH(QString, alias);
+        TWDatabase* db = database(FPage);
+        TSQLStatementWriter join;
+        join.AddSelectField("laender.tqf", "Land");
+        join.AddSelectField("orte.tqf", "Stadt");
+        join.AddSelectField("orte.tqf", "Land");
+        if (!alias.isEmpty())
+            join.As(alias);
+        join.AutoFrom();
+        join.Where();
+        join.Condition("laender.tqf", "Land", coEqual, ctField, "orte.Land");
+        auto* s = create<TWDataSource>(wotDataSource);
+        qmtest::CommitRow(s, oiiDatabase, db->WName);
+        s->WSQL = join.Text;
+        s->WSQLInfo = join.Info;
+        s->OpenData();
+        const QStringList names = s->WDataSet.FieldNames();
+        QCOMPARE(names.size(), 3);
+        QVERIFY(names[0] != names[2]);
+        auto* label = create<TWDataLabel>(wotDataLabel);
+        qmtest::CommitRow(label, oiiDataSource, s->WName);
+        qmtest::CommitRow(label, oiiDataField, names[2]);
+        QVERIFY(!label->WText.isEmpty() && label->WText != "[NULL]");
+        QVERIFY(BuildWebsite(false));
+        const datapage::TRun run = datapage::Run(
+            FProject->Site(), "P", "return document.getElementById('" + label->WName + "').textContent;");
+        QVERIFY2(run.Failure.isEmpty(), qPrintable(run.Failure));
+        QCOMPARE(run.Errors, QStringList());
+        QCOMPARE(run.Report.toString(), label->WText);
     }
 
     // The data table shows the column names and then the rows as the editor
@@ -276,7 +320,9 @@ private Q_SLOTS:
         qmtest::CommitRow(menu, oiiMenuStructure, structure->WName);
 
         QHash<QString, QString> expected;
-        for (const QString& town : item->WMenuTextValues) {
+        // Choosing an entry refills the item's list: walk a copy of it.
+        const QStringList menuTexts = item->WMenuTextValues;
+        for (const QString& town : menuTexts) {
             qmtest::CommitRow(item, oiiMenuTextValue, town);
             expected.insert(town, label->WText);
         }
