@@ -194,7 +194,7 @@ private Q_SLOTS:
     void designSurfaceMatchesTheBrowser()
     {
         if (browserrun::Chromium().isEmpty())
-            QSKIP("chromium is not installed");
+            QM_SKIP_MISSING("chromium is not installed");
         qmtest::ResetProject();
         sitetest::TSavedProject prj;
         TWHTMLPage* page = qmtest::AddPage("Vergleich");

@@ -99,7 +99,7 @@ bool TestTabloq::writePage()
 void TestTabloq::initTestCase()
 {
     if (browserrun::Chromium().isEmpty())
-        QSKIP("chromium is not installed");
+        QM_SKIP_MISSING("chromium is not installed");
     QVERIFY(FSite.isValid());
     qmtest::InstallFakeHost();  // the where compiler's messages are expected here
 
@@ -249,7 +249,7 @@ void TestTabloq::overHttpWithoutCompanionScripts()
     {
         const browserrun::THttpSite server(FSite.path());
         if (server.Url().isEmpty())
-            QSKIP("python3 cannot serve the page");
+            QM_SKIP_MISSING("python3 cannot serve the page");
         output = browserrun::PageOutput(server.Url() + "/test.htm", &error);
     }
     QVERIFY2(!output.isEmpty(), qPrintable(error));

@@ -102,6 +102,16 @@ QByteArray ReadBytes(const QString& path);
 QByteArray PngPicture(int width, int height);
 }  // namespace qmtest
 
+// A test that needs a tool of the machine (chromium, node, a server) skips when
+// the tool is missing on a developer's machine, but fails under CI, where
+// scripts/install-deps.sh must have installed it.
+#define QM_SKIP_MISSING(why)                                     \
+    do {                                                         \
+        if (qEnvironmentVariableIsSet("CI"))                     \
+            QFAIL(why);                                          \
+        QSKIP(why);                                              \
+    } while (false)
+
 // A QtTest main with a QGuiApplication on the offscreen platform, so that fonts
 // are measured the same way as in the editor.
 #define QM_TEST_MAIN(TestClass)                                  \

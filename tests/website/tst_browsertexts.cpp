@@ -65,7 +65,7 @@ private Q_SLOTS:
     {
         const QString chromium = QStandardPaths::findExecutable("chromium");
         if (chromium.isEmpty())
-            QSKIP("chromium is not installed (scripts/install-deps.sh installs it)");
+            QM_SKIP_MISSING("chromium is not installed (scripts/install-deps.sh installs it)");
         qmtest::InstallFakeHost();
         qmtest::ResetProject();
         sitetest::TSavedProject prj;

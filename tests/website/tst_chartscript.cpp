@@ -150,7 +150,7 @@ private Q_SLOTS:
     void chromiumDrawsTheLayout()
     {
         if (browserrun::Chromium().isEmpty())
-            QSKIP("chromium is not installed");
+            QM_SKIP_MISSING("chromium is not installed");
         sitetest::TSavedProject prj;
         TWHTMLPage* page = qmtest::AddPage("Statistik");
         QList<TWBarChart*> charts;

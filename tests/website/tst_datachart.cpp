@@ -177,7 +177,7 @@ private Q_SLOTS:
     void scriptLayoutEqualsEditorLayout()
     {
         if (browserrun::Chromium().isEmpty())
-            QSKIP("chromium is not installed");
+            QM_SKIP_MISSING("chromium is not installed");
         QRandomGenerator rng(20240611);
         QList<TCase> cases;
         for (int i = 0; i < 600; ++i)

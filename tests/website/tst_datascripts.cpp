@@ -162,7 +162,7 @@ private Q_SLOTS:
         QCOMPARE(library.readAll(), resource.readAll());
 
         if (browserrun::Chromium().isEmpty())
-            QSKIP("chromium is not installed");
+            QM_SKIP_MISSING("chromium is not installed");
         const datapage::TRun run = datapage::Run(site, "P", "return { a: dataSourceList.Datenquelle1.Data,"
                                                             " b: dataSourceList.Datenquelle2.Data };");
         QVERIFY2(run.Failure.isEmpty(), qPrintable(run.Failure));

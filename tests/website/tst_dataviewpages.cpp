@@ -180,7 +180,7 @@ private Q_SLOTS:
                               + "\" size=\"1\" onchange=\"dataViewChange('" + countries->WName + "')\">"));
 
         if (browserrun::Chromium().isEmpty())
-            QSKIP("chromium is not installed");
+            QM_SKIP_MISSING("chromium is not installed");
         const QString probe =
             "function state() { var t = document.getElementById('" + towns->WName + "'), towns = [];"
             " for (var k = 0; k < t.options.length; k++) towns.push(t.options[k].textContent);"
@@ -267,7 +267,7 @@ private Q_SLOTS:
         qmtest::CommitRow(chart, oiiDataSource, s->WName);
         QVERIFY(BuildWebsite(false));
         if (browserrun::Chromium().isEmpty())
-            QSKIP("chromium is not installed");
+            QM_SKIP_MISSING("chromium is not installed");
         const QString probe =
             "var t = document.getElementById('" + table->WName + "'), rows = [];"
             " for (var i = 0; i < t.rows.length; i++) { var r = [];"
@@ -333,7 +333,7 @@ private Q_SLOTS:
         QVERIFY(script("Orte").contains("  editParameters();"));
 
         if (browserrun::Chromium().isEmpty())
-            QSKIP("chromium is not installed");
+            QM_SKIP_MISSING("chromium is not installed");
         for (const QString& town : {QString("Dublin Süd"), QString("Lyon")}) {
             const datapage::TRun run =
                 datapage::Run(FProject->Site(), "Orte", "return dataViewList['" + label->WName + "'].FieldValue;",
@@ -401,7 +401,7 @@ private Q_SLOTS:
         QVERIFY(cityValues.size() > 2);
         QVERIFY(BuildWebsite(false));
         if (browserrun::Chromium().isEmpty())
-            QSKIP("chromium is not installed");
+            QM_SKIP_MISSING("chromium is not installed");
 
         const QString site = dir.filePath("website");
         const QString probe =

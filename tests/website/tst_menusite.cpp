@@ -190,7 +190,7 @@ private Q_SLOTS:
         QVERIFY(BuildWebsite(false));
         const QJsonObject result = inChromium(dir.path() + "/website", menusite::Pages);
         if (result.isEmpty())
-            QSKIP("node or chromium missing");
+            QM_SKIP_MISSING("node or chromium missing");
         QVERIFY2(!result.contains("error"), qPrintable(result["error"].toString()));
         const QJsonObject pages = result["pages"].toObject();
         QList<TMenuEntry> entries;
@@ -260,7 +260,7 @@ private Q_SLOTS:
             QVERIFY(BuildWebsite(false));
             const QJsonObject result = inChromium(prj.Site(), pageNames);
             if (result.isEmpty())
-                QSKIP("node or chromium missing");
+                QM_SKIP_MISSING("node or chromium missing");
             const QJsonObject pages = result["pages"].toObject();
             for (const QString& name : pageNames) {
                 const QJsonObject page = pages[QUrl::fromLocalFile(prj.Site() + "/" + name + ".htm").toString()].toObject();
