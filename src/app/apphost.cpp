@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QSettings>
 #include <QTranslator>
 #include <QUrl>
@@ -175,6 +176,31 @@ bool TAppHost::SetClipboardText(const QString& text)
     // one) the text is gone at once: a cut must not delete then.
     QString back = clipboard->text();
     return back.remove(QLatin1Char('\r')) == QString(text).remove(QLatin1Char('\r'));
+}
+
+namespace {
+const QString ComponentsType = QStringLiteral("application/x-quillmere-components");
+}
+
+QString TAppHost::ClipboardComponents()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (data && data->hasFormat(ComponentsType))
+        return QString::fromUtf8(data->data(ComponentsType));
+    // Records put there as text (by hand, or by another program).
+    return ClipboardText();
+}
+
+bool TAppHost::SetClipboardComponents(const QString& records)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QByteArray bytes = records.toUtf8();
+    auto* data = new QMimeData;
+    data->setData(ComponentsType, bytes);
+    clipboard->setMimeData(data);
+    // Without a clipboard owner the records are gone at once: a cut must not delete then.
+    const QMimeData* back = clipboard->mimeData();
+    return back && back->data(ComponentsType) == bytes;
 }
 
 bool TAppHost::OpenUrl(const QString& url) { return QDesktopServices::openUrl(QUrl(url)); }
