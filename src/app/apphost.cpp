@@ -72,6 +72,9 @@ TMsgResult TAppHost::Ask(const QString& text, TMsgButtons buttons, TMsgKind kind
         b->setText(QStringLiteral("Abbrechen"));
     if (QAbstractButton* b = box.button(QMessageBox::Abort))
         b->setText(QStringLiteral("Abbrechen"));
+    // A warning's default is the careful answer: Enter never deletes anything.
+    if (kind == TMsgKind::Warning && box.button(QMessageBox::No))
+        box.setDefaultButton(QMessageBox::No);
     const int result = box.exec();
     switch (result) {
     case QMessageBox::Ok: return TMsgResult::Ok;

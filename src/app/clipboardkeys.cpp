@@ -109,7 +109,9 @@ TClipboardKeys::TTarget TClipboardKeys::TargetOf(QKeySequence::StandardKey comma
     if (!field || !BelongsToSelection(field))
         return ttComponents;
     const bool editable = !readOnly(field);
-    if (hasSelectedText(field) && (command == QKeySequence::Copy || editable))
+    // A selection counts when the user made it (a row of the inspector opens
+    // with its text selected: that is no editing yet).
+    if (FTouched == field && hasSelectedText(field) && (command == QKeySequence::Copy || editable))
         return ttText;
     if (!editable)
         return ttComponents;
@@ -141,6 +143,13 @@ bool TClipboardKeys::eventFilter(QObject* watched, QEvent* event)
     case QEvent::FocusIn:
         if (watched != FTyped)
             FTyped = nullptr;
+        if (watched != FTouched)
+            FTouched = nullptr;
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (QWidget* field = TextField(qobject_cast<QWidget*>(watched)))
+            FTouched = field;
         break;
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -154,8 +163,15 @@ bool TClipboardKeys::eventFilter(QObject* watched, QEvent* event)
         QWidget* focus = QApplication::focusWidget();
         if (watched != focus)
             break;
-        if (QWidget* field = TextField(focus); field && (editsText(key) || CommandOf(key) != QKeySequence::UnknownKey))
-            FTyped = field;
+        // Holding down Ctrl for Ctrl+C does not touch the text yet.
+        const int k = key->key();
+        if (k == Qt::Key_Control || k == Qt::Key_Shift || k == Qt::Key_Alt || k == Qt::Key_Meta || k == Qt::Key_AltGr)
+            break;
+        if (QWidget* field = TextField(focus)) {
+            FTouched = field;
+            if (editsText(key) || CommandOf(key) != QKeySequence::UnknownKey)
+                FTyped = field;
+        }
         break;
     }
     case QEvent::ShortcutOverride: {

@@ -1,9 +1,10 @@
 #pragma once
 // Where Ctrl+X, Ctrl+C and Ctrl+V go. While text is being edited (a text field
-// of the inspector or a text component on the page with text selected in it,
-// or typed into since it took the focus) they act on that text; otherwise they
-// act on the selected components, even when a text field merely holds the
-// focus. Pasting components never puts their records into a text field.
+// of the inspector or a text component on the page with text the user
+// selected in it, or typed into since it took the focus) they act on that
+// text; otherwise they act on the selected components, even when a text field
+// merely holds the focus. Pasting components never puts their records into a
+// text field.
 
 #include <QKeySequence>
 #include <QObject>
@@ -40,6 +41,7 @@ private:
     void Run(QKeySequence::StandardKey command);
 
     TfmEditor* FEditor;
-    QPointer<QWidget> FTyped;  // typed into since it took the focus
+    QPointer<QWidget> FTyped;    // typed into since it took the focus
+    QPointer<QWidget> FTouched;  // clicked or keyed into since it took the focus
     QKeySequence::StandardKey FRouted = QKeySequence::UnknownKey;
 };

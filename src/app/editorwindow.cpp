@@ -192,6 +192,7 @@ TDocumentView* TfmEditor::CreateDocumentView(TWHTMLWindow* doc)
     connect(tab, &TDocTab::paletteReleased, this, &TfmEditor::paletteReleased);
     connect(tab, &TDocTab::contextMenuRequested, this, [this](const QPoint& p) { ComponentPopup->popup(p); });
     pcWebPages->setCurrentIndex(index);
+    ShowInPageList(doc);
     FCurrent = tab;
     UndoGroup->setActiveStack(tab->UndoStack);
     SetCloseButton();
@@ -283,9 +284,14 @@ void TfmEditor::TabChanged(int index)
     UndoGroup->setActiveStack(tab->UndoStack);
     ShowActiveRows();
     SetCloseButton();
+    ShowInPageList(tab->Doc);
+}
+
+void TfmEditor::ShowInPageList(const TWHTMLWindow* doc)
+{
     // The page list shows which document is being edited.
     if (TPageListView* list = Project().ListView)
-        list->SelectName(tab->Doc->IsTemplate(), tab->Doc->WName);
+        list->SelectName(doc->IsTemplate(), doc->WName);
 }
 
 void TfmEditor::RefreshCaptions()

@@ -105,6 +105,7 @@ protected:
 
 private:
     void TabChanged(int index);
+    void ShowInPageList(const TWHTMLWindow* doc);
     void UpdateToolbars();
     // The selected component takes typing: keys belong to it then.
     bool SelectionTakesTyping() const;

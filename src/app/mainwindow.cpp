@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUndoGroup>
+#include <QUndoStack>
 #include <QUrl>
 
 #include "app/apphost.h"
@@ -41,6 +42,7 @@
 #include "pages/htmlwindow.h"
 #include "persist/documentfile.h"
 #include "pages/prjinfo.h"
+#include "pages/undo.h"
 #include "persist/projectfile.h"
 #include "persist/recovery.h"
 #include "website/builder.h"
@@ -147,6 +149,8 @@ TfmMain::TfmMain()
         for (QAbstractButton* b : FPaletteGroup->buttons())
             b->setChecked(false);
     });
+    // A note on a removed page is out of date once the removal is undone or redone.
+    connect(ProjectUndoStack(), &QUndoStack::indexChanged, this, [this] { ShowStatusNote(QString()); });
     connect(fmPageList, &TfmPageList::documentOpened, this, [this] {
         fmEditor->ShowActiveRows();
         UpdateState();

@@ -57,26 +57,33 @@ public:
         FInfo = *line.Info;
         if (FIsTemplate)
             unlinkDependents();
-        if (TWHTMLWindow* doc = openDocument(FIsTemplate, FName))
-            detach(doc);
-        const QString file = FValue.trimmed();
-        FFileBytes.clear();
-        if (FDeleteFile && !file.isEmpty()) {
-            const QString path = prj.AbsolutePath(file);
-            QFile f(path);
-            if (f.exists()) {
-                if (f.open(QIODevice::ReadOnly))
-                    FFileBytes = f.readAll();
-                f.close();
-                if (!f.remove()) {
-                    FFileBytes.clear();
-                    Host().ShowMessage(ptexts::DeleteFailed(QDir::toNativeSeparators(path)));
-                }
-            }
-        }
+        TWHTMLWindow* open = openDocument(FIsTemplate, FName);
+        // The entry goes while the document is still open: menus that lead to
+        // it, its own included, keep its name instead of the freed entry.
         infos.Remove(FIndex);
         if (prj.ListView)
             prj.ListView->RemoveName(FIsTemplate, FName);
+        if (open)
+            detach(open);
+        const QString file = FValue.trimmed();
+        FFileBytes.clear();
+        FFileDeleted = false;
+        if (FDeleteFile && !file.isEmpty()) {
+            const QString path = prj.AbsolutePath(file);
+            QFile f(path);
+            // Only a file whose bytes are kept for undo is deleted.
+            if (f.exists()) {
+                bool read = f.open(QIODevice::ReadOnly);
+                if (read) {
+                    FFileBytes = f.readAll();
+                    read = f.error() == QFileDevice::NoError;
+                }
+                f.close();
+                FFileDeleted = read && f.remove();
+                if (!FFileDeleted)
+                    Host().ShowMessage(ptexts::DeleteFailed(QDir::toNativeSeparators(path)));
+            }
+        }
         saveProject();
     }
 
@@ -90,7 +97,7 @@ public:
             return;
         }
         const QString path = prj.AbsolutePath(FValue.trimmed());
-        if (!FFileBytes.isEmpty() && !QFile::exists(path) && !writeBytes(path, FFileBytes))
+        if (FFileDeleted && !QFile::exists(path) && !writeBytes(path, FFileBytes))
             Host().ShowMessage(ptexts::SideFileNotWritten(QDir::toNativeSeparators(path)));
         infos.Insert(FIndex, FName, FValue, std::make_unique<TPageInfo>(FInfo));
         if (prj.ListView)
@@ -192,6 +199,7 @@ private:
     QString FValue;
     TPageInfo FInfo;
     QByteArray FFileBytes;
+    bool FFileDeleted = false;
     std::unique_ptr<TWHTMLWindow> FDoc;
     bool FWasModified = false;
     QStringList FRichTexts;
@@ -217,7 +225,8 @@ bool RemoveFromProject(bool isTemplate, const QString& documentName)
     } else {
         const TWHTMLWindow* open = openDocument(isTemplate, name);
         const QString path = QDir::toNativeSeparators(prj.AbsolutePath(file));
-        switch (Host().Ask(ptexts::RemoveSaved(isTemplate, name, path, open && open->Modified), TMsgButtons::YesNoAbort)) {
+        switch (Host().Ask(ptexts::RemoveSaved(isTemplate, name, path, open && open->Modified), TMsgButtons::YesNoAbort,
+                           TMsgKind::Warning)) {
         case TMsgResult::Yes: deleteFile = true; break;
         case TMsgResult::No: break;
         default: return false;  // "Abbrechen": nothing is removed

@@ -19,6 +19,7 @@
 #include "app/views.h"
 #include "model/formcomponents.h"
 #include "model/inspector.h"
+#include "model/menus.h"
 #include "model/textcomponents.h"
 #include "persist/clipboard.h"
 #include "website/sitecheck.h"
@@ -204,6 +205,38 @@ private Q_SLOTS:
         QCOMPARE(QFile::exists(file), saved && fileKept);
     }
 
+    // In the example: a page the menus lead to comes back with its links; the
+    // menus of the page itself (copies of its template's) lead to the entry
+    // that came back, not to the one that went.
+    void removeAndUndoInTheExample()
+    {
+        QTemporaryDir dir;
+        QVERIFY(qmtest::CopyTree(SRCDIR "/../../examples/Beispiel", dir.path()));
+        host.Answers.clear();
+        QVERIFY(main->OpenProjectFile(dir.filePath("Beispiel.tpr")));
+        TWHTMLWindow* page = main->fmPageList->OpenDocument(false, "Anfahrt");
+        QVERIFY(page);
+        host.Answers = {TMsgResult::No};
+        main->actRemoveFromProject->trigger();
+        QVERIFY(!Project().OpenPage("Anfahrt"));
+        main->actUndo->trigger();
+        page = Project().OpenPage("Anfahrt");
+        QVERIFY(page);
+        const TPageInfo* info = Project().PageInfoList.InfoOf("Anfahrt");
+        auto linksIn = [info](const TWHTMLWindow* doc) {
+            int links = 0;
+            for (TWPageObject* obj : doc->WMenuStructureList)
+                for (const TMenuEntry& e : static_cast<TWMenuStructure*>(obj)->WPages)
+                    if (e.TargetIs("Anfahrt"))
+                        links += e.Target() == info ? 1 : 1000;
+            return links;
+        };
+        QCOMPARE(linksIn(Project().OpenTemplate("Grundlayout")), 1);
+        QCOMPARE(linksIn(page), 1);  // the copy of the template's structure
+        QCOMPARE(main->fmPageList->lbWebsitePages->currentItem()->text(), QStringLiteral("Anfahrt"));
+        QCOMPARE(main->lbStatusNote->text(), QString());
+    }
+
     // After a page was removed, an edit elsewhere is what the next undo takes back.
     void editAfterRemovalIsUndoneFirst()
     {
@@ -229,12 +262,14 @@ private Q_SLOTS:
     void clipboardKeysWithAFocusedTextField_data()
     {
         QTest::addColumn<QString>("field");       // "inspector" (the Name row of the label) or "area"
-        QTest::addColumn<QString>("state");       // "caret", "selection", "typed", "label selected"
+        QTest::addColumn<QString>("state");       // "opened", "caret", "selection", "typed", "label selected"
         QTest::addColumn<QString>("clipboard");   // before: "components" (the label), "text" or ""
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("expected");    // "copied Textfeld1", "copied text", "pasted", ...
         QTest::newRow("inspector, caret, Ctrl+C") << "inspector" << "caret" << "" << int(Qt::Key_C) << "copied Textfeld1";
         QTest::newRow("inspector, selection, Ctrl+C") << "inspector" << "selection" << "" << int(Qt::Key_C) << "copied text";
+        QTest::newRow("inspector, opened selected, Ctrl+C") << "inspector" << "opened" << "" << int(Qt::Key_C)
+                                                            << "copied Textfeld1";
         QTest::newRow("inspector, caret, Ctrl+V") << "inspector" << "caret" << "components" << int(Qt::Key_V) << "pasted";
         QTest::newRow("inspector, typed, Ctrl+V of components") << "inspector" << "typed" << "components" << int(Qt::Key_V)
                                                                 << "nothing";
@@ -277,10 +312,14 @@ private Q_SLOTS:
             auto* edit = openRow(label, oiiName);
             QVERIFY(edit);
             QCOMPARE(edit->text(), QStringLiteral("Textfeld1"));
-            edit->deselect();
-            edit->end(false);
+            // A row opens with its text selected; the user's own selection is Ctrl+A.
+            QVERIFY(edit->hasSelectedText());
+            if (state != "opened") {
+                edit->deselect();
+                edit->end(false);
+            }
             if (state == "selection")
-                edit->selectAll();
+                QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
             if (state == "typed")
                 QTest::keyClick(edit, Qt::Key_X);
             focus = edit;
@@ -292,7 +331,7 @@ private Q_SLOTS:
             edit->setFocus();
             edit->moveCursor(QTextCursor::End);
             if (state == "selection")
-                edit->selectAll();
+                QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
             if (state == "label selected")
                 tab()->Designer.SetSelection({label});
             focus = edit;
