@@ -284,7 +284,6 @@ void TfmEditor::TabChanged(int index)
     UndoGroup->setActiveStack(tab->UndoStack);
     ShowActiveRows();
     SetCloseButton();
-    ShowInPageList(tab->Doc);
 }
 
 void TfmEditor::ShowInPageList(const TWHTMLWindow* doc)
@@ -315,6 +314,7 @@ void TfmEditor::ShowActiveRows()
     sel->SetValueEditor();
     tab->Designer.ClaspPaint();
     UpdateToolbars();
+    ShowInPageList(tab->Doc);
 }
 
 void TfmEditor::UpdateToolbars()
