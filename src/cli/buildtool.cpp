@@ -28,7 +28,7 @@ const QString HelpText = QStringLiteral(
     "  --check            Öffnet das Projekt mit allen Seiten und Vorlagen wie der\n"
     "                     Editor, meldet jeden Fehler beim Laden und prüft die\n"
     "                     Website wie \"Website prüfen\" im Editor: tote Links und\n"
-    "                     Menüeinträge, fehlende Bilder und Tabellendateien,\n"
+    "                     Menüpunkte, fehlende Bilder und Tabellendateien,\n"
     "                     abgeschnittene Texte, Lage der Komponenten, nicht\n"
     "                     erreichbare Seiten. Der Bericht steht auf der\n"
     "                     Standardausgabe, ein Befund je Zeile. Rückgabewert 1 bei\n"

@@ -6,6 +6,7 @@
 #include "model/menus.h"
 #include "model/proginfo.h"
 #include "pages/htmlwindow.h"
+#include "pages/undo.h"
 
 int TInfoList::IndexOfName(const QString& name) const
 {
@@ -35,6 +36,12 @@ TPageInfo* TInfoList::Add(const QString& name, const QString& value, std::unique
     return FLines.back().Info.get();
 }
 
+TPageInfo* TInfoList::Insert(int index, const QString& name, const QString& value, std::unique_ptr<TPageInfo> info)
+{
+    const auto at = FLines.begin() + qBound(0, index, Count());
+    return FLines.insert(at, Line{name, value, std::move(info)})->Info.get();
+}
+
 void TInfoList::Remove(int index)
 {
     if (index < 0 || index >= Count())
@@ -59,6 +66,8 @@ TPrjInfo::~TPrjInfo() { Clear2(); }
 void TPrjInfo::Clear2()
 {
     Clearing = true;
+    // Steps of the project that is closed now (removed pages they hold go with them).
+    ClearProjectUndo();
     // Templates go first, as their copies live in the pages.
     const QList<TWHTMLTemplate*> templates = TemplateList;
     const QList<TWHTMLPage*> pages = PageList;
@@ -106,16 +115,20 @@ void TPrjInfo::SetModified(TWHTMLWindow* page, bool newModified)
 {
     if (newModified)
         ++ChangeCount;
+    const bool wasModified = Modified;
+    const bool pageWasModified = page && page->Modified;
     if (!page) {
         Modified = newModified;
-        return;
+    } else {
+        page->Modified = newModified;
+        if (Modified != newModified) {
+            Modified = newModified;
+            if (!newModified && AnyDocumentModified())
+                Modified = true;
+        }
     }
-    page->Modified = newModified;
-    if (Modified != newModified) {
-        Modified = newModified;
-        if (!newModified && AnyDocumentModified())
-            Modified = true;
-    }
+    if (ModifiedChanged && (wasModified != Modified || (page && pageWasModified != page->Modified)))
+        ModifiedChanged();
 }
 
 bool TPrjInfo::AnyDocumentModified() const

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,8 @@ public:
     TPageInfo* InfoOf(const QString& name) const;
     // Appends a line and returns its info.
     TPageInfo* Add(const QString& name, const QString& value, std::unique_ptr<TPageInfo> info);
+    // Puts a line back at index (at the end when the list has become shorter).
+    TPageInfo* Insert(int index, const QString& name, const QString& value, std::unique_ptr<TPageInfo> info);
     void Remove(int index);
     void Clear() { FLines.clear(); }
     std::vector<Line>::const_iterator begin() const { return FLines.begin(); }
@@ -55,6 +58,12 @@ class TPageListView {
 public:
     virtual ~TPageListView() = default;
     virtual void AddName(bool isTemplate, const QString& name) = 0;
+    // A name put back where it was (undoing a removal).
+    virtual void InsertName(bool isTemplate, int index, const QString& name)
+    {
+        Q_UNUSED(index);
+        AddName(isTemplate, name);
+    }
     virtual void RemoveName(bool isTemplate, const QString& name) = 0;
     virtual void RenameName(bool isTemplate, const QString& oldName, const QString& newName) = 0;
     virtual void SelectName(bool isTemplate, const QString& name) = 0;
@@ -95,6 +104,9 @@ public:
     // Counts every change marked with SetModified, for the life of the program:
     // whatever was computed from the project at one count is outdated at the next.
     quint64 ChangeCount = 0;
+    // Told when SetModified changes the project's or a document's flag (the
+    // editor marks captions and tabs with unsaved changes).
+    std::function<void()> ModifiedChanged;
 
     // Frees every open document and every entry; the format settings stay.
     void Clear2();

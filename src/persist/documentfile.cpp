@@ -524,7 +524,7 @@ bool SaveDocumentAs(TWHTMLWindow* doc)
         return false;
     TFileDialogSpec spec;
     spec.Title = ptexts::SaveAsTitle(doc->WName);
-    spec.Filter = doc->IsTemplate() ? ptexts::TemplateFilter : ptexts::PageSaveFilter;
+    spec.Filter = doc->IsTemplate() ? ptexts::TemplateFilter : ptexts::PageFilter;
     spec.DefaultExt = doc->IsTemplate() ? QStringLiteral("ttp") : QStringLiteral("tpg");
     const QString stored = doc->WFileName.trimmed();
     // A new document is offered in the project folder, so that it is stored by a relative name.
@@ -729,55 +729,9 @@ bool OpenDocumentCommand(bool isTemplate)
 {
     TFileDialogSpec spec;
     spec.Title = isTemplate ? ptexts::OpenTemplateTitle : ptexts::OpenPageTitle;
-    spec.Filter = isTemplate ? ptexts::TemplateFilter : ptexts::PageOpenFilter;
+    spec.Filter = isTemplate ? ptexts::TemplateFilter : ptexts::PageFilter;
     spec.DefaultExt = isTemplate ? QStringLiteral("ttp") : QStringLiteral("tpg");
     spec.InitialPath = Project().FileDir;
     const QString path = Host().OpenFileName(spec);
     return !path.isEmpty() && OpenDocumentFile(isTemplate, path);
-}
-
-bool RemoveFromProject(bool isTemplate, const QString& documentName)
-{
-    // A copy: the caller's name may be the open document's own, which is freed below.
-    const QString name = documentName;
-    TPrjInfo& prj = Project();
-    TInfoList& infos = infoListOf(isTemplate);
-    if (infos.IndexOfName(name) < 0)
-        return false;
-    if (isTemplate) {
-        QList<TWHTMLWindow*> users;
-        for (TWHTMLPage* p : prj.PageList)
-            users.append(p);
-        for (TWHTMLTemplate* t : prj.TemplateList)
-            users.append(t);
-        for (TWHTMLWindow* d : users) {
-            if (d->WTemplateName == name && !(d->IsTemplate() && d->WName == name)) {
-                d->ChangeTemplate(QString());
-                prj.SetModified(d, true);
-            }
-        }
-    }
-    if (TWHTMLWindow* open = isTemplate ? static_cast<TWHTMLWindow*>(prj.OpenTemplate(name)) : prj.OpenPage(name)) {
-        DropRecoveryCopy(open);
-        prj.Unregister(open);
-        delete open;
-    }
-    const int i = infos.IndexOfName(name);
-    const QString file = infos[i].Value.trimmed();
-    if (!file.isEmpty()) {
-        const QString path = nativePath(file);
-        if (Host().Ask(ptexts::DeleteFileQuestion(path), TMsgButtons::YesNoAbort) == TMsgResult::Yes &&
-            QFile::exists(path) && !QFile::remove(path))
-            Host().ShowMessage(ptexts::DeleteFailed(path));
-    }
-    infos.Remove(i);
-    if (prj.ListView)
-        prj.ListView->RemoveName(isTemplate, name);
-    if (isTemplate) {
-        SaveAll();
-    } else {
-        const bool saved = SaveProjectCommand();
-        prj.SetModified(nullptr, !saved);
-    }
-    return true;
 }

@@ -286,6 +286,7 @@ private:
                 checkTextFits(*text);
             checkPlace(*box);
         }
+        checkNestedForm(*c);
     }
 
     void checkLink(const TWPageObject* c, const QString& where, const QString& href)
@@ -436,6 +437,19 @@ private:
             else if (isFormField(c.WOType))
                 note(TFindingKind::AcrossForm, &c, checktexts::FieldOnOtherForm(form->WName));
         }
+    }
+
+    // A form inside a form is not HTML: the browser drops the inner form,
+    // and its fields are sent with the outer one.
+    void checkNestedForm(const TWPageObject& c)
+    {
+        if (c.WOType != wotForm)
+            return;
+        for (const TWObject* p = c.Parent; p; p = p->Parent)
+            if (p->WOType == wotForm) {
+                error(TFindingKind::NestedForm, &c, checktexts::NestedForm(p->WName));
+                return;
+            }
     }
 
     bool exists(const QString& path)
@@ -650,6 +664,11 @@ bool SiteCheckIsCurrent()
 
 bool BuildWebsiteWithCheck(bool commitInspector, const std::function<void(const TSiteCheckReport&)>& showReport)
 {
+    return OfferCheckBeforeBuild(showReport) && BuildWebsite(commitInspector);
+}
+
+bool OfferCheckBeforeBuild(const std::function<void(const TSiteCheckReport&)>& showReport)
+{
     const TPrjInfo& prj = Project();
     // An unsaved project gets its message from the build.
     if (!prj.FileDir.isEmpty() && !prj.FileName.isEmpty() && !SiteCheckIsCurrent()) {
@@ -669,5 +688,5 @@ bool BuildWebsiteWithCheck(bool commitInspector, const std::function<void(const 
             return false;
         }
     }
-    return BuildWebsite(commitInspector);
+    return true;
 }

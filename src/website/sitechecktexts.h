@@ -56,8 +56,8 @@ inline QString LinkOutsideSite(const QString& where, const QString& href, const 
 inline QString DeadMenuEntry(const QString& text, const QString& page)
 {
     if (page.isEmpty())
-        return QStringLiteral("Der Menüeintrag ") + Quoted(text) + QStringLiteral(" führt zu keiner Seite.");
-    return QStringLiteral("Der Menüeintrag ") + Quoted(text) + QStringLiteral(" führt zur Seite ") + Quoted(page) +
+        return QStringLiteral("Der Menüpunkt ") + Quoted(text) + QStringLiteral(" führt zu keiner Seite.");
+    return QStringLiteral("Der Menüpunkt ") + Quoted(text) + QStringLiteral(" führt zur Seite ") + Quoted(page) +
            QStringLiteral(", die es im Projekt nicht gibt.");
 }
 
@@ -126,6 +126,11 @@ inline QString FieldOnOtherForm(const QString& form)
 {
     return QStringLiteral("Das Formularfeld liegt auf dem Formular ") + Quoted(form) +
            QStringLiteral(", gehört aber nicht zu ihm; seine Eingabe wird mit dem Formular nicht gesendet.");
+}
+inline QString NestedForm(const QString& outer)
+{
+    return QStringLiteral("Das Formular liegt im Formular ") + Quoted(outer) +
+           QStringLiteral(". Browser lassen ein Formular im Formular weg; seine Felder werden mit dem äußeren gesendet.");
 }
 inline const QString PageNotReached =
     QStringLiteral("Kein Menü und kein Link einer anderen Seite führt zu dieser Seite.");

@@ -567,8 +567,8 @@ private Q_SLOTS:
         QCOMPARE(names(page->PageComponents), (QStringList{"A_LA", "LP"}));
         FHost->Answers = {TMsgResult::Yes};
         QVERIFY(RemoveFromProject(true, "A"));
-        QCOMPARE(FHost->Messages,
-                 QStringList{"Soll die zugehörige Datei \"" + QDir::toNativeSeparators(path("A.ttp")) + "\" gelöscht werden?"});
+        QCOMPARE(FHost->Messages, QStringList{"Die Vorlage \"A\" wird aus dem Projekt entfernt.\r\nSoll die zugehörige Datei \"" +
+                                              QDir::toNativeSeparators(path("A.ttp")) + "\" gelöscht werden?"});
         QVERIFY(!QFile::exists(path("A.ttp")));
         QVERIFY(Project().TemplateInfoList.IsEmpty());
         QVERIFY(Project().TemplateList.isEmpty());
