@@ -1,7 +1,7 @@
-// A built page whose data source reads a table of 100,000 rows, opened from
-// disk in headless Chromium: the time from navigation until its views are
-// filled, against the time the same browser needs to JSON.parse the same
-// rows as one JSON array.
+// Built pages whose data source reads a table of 100,000 rows, opened from
+// disk in headless Chromium: the time from navigation until a data label is
+// filled, and until a data table shows the rows, against the time the same
+// browser needs to JSON.parse the same rows as one JSON array.
 //
 //   bench_dataload [rows] [runs]
 //
@@ -109,6 +109,24 @@ int main(int argc, char** argv)
     DataViewOf(label)->BindSource(source);
     label->WDataView->WDataFields[0] = QStringLiteral("Name");
 
+    // A second page shows all rows in a data table.
+    auto* tablePage = new TWHTMLPage;
+    tablePage->WName = QStringLiteral("Tabelle");
+    auto tableInfo = std::make_unique<TPageInfo>();
+    tableInfo->Name = tablePage->WName;
+    prj.PageInfoList.Add(tablePage->WName, QString(), std::move(tableInfo));
+    prj.PageList.append(tablePage);
+    auto* tableDb = static_cast<TWDatabase*>(tablePage->CreateComponent(wotDatabase, tablePage, 10, 10, 0, 0, false));
+    tableDb->WPath = QStringLiteral("daten/");
+    auto* tableSource =
+        static_cast<TWDataSource*>(tablePage->CreateComponent(wotDataSource, tablePage, 50, 10, 0, 0, false));
+    tableSource->WTable = QStringLiteral("gross.tqf");
+    tableSource->WAssignedFields = QStringList{"Nr", "Name", "Wert"};
+    tableSource->LinkTo(tableDb);
+    auto* dataTable =
+        static_cast<TWDataTableView*>(tablePage->CreateComponent(wotDataTableView, tablePage, 10, 100, 400, 300, false));
+    DataViewOf(dataTable)->BindSource(tableSource);
+
     QElapsedTimer buildTime;
     buildTime.start();
     if (!BuildWebsite(false)) {
@@ -141,6 +159,22 @@ int main(int argc, char** argv)
     if (!writeFile(site + "/Daten_bench.htm", html))
         return 1;
 
+    // The table page: the clock when the table's callback has put its rows
+    // in, and how many rows the table then holds.
+    QFile builtTable(site + "/Tabelle.htm");
+    if (!builtTable.open(QIODevice::ReadOnly))
+        return 1;
+    QByteArray tableHtml = builtTable.readAll();
+    const QByteArray tableName = dataTable->WName.toUtf8();
+    const QByteArray tableProbe =
+        "<pre id=\"out\"></pre><script>(function () { var f = window['" + tableName + "Init'];"
+        " window['" + tableName + "Init'] = function (t) { f(t); var done = performance.now();"
+        " document.getElementById('out').textContent = done + ' ' + document.getElementById('" + tableName
+        + "').rows.length + ' ' + (t.length - 1); }; })();</script>\r\n";
+    tableHtml.insert(tableHtml.lastIndexOf("</body>"), tableProbe);
+    if (!writeFile(site + "/Tabelle_bench.htm", tableHtml))
+        return 1;
+
     // The anchor: the same rows as one JSON array, parsed by the same browser.
     const QByteArray json = QJsonDocument(rows).toJson(QJsonDocument::Compact);
     if (!writeFile(site + "/rows.js", "var ROWS_TEXT = " + QJsonDocument(QJsonArray{QString::fromUtf8(json)})
@@ -165,8 +199,11 @@ int main(int argc, char** argv)
     if (!writeFile(site + "/empty.htm", "<!DOCTYPE html><html><body onload=\"document.getElementById('out')"
                                         ".textContent = performance.now();\"><pre id=\"out\"></pre></body></html>\n"))
         return 1;
-    const QList<QStringList> outputs =
-        pageOutputs(runs, site + "/empty.htm", {site + "/Daten_bench.htm", site + "/anchor.htm", site + "/empty.htm"});
+    const QList<QStringList> outputs = pageOutputs(
+        runs, site + "/empty.htm",
+        {site + "/Daten_bench.htm", site + "/anchor.htm", site + "/empty.htm", site + "/Tabelle_bench.htm"});
+    double tableFill = 1e300;
+    int tableRows = 0, tableResult = 0;
     double empty = 1e300;
     if (outputs.size() != runs) {
         std::fprintf(stderr, "no result from the browser (node and chromium needed)\n");
@@ -189,6 +226,14 @@ int main(int argc, char** argv)
         shown = page.mid(7).join(' ');
         parse = std::min(parse, anchor[0].toDouble());
         empty = std::min(empty, run.value(2).toDouble());
+        const QStringList tableOut = run.value(3).split(' ');
+        if (tableOut.size() < 3) {
+            std::fprintf(stderr, "no result from the table page\n");
+            return 1;
+        }
+        tableFill = std::min(tableFill, tableOut[0].toDouble());
+        tableRows = tableOut[1].toInt();
+        tableResult = tableOut[2].toInt();
     }
     std::printf("data page over a table of %d rows x 3 columns (build %.0f ms, table file %.1f MB)\n", rowCount,
                 buildMs, table.size() / 1e6);
@@ -198,7 +243,11 @@ int main(int argc, char** argv)
                 phases[0], phases[1], phases[2], phases[3], phases[4]);
     std::printf("an empty page, navigation until onload: %9.1f ms (best of %d)\n", empty, runs);
     std::printf("JSON.parse of the same rows:            %9.1f ms (best of %d)\n", parse, runs);
-    std::printf("ratio fill / JSON.parse: %.2f  (target <= 3)\n", fill / parse);
+    std::printf("ratio label page / JSON.parse: %.2f\n", fill / parse);
+    std::printf("data table page, navigation until the table is filled: %9.1f ms (best of %d;"
+                " %d of %d rows in the table, a page at a time)\n",
+                tableFill, runs, tableRows, tableResult);
+    std::printf("ratio data table page / JSON.parse: %.2f  (target <= 3)\n", tableFill / parse);
     Project().Clear2();
-    return loaded == rowCount + 1 ? 0 : 1;
+    return loaded == rowCount + 1 && tableResult == rowCount ? 0 : 1;
 }

@@ -41,6 +41,7 @@
 #include "persist/recovery.h"
 #include "website/builder.h"
 #include "website/sitecheck.h"
+#include "website/websitetexts.h"
 
 namespace {
 const QString DefaultSite = QStringLiteral("https://www.quillmere.example/");
@@ -297,7 +298,10 @@ void TfmMain::CreateActions()
 
     auto build = [this](bool commit) {
         CommitInspector();
-        BuildWebsiteWithCheck(commit, [this](const TSiteCheckReport& report) { ShowSiteCheck(report); });
+        int pages = 0;
+        BuildWebsiteWithCheck(commit, [this](const TSiteCheckReport& report) { ShowSiteCheck(report); }, &pages);
+        if (pages > 0)
+            statusBar()->showMessage(websitetexts::PagesBuilt(pages));
     };
     actUpdateWebsite = make(QStringLiteral("Website aktualisieren"), QStringLiteral("Website aktualisieren"),
                             [build] { build(false); });

@@ -7,6 +7,7 @@
 
 #include "data/datacomponents.h"
 #include "model/menus.h"
+#include "pages/htmlwindow.h"
 #include "pages/prjinfo.h"
 #include "website/builder.h"
 #include "website/datascripts.h"
@@ -14,6 +15,7 @@
 #include "website/emitters.h"
 #include "website/menudata.h"
 #include "website/menuemitters.h"
+#include "website/websitetexts.h"
 
 namespace {
 
@@ -224,8 +226,10 @@ bool AddQuery(TWebsiteBuilder& b, const TWDataSource& s, const QString& callback
         return false;
     }
     const QString folder = s.Folder();
+    const QString what = websitetexts::ComponentOnPage(s.WName, s.WPage ? s.WPage->WName : QString());
     for (const QString& table : SourceTables(s))
-        CopyTable(b, folder + QLatin1Char('/') + table);
+        if (b.MayPublish(folder + QLatin1Char('/') + table, what))
+            CopyTable(b, folder + QLatin1Char('/') + table);
     if (s.IsTableMode())
         b.SourceQueryCalls.Add("tabloq.query(", ScriptString(statement), ", ", ScriptString(callbackName), ");");
     else

@@ -35,6 +35,7 @@ enum class TFindingKind {
     OutsidePage,
     AcrossForm,
     PageNotReached,
+    FileOutsideProject,
 };
 
 struct TSiteFinding {
@@ -89,5 +90,7 @@ bool SiteCheckIsCurrent();
 // The two build commands: when the project changed since the last check the
 // user is offered to check first; showReport shows the result (the editor's
 // check window). Found errors are shown and the build goes on only when the
-// user wants it. False when nothing or not everything was built.
-bool BuildWebsiteWithCheck(bool commitInspector, const std::function<void(const TSiteCheckReport&)>& showReport);
+// user wants it. False when nothing or not everything was built; pagesBuilt
+// receives the number of pages written.
+bool BuildWebsiteWithCheck(bool commitInspector, const std::function<void(const TSiteCheckReport&)>& showReport,
+                           int* pagesBuilt = nullptr);
