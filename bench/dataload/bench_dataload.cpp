@@ -3,7 +3,9 @@
 // filled, and until a data table shows the rows, against the time the same
 // browser needs to JSON.parse the same rows as one JSON array.
 //
-//   bench_dataload [rows] [runs]
+//   bench_dataload [rows] [runs] [keep]
+//
+// With "keep" the built site stays where the last line says, to be looked at.
 //
 // Both are read from the page's own clock (performance.now(), which starts at
 // navigation). The browser runs in real time, driven by measure.js (node)
@@ -75,6 +77,8 @@ int main(int argc, char** argv)
     SetHost(&host);
     InstallDataComponents();
     QTemporaryDir dir;
+    const bool keep = argc > 3 && QByteArray(argv[3]) == "keep";
+    dir.setAutoRemove(!keep);
     TPrjInfo& prj = Project();
     prj.FileDir = dir.path();
     prj.FileName = "Bench.tpr";
@@ -125,7 +129,7 @@ int main(int argc, char** argv)
     tableSource->LinkTo(tableDb);
     auto* dataTable =
         static_cast<TWDataTableView*>(tablePage->CreateComponent(wotDataTableView, tablePage, 10, 100, 400, 300, false));
-    DataViewOf(dataTable)->BindSource(tableSource);
+    dataTable->BindSource(tableSource);
 
     QElapsedTimer buildTime;
     buildTime.start();
@@ -159,16 +163,16 @@ int main(int argc, char** argv)
     if (!writeFile(site + "/Daten_bench.htm", html))
         return 1;
 
-    // The table page: the clock when the table's callback has put its rows
-    // in, and how many rows the table then holds.
+    // The table page: the clock when the table has its rows, and how many
+    // rows the table then holds of how many.
     QFile builtTable(site + "/Tabelle.htm");
     if (!builtTable.open(QIODevice::ReadOnly))
         return 1;
     QByteArray tableHtml = builtTable.readAll();
     const QByteArray tableName = dataTable->WName.toUtf8();
     const QByteArray tableProbe =
-        "<pre id=\"out\"></pre><script>(function () { var f = window['" + tableName + "Init'];"
-        " window['" + tableName + "Init'] = function (t) { f(t); var done = performance.now();"
+        "<pre id=\"out\"></pre><script>(function () { var f = window.dataTableFill;"
+        " window.dataTableFill = function (id, t, o) { f(id, t, o); var done = performance.now();"
         " document.getElementById('out').textContent = done + ' ' + document.getElementById('" + tableName
         + "').rows.length + ' ' + (t.length - 1); }; })();</script>\r\n";
     tableHtml.insert(tableHtml.lastIndexOf("</body>"), tableProbe);
@@ -243,6 +247,8 @@ int main(int argc, char** argv)
                 phases[0], phases[1], phases[2], phases[3], phases[4]);
     std::printf("an empty page, navigation until onload: %9.1f ms (best of %d)\n", empty, runs);
     std::printf("JSON.parse of the same rows:            %9.1f ms (best of %d)\n", parse, runs);
+    if (keep)
+        std::printf("site kept in %s\n", qPrintable(site));
     std::printf("ratio label page / JSON.parse: %.2f\n", fill / parse);
     std::printf("data table page, navigation until the table is filled: %9.1f ms (best of %d;"
                 " %d of %d rows in the table, a page at a time)\n",

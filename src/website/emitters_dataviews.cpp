@@ -358,20 +358,21 @@ void emitDataTable(TWebsiteBuilder& b, TWDataTableView& c)
     html.Add("</table>");
     AppendTableStyleBlocks(b.ComponentStyleLines, c);
 
-    const QString callback = c.WName + QLatin1String("Init");
-    if (!datascripts::AddQuery(b, *s, callback))
+    // The rows come from the table's data source, which the page queries
+    // anyway: querying the same statement again would read its tables a
+    // second time.
+    if (!s->IsTableMode() && !s->IsSQLMode())
         return;
+    datascripts::UseLibrary(b);
     datascripts::AddFunction(b, QStringLiteral("dataTableFill"));
-    TLineList block;
-    block.Add("function ", callback, "(t) {");
-    block.Add("  tabloq.htmlTableDelete(", ScriptString(c.WName), ");");
-    block.Add("  dataTableFill(", ScriptString(c.WName), ", t, {\"TrueText\": ", ScriptString(c.WTrueText),
-              ", \"FalseText\": ", ScriptString(c.WFalseText), ", \"MaskHTML\": ", c.WMaskHTML ? "true" : "false",
-              ", \"PageRows\": ", DataTablePageRows, ", \"PageText\": ", ScriptString(websitetexts::TablePageText),
-              ", \"Previous\": ", ScriptString(websitetexts::TablePrevious), ", \"Next\": ",
-              ScriptString(websitetexts::TableNext), "});");
-    block.Add("}");
-    b.SourceCallbackBlocks.append(block);
+    const QString name = ScriptString(c.WName);
+    b.LastCallbackLines.Add("  tabloq.htmlTableDelete(", name, ");");
+    b.LastCallbackLines.Add("  dataTableFill(", name, ", dataSourceList[", ScriptString(s->WName), "][\"Data\"], {\"TrueText\": ",
+                            ScriptString(c.WTrueText), ", \"FalseText\": ", ScriptString(c.WFalseText),
+                            ", \"MaskHTML\": ", c.WMaskHTML ? "true" : "false", ", \"PageRows\": ", DataTablePageRows,
+                            ", \"PageText\": ", ScriptString(websitetexts::TablePageText), ", \"Previous\": ",
+                            ScriptString(websitetexts::TablePrevious), ", \"Next\": ",
+                            ScriptString(websitetexts::TableNext), "});");
 }
 
 }  // namespace
