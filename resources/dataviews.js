@@ -281,6 +281,12 @@ function dataTableShowPage(table, page) {
   var cell = table.createTFoot().insertRow(-1).insertCell(-1);
   cell.colSpan = Math.max(1, rows[0].length);
   cell.className = "qmPager";
+  // The bar stays in sight at the lower edge while the visitor scrolls
+  // through the rows.
+  cell.style.position = "sticky";
+  cell.style.bottom = "0";
+  var background = getComputedStyle(table).backgroundColor;
+  cell.style.backgroundColor = /^(transparent|rgba\(.*, 0\))$/.test(background) ? "#FFFFFF" : background;
   var button = function (text, target, enabled) {
     var b = document.createElement("button");
     b.type = "button";
