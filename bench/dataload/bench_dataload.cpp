@@ -96,37 +96,35 @@ int main(int argc, char** argv)
     if (!writeFile(dir.path() + "/daten/gross.tqf", table))
         return 1;
 
-    auto* page = new TWHTMLPage;
-    page->WName = QStringLiteral("Daten");
-    auto info = std::make_unique<TPageInfo>();
-    info->Name = page->WName;
-    prj.PageInfoList.Add(page->WName, QString(), std::move(info));
-    prj.PageList.append(page);
-    auto* db = static_cast<TWDatabase*>(page->CreateComponent(wotDatabase, page, 10, 10, 0, 0, false));
-    db->WPath = QStringLiteral("daten/");
-    auto* source = static_cast<TWDataSource*>(page->CreateComponent(wotDataSource, page, 50, 10, 0, 0, false));
-    // Table mode with every field, as choosing the table in the editor makes it.
-    source->WTable = QStringLiteral("gross.tqf");
-    source->WAssignedFields = QStringList{"Nr", "Name", "Wert"};
-    source->LinkTo(db);
+    // A page, and a data source on it in table mode with every field, as
+    // choosing the table in the editor makes it.
+    auto addPage = [&prj](const QString& name) {
+        auto* page = new TWHTMLPage;
+        page->WName = name;
+        auto info = std::make_unique<TPageInfo>();
+        info->Name = name;
+        prj.PageInfoList.Add(name, QString(), std::move(info));
+        prj.PageList.append(page);
+        return page;
+    };
+    auto addSource = [](TWHTMLPage* page) {
+        auto* db = static_cast<TWDatabase*>(page->CreateComponent(wotDatabase, page, 10, 10, 0, 0, false));
+        db->WPath = QStringLiteral("daten/");
+        auto* source = static_cast<TWDataSource*>(page->CreateComponent(wotDataSource, page, 50, 10, 0, 0, false));
+        source->WTable = QStringLiteral("gross.tqf");
+        source->WAssignedFields = QStringList{"Nr", "Name", "Wert"};
+        source->LinkTo(db);
+        return source;
+    };
+    TWHTMLPage* page = addPage(QStringLiteral("Daten"));
+    TWDataSource* source = addSource(page);
     auto* label = static_cast<TWDataLabel*>(page->CreateComponent(wotDataLabel, page, 10, 100, 300, 30, false));
     DataViewOf(label)->BindSource(source);
     label->WDataView->WDataFields[0] = QStringLiteral("Name");
 
     // A second page shows all rows in a data table.
-    auto* tablePage = new TWHTMLPage;
-    tablePage->WName = QStringLiteral("Tabelle");
-    auto tableInfo = std::make_unique<TPageInfo>();
-    tableInfo->Name = tablePage->WName;
-    prj.PageInfoList.Add(tablePage->WName, QString(), std::move(tableInfo));
-    prj.PageList.append(tablePage);
-    auto* tableDb = static_cast<TWDatabase*>(tablePage->CreateComponent(wotDatabase, tablePage, 10, 10, 0, 0, false));
-    tableDb->WPath = QStringLiteral("daten/");
-    auto* tableSource =
-        static_cast<TWDataSource*>(tablePage->CreateComponent(wotDataSource, tablePage, 50, 10, 0, 0, false));
-    tableSource->WTable = QStringLiteral("gross.tqf");
-    tableSource->WAssignedFields = QStringList{"Nr", "Name", "Wert"};
-    tableSource->LinkTo(tableDb);
+    TWHTMLPage* tablePage = addPage(QStringLiteral("Tabelle"));
+    TWDataSource* tableSource = addSource(tablePage);
     auto* dataTable =
         static_cast<TWDataTableView*>(tablePage->CreateComponent(wotDataTableView, tablePage, 10, 100, 400, 300, false));
     dataTable->BindSource(tableSource);
@@ -140,12 +138,18 @@ int main(int argc, char** argv)
     const double buildMs = buildTime.nsecsElapsed() / 1e6;
     const QString site = dir.path() + "/website";
 
-    // The built page, with a probe that notes the clock when the last
+    // A built page with a probe script before its end, as PAGE_bench.htm.
+    auto withProbe = [&site](const QString& page, const QByteArray& probe) {
+        QFile built(site + "/" + page + ".htm");
+        if (!built.open(QIODevice::ReadOnly))
+            return false;
+        QByteArray html = built.readAll();
+        html.insert(html.lastIndexOf("</body>"), probe);
+        return writeFile(site + "/" + page + "_bench.htm", html);
+    };
+
+    // The label page, with a probe that notes the clock when the last
     // callback has filled the views.
-    QFile built(site + "/Daten.htm");
-    if (!built.open(QIODevice::ReadOnly))
-        return 1;
-    QByteArray html = built.readAll();
     const QByteArray sourceName = source->WName.toUtf8();
     const QByteArray probe =
         "<pre id=\"out\"></pre><script>(function () { var marks = {};"
@@ -159,24 +163,18 @@ int main(int argc, char** argv)
         " document.getElementById('out').textContent = [t, marks.query0, marks.register0, marks.register1,"
         " marks.callback0, f0, dataSourceList['" + sourceName + "'].Data.length].join(' ') + ' '"
         " + document.getElementById('" + label->WName.toUtf8() + "').textContent; }; })();</script>\r\n";
-    html.insert(html.lastIndexOf("</body>"), probe);
-    if (!writeFile(site + "/Daten_bench.htm", html))
+    if (!withProbe(QStringLiteral("Daten"), probe))
         return 1;
 
     // The table page: the clock when the table has its rows, and how many
     // rows the table then holds of how many.
-    QFile builtTable(site + "/Tabelle.htm");
-    if (!builtTable.open(QIODevice::ReadOnly))
-        return 1;
-    QByteArray tableHtml = builtTable.readAll();
     const QByteArray tableName = dataTable->WName.toUtf8();
     const QByteArray tableProbe =
         "<pre id=\"out\"></pre><script>(function () { var f = window.dataTableFill;"
         " window.dataTableFill = function (id, t, o) { f(id, t, o); var done = performance.now();"
         " document.getElementById('out').textContent = done + ' ' + document.getElementById('" + tableName
         + "').rows.length + ' ' + (t.length - 1); }; })();</script>\r\n";
-    tableHtml.insert(tableHtml.lastIndexOf("</body>"), tableProbe);
-    if (!writeFile(site + "/Tabelle_bench.htm", tableHtml))
+    if (!withProbe(QStringLiteral("Tabelle"), tableProbe))
         return 1;
 
     // The anchor: the same rows as one JSON array, parsed by the same browser.

@@ -59,11 +59,10 @@ void emitDataSource(TWebsiteBuilder& b, TWDataSource& s)
     if (!datascripts::AddQuery(b, s, s.WName + QLatin1String("Init")))
         return;
     TLineList block;
+    // The library makes the rows for this call: they are kept as they come
+    // (copying each of a hundred thousand rows would only cost time).
     block.Add("function ", s.WName, "Init(t) {");
-    block.Add("  var i, j;");
-    block.Add("  for (i=0; i<t.length; i++) {");
-    block.Add("    ", entry, "[\"Data\"][i] = t[i].slice();");
-    block.Add("  }");
+    block.Add("  ", entry, "[\"Data\"] = t;");
     block.Add("}");
     b.SourceCallbackBlocks.append(block);
 }

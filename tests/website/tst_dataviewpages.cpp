@@ -73,9 +73,19 @@ class TestDataViewPages : public QObject {
         qmtest::CommitRow(s, oiiTable, table);
         return s;
     }
-    TWDataSource* joinSource()
+    // A data source in SQL mode over the statement.
+    TWDataSource* sqlSource(const TSQLStatementWriter& statement)
     {
         TWDatabase* db = database(FPage);
+        auto* s = create<TWDataSource>(wotDataSource);
+        qmtest::CommitRow(s, oiiDatabase, db->WName);
+        s->WSQL = statement.Text;
+        s->WSQLInfo = statement.Info;
+        s->OpenData();
+        return s;
+    }
+    TWDataSource* joinSource()
+    {
         TSQLStatementWriter join;
         join.AddSelectField("orte.tqf", "Einwohner");
         join.AddSelectField("laender.tqf", "Name");
@@ -84,12 +94,7 @@ class TestDataViewPages : public QObject {
         join.AutoFrom();
         join.Where();
         join.Condition("laender.tqf", "Land", coEqual, ctField, "orte.Land");
-        auto* s = create<TWDataSource>(wotDataSource);
-        qmtest::CommitRow(s, oiiDatabase, db->WName);
-        s->WSQL = join.Text;
-        s->WSQLInfo = join.Info;
-        s->OpenData();
-        return s;
+        return sqlSource(join);
     }
     QStringList script(const QString& page) const
     {
@@ -227,7 +232,6 @@ private Q_SLOTS:
     void columnNamedOtherwise()
     {
         QFETCH(QString, alias);
-        TWDatabase* db = database(FPage);
         TSQLStatementWriter join;
         join.AddSelectField("laender.tqf", "Land");
         join.AddSelectField("orte.tqf", "Stadt");
@@ -237,11 +241,7 @@ private Q_SLOTS:
         join.AutoFrom();
         join.Where();
         join.Condition("laender.tqf", "Land", coEqual, ctField, "orte.Land");
-        auto* s = create<TWDataSource>(wotDataSource);
-        qmtest::CommitRow(s, oiiDatabase, db->WName);
-        s->WSQL = join.Text;
-        s->WSQLInfo = join.Info;
-        s->OpenData();
+        TWDataSource* s = sqlSource(join);
         const QStringList names = s->WDataSet.FieldNames();
         QCOMPARE(names.size(), 3);
         QVERIFY(names[0] != names[2]);
@@ -302,18 +302,13 @@ private Q_SLOTS:
     // visitor nothing, also for a truth field; the editor keeps its hint.
     void noMatchingRowShowsNothing()
     {
-        TWDatabase* db = database(FPage);
         TSQLStatementWriter none;
         none.AddSelectField("laender.tqf", "Name");
         none.AddSelectField("laender.tqf", "EU");
         none.AutoFrom();
         none.Where();
         none.Condition("laender.tqf", "Land", coEqual, ctString, "ZZ");
-        auto* s = create<TWDataSource>(wotDataSource);
-        qmtest::CommitRow(s, oiiDatabase, db->WName);
-        s->WSQL = none.Text;
-        s->WSQLInfo = none.Info;
-        s->OpenData();
+        TWDataSource* s = sqlSource(none);
         QCOMPARE(s->WDataSet.RecordCount(), 0);
         auto* name = create<TWDataLabel>(wotDataLabel);
         auto* eu = create<TWDataLabel>(wotDataLabel);
