@@ -164,6 +164,35 @@ private Q_SLOTS:
         QCOMPARE(qmtest::ReadBytes(site() + "/Preise.htm"), before);
     }
 
+    // The example, built with every document closed and again with every
+    // document open (as quillmere-build has them): the same site, byte for byte.
+    void closedAndOpenDocumentsBuildTheSameSite()
+    {
+        QTemporaryDir dir;
+        QVERIFY(qmtest::CopyTree(SRCDIR "/../../examples/Beispiel", dir.path()));
+        QFile::remove(dir.filePath("Beispiel.dsk"));
+        qmtest::ResetProject();
+        QVERIFY(OpenProject(dir.filePath("Beispiel.tpr")));
+        QVERIFY(Project().PageList.isEmpty());
+        int built = 0;
+        QVERIFY(BuildWebsite(false, &built));
+        QCOMPARE(built, Project().PageInfoList.Count());
+        const QString site = dir.filePath("website");
+        const QStringList files = siteFiles(site);
+        QHash<QString, QByteArray> closed;
+        for (const QString& f : files)
+            closed.insert(f, qmtest::ReadBytes(site + "/" + f));
+        QDir(site).removeRecursively();
+
+        OpenAllDocuments();
+        QCOMPARE(Project().PageList.size(), built);
+        QVERIFY(BuildWebsite(false));
+        QCOMPARE(siteFiles(site), files);
+        for (const QString& f : files)
+            QVERIFY2(qmtest::ReadBytes(site + "/" + f) == closed.value(f), qPrintable(f));
+        QCOMPARE(FHost->Messages, QStringList());
+    }
+
     // Files of a page or picture the project no longer has go; what the user
     // put into the site folder or changed there stays, and so does anything
     // the manifest names behind a link or outside the site folder.
