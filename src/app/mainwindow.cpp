@@ -47,6 +47,7 @@
 #include "persist/recovery.h"
 #include "website/builder.h"
 #include "website/sitecheck.h"
+#include "website/websitetexts.h"
 
 namespace {
 const QString DefaultSite = QStringLiteral("https://www.quillmere.example/");
@@ -336,9 +337,8 @@ void TfmMain::CreateActions()
             return;
         QElapsedTimer timer;
         timer.start();
-        // The build writes the pages that are open.
-        const int pages = int(Project().PageList.size());
-        if (BuildWebsite(!update))
+        int pages = 0;
+        if (BuildWebsite(!update, &pages))
             ReportBuild(update, pages, timer.elapsed());
     };
     actUpdateWebsite = make(QStringLiteral("Website aktualisieren"), QStringLiteral("Website aktualisieren"),

@@ -14,6 +14,7 @@
 #include "persist/projectfile.h"
 #include "website/builder.h"
 #include "website/sitecheck.h"
+#include "website/websitetexts.h"
 
 namespace {
 
@@ -22,7 +23,8 @@ const QString HelpText = QStringLiteral(
     "\n"
     "Bearbeitet ein Quillmere-Projekt ohne Editor, etwa in Skripten.\n"
     "Ohne Aktion wird die Website des Projekts erstellt, wie mit \"Website\n"
-    "aktualisieren\" im Editor, und ihr Verzeichnis ausgegeben.\n"
+    "aktualisieren\" im Editor, und ihr Verzeichnis und die Zahl der erstellten\n"
+    "Seiten ausgegeben.\n"
     "\n"
     "Aktionen:\n"
     "  --check            Öffnet das Projekt mit allen Seiten und Vorlagen wie der\n"
@@ -150,11 +152,14 @@ bool runBuild(const TToolOptions& o)
     if (!openEverything(o))
         return false;
     QString site;
-    if (!BuildProjectWebsite(&site))
+    int pages = 0;
+    const bool ok = BuildProjectWebsite(&site, &pages);
+    if (!ok && pages == 0)
         return false;
-    *o.Out << QStringLiteral("Website erstellt in ") << QDir::toNativeSeparators(site) << '\n';
+    *o.Out << QStringLiteral("Website erstellt in ") << QDir::toNativeSeparators(site) << '\n'
+           << websitetexts::PagesBuilt(pages) << '\n';
     o.Out->flush();
-    return true;
+    return ok;
 }
 
 struct TAction {

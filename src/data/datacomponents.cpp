@@ -122,8 +122,19 @@ void TWDatabase::DirectoryDlg()
     const QString chosen = Host().DirectoryName(datatexts::FolderCaption, start);
     if (chosen.isEmpty())
         return;
-    const QString dir = QDir::cleanPath(QDir::fromNativeSeparators(chosen));
+    QString dir = QDir::cleanPath(QDir::fromNativeSeparators(chosen));
     const QString project = Project().FileDir;
+    // The build takes table files only from the project folder.
+    const QStringList tables = TableFilesIn(dir);
+    if (!project.isEmpty() && !tables.isEmpty() && dir != QDir::cleanPath(project) && !Project().ContainsFile(dir)
+        && Host().Ask(datatexts::CopyTablesIntoProject(QDir::toNativeSeparators(dir)), TMsgButtons::YesNo)
+               == TMsgResult::Yes) {
+        const QString copied = Project().CopyFolderIntoProject(dir, tables, datatexts::TableFolder);
+        if (copied.isEmpty())
+            Host().ShowMessage(datatexts::TablesNotCopied(QDir::toNativeSeparators(dir)));
+        else
+            dir = QDir::cleanPath(project) + QLatin1Char('/') + copied;
+    }
     QString value;
     if (!project.isEmpty() && dir == QDir::cleanPath(project))
         value = QStringLiteral(".");  // the project folder itself

@@ -15,6 +15,22 @@ inline const QString RowTable = QStringLiteral("Tabelle");
 inline const QString RowFields = QStringLiteral("Felder");
 
 inline const QString FolderCaption = QStringLiteral("Datenbankverzeichnis wählen");
+// The project's folder for tables, and the offer to copy the tables of a
+// folder chosen outside the project folder into it (only files of the
+// project reach the site).
+inline const QString TableFolder = QStringLiteral("daten");
+inline QString CopyTablesIntoProject(const QString& folder)
+{
+    return QStringLiteral("Das Verzeichnis \"") + folder +
+           QStringLiteral("\" liegt außerhalb des Projektordners; seine Tabellendateien kämen so nicht auf die "
+                          "Website.\r\n\r\nSollen sie in den Datenordner des Projekts (\"") + TableFolder +
+           QStringLiteral("\") kopiert werden?");
+}
+inline QString TablesNotCopied(const QString& folder)
+{
+    return QStringLiteral("Die Tabellendateien aus \"") + folder +
+           QStringLiteral("\" konnten nicht in den Projektordner kopiert werden.");
+}
 inline const QString AssignCaption = QStringLiteral("Tabellenfelder zuweisen");
 
 }  // namespace datatexts

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -122,6 +123,22 @@ public:
     bool AnyDocumentModified() const;
     // The folder a relative document or data file name is taken from.
     QString AbsolutePath(const QString& fileName) const;
+    // True when the file or folder exists and lies inside the project folder
+    // once every symbolic link on its way is followed: only such files may
+    // go into the web site (a project received from someone else must not
+    // publish other files of this computer).
+    bool ContainsFile(const QString& path) const;
+    // Copies a file from outside into the project's sub-folder (made when
+    // missing) and returns its name relative to the project folder: its own
+    // name, or, when another file has that name there, the name with "_2",
+    // "_3" ... before its extension; a file with the same content is used
+    // as it is. Empty when the project was never saved or the copy failed.
+    QString CopyIntoProject(const QString& file, const QString& subFolder) const;
+    // Copies the named files of a folder from outside into a new folder of
+    // the project's sub-folder, named as the folder (with "_2", "_3" ...
+    // when that name is taken), and returns that folder relative to the
+    // project folder. Empty when the project was never saved or a copy failed.
+    QString CopyFolderIntoProject(const QString& folder, const QStringList& names, const QString& subFolder) const;
     // Removes a document from the open lists (and as the active one); does not free it.
     void Unregister(TWHTMLWindow* doc);
 

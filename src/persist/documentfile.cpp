@@ -125,25 +125,25 @@ void readHeader(const TJSON& js, TWHTMLWindow* doc)
 
 // One header text handed down the template chain: the text accumulated so far
 // and the pass mode of the template it came from.
+inline QString combinePassed(const QString& own, const QString& passed, TTextPropertyPassMode mode)
+{
+    return CombinePassedText(own, passed, mode);
+}
+inline QStringList combinePassed(const QStringList& own, const QStringList& passed, TTextPropertyPassMode mode)
+{
+    return CombinePassedList(own, passed, mode);
+}
+
 template <typename T>
 struct TPassedText {
     T Text{};
     TTextPropertyPassMode Mode = TTextPropertyPassMode::before_text;
 
+    // Each template combines its own text with what it was passed, as a
+    // document does with what its template passes.
     void Add(const T& t, TTextPropertyPassMode m, bool farthest)
     {
-        if (farthest)
-            Text = t;
-        else
-            switch (Mode) {
-            case TTextPropertyPassMode::before_text: Text = Text + t; break;
-            case TTextPropertyPassMode::after_text: Text = t + Text; break;
-            case TTextPropertyPassMode::default_text:
-                if (!t.isEmpty())
-                    Text = t;
-                break;
-            case TTextPropertyPassMode::replace_text: break;
-            }
+        Text = farthest ? t : combinePassed(t, Text, Mode);
         Mode = m;
     }
 };
@@ -319,6 +319,19 @@ QString SideFilePath(const TWHTMLWindow* doc, const TWPageObject* area)
     return name.isEmpty() ? QString() : Project().FileDir + QLatin1Char('/') + name;
 }
 
+QString SideFileSource(const TWPageObject* area)
+{
+    TAreaContent c;
+    if (!areaContent(const_cast<TWPageObject*>(area), c))
+        return QString();
+    if (!area->IsFromTemplate)
+        return SideFilePath(area->WPage, area);
+    // The original's file: its template's name and its own name (the part after the prefix).
+    const QString own = area->WName.section(QLatin1Char('_'), -1);
+    return Project().FileDir + QLatin1Char('/') + c.Folder + QLatin1Char('/') + area->FromTemplateName
+           + QLatin1Char('_') + own + c.Extension;
+}
+
 void LoadSideFile(TWPageObject* area)
 {
     TAreaContent c;
@@ -330,15 +343,9 @@ void LoadSideFile(TWPageObject* area)
         Host().ShowMessage(ptexts::FolderNotFound(QDir::toNativeSeparators(folder)));
         return;
     }
-    QString path;
-    if (area->IsFromTemplate) {
-        // The original's file: its template's name and its own name (the part after the prefix).
-        const QString own = area->WName.section(QLatin1Char('_'), -1);
-        path = folder + QLatin1Char('/') + area->FromTemplateName + QLatin1Char('_') + own + c.Extension;
-    } else {
-        path = SideFilePath(area->WPage, area);
+    const QString path = SideFileSource(area);
+    if (!area->IsFromTemplate)
         *c.OldFileName = path;
-    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         c.Area->SetContent(TRichText());

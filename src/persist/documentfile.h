@@ -60,4 +60,7 @@ bool RemoveFromProject(bool isTemplate, const QString& documentName);
 // reads its original's).
 QString SideFileName(const TWHTMLWindow* doc, const TWPageObject* area);
 QString SideFilePath(const TWHTMLWindow* doc, const TWPageObject* area);
+// The file LoadSideFile reads an area's content from (a copy's is its
+// original's); empty for other components.
+QString SideFileSource(const TWPageObject* area);
 void LoadSideFile(TWPageObject* area);

@@ -37,6 +37,7 @@ enum class TFindingKind {
     AcrossForm,
     NestedForm,
     PageNotReached,
+    FileOutsideProject,
 };
 
 struct TSiteFinding {
@@ -91,7 +92,9 @@ bool SiteCheckIsCurrent();
 // The two build commands: when the project changed since the last check the
 // user is offered to check first; showReport shows the result (the editor's
 // check window). Found errors are shown and the build goes on only when the
-// user wants it. False when nothing or not everything was built.
-bool BuildWebsiteWithCheck(bool commitInspector, const std::function<void(const TSiteCheckReport&)>& showReport);
+// user wants it. False when nothing or not everything was built; pagesBuilt
+// receives the number of pages written.
+bool BuildWebsiteWithCheck(bool commitInspector, const std::function<void(const TSiteCheckReport&)>& showReport,
+                           int* pagesBuilt = nullptr);
 // The part before the build: true when the build is to go on.
 bool OfferCheckBeforeBuild(const std::function<void(const TSiteCheckReport&)>& showReport);

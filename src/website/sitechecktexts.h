@@ -81,6 +81,24 @@ inline QString TableFileDamaged(const QString& file)
     return QStringLiteral("Die Tabellendatei ") + Quoted(file) +
            QStringLiteral(", die die Datenquelle braucht, hat nicht das Format einer Tabellendatei.");
 }
+// Files outside the project folder never reach the site.
+inline QString PictureOutsideProject(const QString& file)
+{
+    return QStringLiteral("Die Bilddatei ") + Quoted(file) +
+           QStringLiteral(" liegt außerhalb des Projektordners und kommt nicht auf die Website; "
+                          "wählen Sie sie neu, um sie in den Projektordner zu kopieren.");
+}
+inline QString TableFileOutsideProject(const QString& file)
+{
+    return QStringLiteral("Die Tabellendatei ") + Quoted(file) +
+           QStringLiteral(", die die Datenquelle braucht, liegt außerhalb des Projektordners und kommt nicht auf "
+                          "die Website; wählen Sie den Pfad der Datenbank neu, um sie in den Projektordner zu kopieren.");
+}
+inline QString SideFileOutsideProject(const QString& file)
+{
+    return QStringLiteral("Die Textdatei ") + Quoted(file) +
+           QStringLiteral(" liegt außerhalb des Projektordners; ihr Inhalt kommt nicht auf die Website.");
+}
 inline const QString SourceWithoutDatabase = QStringLiteral("Die Datenquelle ist mit keiner Datenbank verbunden.");
 inline QString SourceDatabaseMissing(const QString& name)
 {

@@ -15,6 +15,8 @@
 #include "sqlcases.h"
 #include "testsupport.h"
 
+Q_DECLARE_METATYPE(TMsgResult)
+
 namespace {
 
 // Clicks through the builder: "+" of the tile of an action, after choosing
@@ -176,26 +178,43 @@ void TestDataSource::folderOfAPath()
 
 void TestDataSource::folderDialog_data()
 {
-    QTest::addColumn<QString>("chosen");  // %1: the project folder
+    QTest::addColumn<QString>("chosen");  // %1: the project folder, %2: a folder of tables outside it
+    QTest::addColumn<TMsgResult>("answer");  // to the offer to copy the tables in
     QTest::addColumn<QString>("path");
-    QTest::newRow("inside the project folder") << "%1/daten" << "daten/";
-    QTest::newRow("the project folder itself") << "%1" << "./";
-    QTest::newRow("elsewhere") << "/srv/tabellen" << "/srv/tabellen/";
-    QTest::newRow("cancelled") << "" << "";
+    QTest::newRow("inside the project folder") << "%1/daten" << TMsgResult::None << "daten/";
+    QTest::newRow("the project folder itself") << "%1" << TMsgResult::None << "./";
+    QTest::newRow("elsewhere, without tables") << "/srv/tabellen" << TMsgResult::None << "/srv/tabellen/";
+    QTest::newRow("outside, copied in") << "%2" << TMsgResult::Yes << "daten/tabellen/";
+    QTest::newRow("outside, left there") << "%2" << TMsgResult::No << "%2/";
+    QTest::newRow("cancelled") << "" << TMsgResult::None << "";
 }
 
 void TestDataSource::folderDialog()
 {
     QFETCH(QString, chosen);
+    QFETCH(TMsgResult, answer);
     QFETCH(QString, path);
+    QTemporaryDir elsewhere;
+    const QString tables = elsewhere.filePath("tabellen");
+    QVERIFY(QDir().mkpath(tables));
+    QFile table(tables + "/a.tqf");
+    QVERIFY(table.open(QIODevice::WriteOnly));
+    table.write("var a = new Array(\"x\", 1, 1);");
+    table.close();
+    auto expand = [&](QString s) { return s.replace("%1", FDir->path()).replace("%2", tables); };
     TWDatabase* db = newDatabase(QString());
     db->SetValueEditor();
     Project().SetModified(FPage, false);
-    FHost->FileNames << (chosen.contains("%1") ? chosen.arg(FDir->path()) : chosen);
+    FHost->FileNames << expand(chosen);
+    if (answer != TMsgResult::None)
+        FHost->Answers << answer;
     const int row = Inspector().FindRow(oiiPath);
     Inspector().ItemAt(row)->EditorProc();
-    QCOMPARE(db->WPath, path);
-    QCOMPARE(Inspector().ValueAt(row), path);
+    // Only a folder of tables outside the project is offered to be copied in.
+    QCOMPARE(FHost->Messages.size(), answer == TMsgResult::None ? 0 : 1);
+    QCOMPARE(db->WPath, expand(path));
+    QCOMPARE(Inspector().ValueAt(row), expand(path));
+    QCOMPARE(QFile::exists(FDir->filePath("daten/tabellen/a.tqf")), answer == TMsgResult::Yes);
     QCOMPARE(FPage->Modified, !path.isEmpty());
     if (!path.isEmpty())
         QCOMPARE(UndoStackOf(FPage)->count(), 1);

@@ -154,8 +154,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("passed");
         QTest::addColumn<QString>("combined");
         QTest::addColumn<QStringList>("keywords");
-        QTest::newRow("after, before") << Mode::after_text << Mode::before_text << "BA" << "BAP" << QStringList{"k2", "k1"};
-        QTest::newRow("before, after") << Mode::before_text << Mode::after_text << "AB" << "PAB" << QStringList{"k1", "k2"};
+        QTest::newRow("after, before") << Mode::after_text << Mode::before_text << "B A" << "B A P" << QStringList{"k2", "k1"};
+        QTest::newRow("before, after") << Mode::before_text << Mode::after_text << "A B" << "P A B" << QStringList{"k1", "k2"};
         QTest::newRow("default, replace") << Mode::default_text << Mode::replace_text << "B" << "B" << QStringList{"k2"};
         QTest::newRow("replace, default") << Mode::replace_text << Mode::default_text << "A" << "P" << QStringList{"k1"};
     }
