@@ -843,6 +843,10 @@ var tabloq = (function () {
   function evaluate(head, tablesByName) {
     var plain = tableModeNames(head, tablesByName);
     if (plain) return tableModeRows(plain, tablesByName[head.tables[0]] || { fields: [], rows: [] });
+    // "table.field" is split at the first "."
+    head.tables.forEach(function (t) {
+      if (t.indexOf(".") >= 0) throw new Error("Der Tabellenname " + t + " enthält einen Punkt");
+    });
     var sc = new Scanner(head.select, head.tables, tablesByName);
     var selectFields = head.star ? [] : parseSelectList(sc);
     var clauses = parseClauses(new Scanner(head.clauses, head.tables, tablesByName));

@@ -500,6 +500,26 @@ static bool columnsKnown(const TSQLInfo& info, const TSQLEvaluation& ev, QString
     return true;
 }
 
+// Why a statement is not evaluated at all; empty when it is.
+static QString refusal(const TSQLInfo& info, const QStringList& w)
+{
+    if (info.SelectFields.size() > MaxSelectFields)
+        return sqlmsg::TooManyColumns();
+    if (WhereNestingDepth(w) > MaxWhereDepth)
+        return sqlmsg::WhereTooDeep();
+    if (!IsWhereListReadable(w))
+        return sqlmsg::WhereDamaged();
+    // A statement stored before such table names were refused in the builder:
+    // the browser cannot read it either.
+    QSet<QString> tables(info.SelectTables.begin(), info.SelectTables.end());
+    for (const QString& entry : info.SelectFields)
+        tables.insert(entry.left(entry.indexOf(QLatin1Char('='))));
+    for (const QString& table : qAsConst(tables))
+        if (const QString problem = TableNameProblem(table, true); !problem.isEmpty())
+            return problem;
+    return {};
+}
+
 bool EvaluateSQLText(const TSQLInfo& info, const QString& folder, TDataSet& result,
                      QStringList* trace, TRowWalk walk, const QString& statementText)
 {
@@ -508,13 +528,7 @@ bool EvaluateSQLText(const TSQLInfo& info, const QString& folder, TDataSet& resu
     ev.StatementText = statementText;
     ev.W = info.WhereSections;
     ev.O = info.OrderSections;
-    QString refused;
-    if (info.SelectFields.size() > MaxSelectFields)
-        refused = sqlmsg::TooManyColumns();
-    else if (WhereNestingDepth(ev.W) > MaxWhereDepth)
-        refused = sqlmsg::WhereTooDeep();
-    else if (!IsWhereListReadable(ev.W))
-        refused = sqlmsg::WhereDamaged();
+    const QString refused = refusal(info, ev.W);
     if (!refused.isEmpty()) {
         Host().ShowMessage(refused);
         result.ClearDefinitions();

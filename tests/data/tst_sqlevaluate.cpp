@@ -201,6 +201,8 @@ void TestSqlEvaluate::refusedStatements_data()
     QTest::newRow("table that does not load")
         << QStringList{"a.tqf=id", "zz.tqf=x"} << QStringList() << QStringList()
         << QStringList{sqlmsg::TableNotRead(QDir::toNativeSeparators(FDir.filePath("zz.tqf")))};
+    QTest::newRow("table the text cannot name") << QStringList{"a.tqf=id", "k.2024.tqf=id"} << QStringList()
+                                                << QStringList() << QStringList{TableNameProblem("k.2024.tqf", true)};
     QTest::newRow("lone AND") << QStringList{"a.tqf=id"} << QStringList{"7"} << QStringList()
                               << QStringList{sqlmsg::WhereDamaged()};
     QTest::newRow("dangling OR") << QStringList{"a.tqf=id"} << (cond + QStringList{"8"}) << QStringList()

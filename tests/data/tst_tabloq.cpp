@@ -193,6 +193,7 @@ void TestTabloq::initTestCase()
         "SELECT a.id FROM a ORDER BY a.nosuch DESC",
         "SELECT a.id FROM a WHERE a.name = \"x",
         "SELECT DISTINCT name FROM a",
+        "SELECT a.id FROM a, k.2024 WHERE a.id = k.2024.id",
         "SELECT zz.name FROM a",
         "SELECT COUNT(a.id) FROM a",
         "SELECT a.id FROM a WHERE a.id = 1 AND",
