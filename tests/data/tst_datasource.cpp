@@ -124,6 +124,19 @@ class TestDataSource : public QObject {
         return s;
     }
 
+    // Ends the "components" array of js, saves it as a page file and loads it
+    // as a page of the project.
+    TWHTMLPage* loadPageFile(TJSON& js, const QString& file)
+    {
+        js.SetPrevContainer();
+        if (!js.Save(FDir->filePath(file)))
+            return nullptr;
+        auto* page = new TWHTMLPage;
+        Project().PageList.append(page);
+        page->WFileName = file;
+        return LoadDocument(page, false, false) ? page : nullptr;
+    }
+
 private Q_SLOTS:
     void init();
     void cleanup();
@@ -443,12 +456,8 @@ void TestDataSource::linkUpInBothModes()
     addDatabaseRecord(js, "DB", "daten\\");
     source("Q2", "DB", "SELECT b.y FROM b", {"b.tqf=y"}, {}, "a.tqf", {"flag", "id"});
     source("Q3", "Fehlt", "", {}, {}, "a.tqf", {});
-    js.SetPrevContainer();
-    QVERIFY(js.Save(FDir->filePath("L.tpg")));
-    auto* page = new TWHTMLPage;
-    Project().PageList.append(page);
-    page->WFileName = "L.tpg";
-    QVERIFY(LoadDocument(page, false, false));
+    TWHTMLPage* page = loadPageFile(js, "L.tpg");
+    QVERIFY(page);
     auto* db = static_cast<TWDatabase*>(page->GetPageComponent("DB"));
     auto* q1 = static_cast<TWDataSource*>(page->GetPageComponent("Q1"));
     auto* q2 = static_cast<TWDataSource*>(page->GetPageComponent("Q2"));
@@ -490,12 +499,8 @@ void TestDataSource::statementsFromOtherFiles()
     addSourceRecord(js, "Q3", "DB", "SELECT b.y FROM b WHERE b.y = \"x2\" OR b.y = \"a\"b\\c\"", {"b.tqf=y"},
                     cond + QStringList{"8", "3=b.y", "4=0", "5=1", "6=a\"b\\c"}, "", {});
     addSourceRecord(js, "Q4", "DB", "", {}, {}, "a.tqf", {"name", "nope"});
-    js.SetPrevContainer();
-    QVERIFY(js.Save(FDir->filePath("L.tpg")));
-    auto* page = new TWHTMLPage;
-    Project().PageList.append(page);
-    page->WFileName = "L.tpg";
-    QVERIFY(LoadDocument(page, false, false));
+    TWHTMLPage* page = loadPageFile(js, "L.tpg");
+    QVERIFY(page);
     QVERIFY(!page->GetPageComponent("Q1") && !page->GetPageComponent("Q2"));
     QVERIFY(!page->LoadedCompletely());  // saving does not overwrite the file
     QVERIFY(FHost->Messages.contains(
