@@ -510,7 +510,12 @@ static QString refusal(const TSQLInfo& info, const QStringList& w)
     if (!IsWhereListReadable(w))
         return sqlmsg::WhereDamaged();
     // A statement stored before such table names were refused in the builder:
-    // the browser cannot read it either.
+    // the browser cannot read it either, unless it is "SELECT * FROM t" alone,
+    // which it reads as the table itself.
+    const bool wholeTable = info.HasFlag(IS_ALL) && !info.HasFlag(IS_DISTINCT) && info.SelectTables.size() == 1
+                            && w.isEmpty() && info.OrderSections.isEmpty();
+    if (wholeTable)
+        return {};
     QSet<QString> tables(info.SelectTables.begin(), info.SelectTables.end());
     for (const QString& entry : info.SelectFields)
         tables.insert(entry.left(entry.indexOf(QLatin1Char('='))));

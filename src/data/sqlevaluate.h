@@ -40,9 +40,10 @@ struct TSQLEvaluation {
 
 // Returns false when the preview cannot be computed (a number operand that does
 // not read as a number, a where list nested too deeply or damaged, a column its
-// table does not have: the message is shown and the result stays empty, as the
-// browser answers such a statement with an error). statementText: the statement's text; SELECT * takes
-// the order of its FROM list.
+// table does not have, a table name the text cannot carry: the message is
+// shown and the result stays empty, as the browser answers such a statement
+// with an error). statementText: the statement's text; SELECT * takes the
+// order of its FROM list.
 bool EvaluateSQLText(const TSQLInfo& info, const QString& folder, TDataSet& result,
                      QStringList* trace = nullptr, TRowWalk walk = TRowWalk::Planned,
                      const QString& statementText = QString());

@@ -55,6 +55,9 @@ bool TestTabloq::writeTables()
     if (!keyword.open(QIODevice::WriteOnly) || keyword.write("Array(\"f\", \"AND\", 1, \"x\", 2, \"y\", null, \"z\", 2)") < 0)
         return false;
     keyword.close();
+    // a table with a dot: named alone (table mode) it is fine, in a statement it is not
+    if (!QFile::copy(QDir(tableFolder()).filePath("b.tqf"), QDir(tableFolder()).filePath("k.2024.tqf")))
+        return false;
     QFile big(QDir(tableFolder()).filePath("big.tqf"));
     if (!big.open(QIODevice::WriteOnly) || big.write(bigTable().toUtf8()) < 0)
         return false;
@@ -149,6 +152,11 @@ void TestTabloq::initTestCase()
     keyword.Desc();
     writers << keyword;
 
+    TSQLStatementWriter dotted;
+    dotted.Star();
+    dotted.AddTable("k.2024.tqf");
+    writers << dotted;
+
     for (const TSQLStatementWriter& w : qAsConst(writers))
         FStatements << w.Text;
     QList<TSQLInfo> infos;
@@ -194,6 +202,7 @@ void TestTabloq::initTestCase()
         "SELECT a.id FROM a WHERE a.name = \"x",
         "SELECT DISTINCT name FROM a",
         "SELECT a.id FROM a, k.2024 WHERE a.id = k.2024.id",
+        "SELECT DISTINCT * FROM k.2024",
         "SELECT zz.name FROM a",
         "SELECT COUNT(a.id) FROM a",
         "SELECT a.id FROM a WHERE a.id = 1 AND",
