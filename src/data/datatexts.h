@@ -33,4 +33,24 @@ inline QString TablesNotCopied(const QString& folder)
 }
 inline const QString AssignCaption = QStringLiteral("Tabellenfelder zuweisen");
 
+// Names the statement text cannot carry (the browser would read it otherwise).
+inline QString TableNameRefused(const QString& table, const QString& reason)
+{
+    return QStringLiteral("Die Tabelle \"") + table + QStringLiteral("\" kann nicht in einer Abfrage stehen: ") + reason
+        + QStringLiteral(" Bitte die Tabellendatei umbenennen.");
+}
+inline const QString NameIsEmpty = QStringLiteral("Ihr Name ist leer.");
+inline const QString NameHasDot = QStringLiteral("Ihr Name enthält einen Punkt.");
+inline const QString NameHasComma = QStringLiteral("Ihr Name enthält ein Komma.");
+inline const QString NameHasBlankEdge = QStringLiteral("Ihr Name beginnt oder endet mit einem Leerzeichen.");
+inline QString NameHasKeyword(const QString& word)
+{
+    return QStringLiteral("Ihr Name enthält das SQL-Wort \"") + word + QStringLiteral("\".");
+}
+inline QString AliasIsKeyword(const QString& alias)
+{
+    return QStringLiteral("\"") + alias
+        + QStringLiteral("\" ist ein SQL-Wort und kann nicht als Name nach AS stehen. Bitte einen anderen Namen wählen.");
+}
+
 }  // namespace datatexts
