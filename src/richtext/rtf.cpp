@@ -397,20 +397,22 @@ public:
         const int n = int(FIn.size());
         while (FPos < n) {
             const QChar c = FIn[FPos++];
-            switch (c.unicode()) {
+            const ushort u = c.unicode();
+            if (u == '\r' || u == '\n')
+                continue;
+            // The second byte of a double-byte character, written as it is
+            // (writers do so when it is printable ASCII): a backslash or a
+            // brace there is part of the character, not RTF.
+            if (FLeadByte >= 0 && u >= 0x40 && u < 0x80 && u != 0x7F &&
+                !(u == '\\' && FPos < n && FIn[FPos] == u'\'')) {
+                hexByte(u);
+                continue;
+            }
+            switch (u) {
             case '{': openGroup(); break;
             case '}': closeGroup(); break;
             case '\\': control(); break;
-            case '\r':
-            case '\n': break;
-            default:
-                if (FLeadByte >= 0 && c.unicode() < 0x80) {
-                    // The second byte of a double-byte character, written as it is.
-                    hexByte(c.unicode());
-                    break;
-                }
-                text(c);
-                break;
+            default: rawCharacter(c); break;
             }
         }
         // The last break ends the last paragraph; nothing follows it.
@@ -553,6 +555,36 @@ private:
         }
         for (const QChar c : FCodePages.Decode(cp, QByteArray(1, char(byte))))
             text(c, true);
+    }
+
+    // A character of the text as the file held it. A file that is no UTF-8
+    // was read as Windows-1252 (DecodeTextFile): a byte above 127 of a text in
+    // another code page (raw Shift-JIS, raw Cyrillic) is taken back and
+    // decoded in the code page the text is in, a lead byte with the byte
+    // after it.
+    void rawCharacter(QChar c)
+    {
+        const int byte = windows1252Byte(c);
+        if (byte >= 0x80 && (FLeadByte >= 0 || codePage() != 1252)) {
+            hexByte(byte);
+            return;
+        }
+        FLeadByte = -1;
+        text(c);
+    }
+
+    // The byte of Windows-1252 that stands for c, or -1.
+    static int windows1252Byte(QChar c)
+    {
+        static const QHash<ushort, int> bytes = [] {
+            QHash<ushort, int> h;
+            for (int b = 0x80; b <= 0xFF; ++b)
+                h.insert(FromWindows1252(uchar(b)).unicode(), b);
+            return h;
+        }();
+        if (c.unicode() < 0x80)
+            return c.unicode();
+        return bytes.value(c.unicode(), -1);
     }
 
     // ------------------------------------------------------------ words
