@@ -275,6 +275,8 @@ void TWPageObject::PutJSON(TJSON&, bool) const {}
 
 QString TWPageObject::GetFreeWName() const
 {
+    if (WPage->NameIndex)
+        return WPage->NameIndex->FreeName(DefaultName);
     int count = 0;
     for (const TWPageObject* c : WPage->PageComponents)
         if (c != this && c->WOType == WOType)

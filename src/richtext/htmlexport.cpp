@@ -1,9 +1,9 @@
 #include "richtext/htmlexport.h"
 
-#include <QSaveFile>
 #include <QSet>
 
 #include "base/helpers.h"
+#include "base/safefile.h"
 
 QString EscapeHTMLAttribute(const QString& text)
 {
@@ -126,9 +126,14 @@ private:
         const TRichImage& image = FText.Images[index];
         if (FOptions.Images == TImageMode::Files && !FWritten.contains(index)) {
             FWritten.insert(index);
-            QSaveFile file(FOptions.ImageFolder + QLatin1Char('/') + ExportedImageName(index));
-            if (file.open(QIODevice::WriteOnly) && file.write(image.Png) == image.Png.size())
-                file.commit();
+            TFileWrite how;
+            how.Root = FOptions.ImageRoot;
+            how.Durable = false;  // part of the site, which can be built again
+            QString error;
+            if (!SafeWriteFile(FOptions.ImageFolder + QLatin1Char('/') + ExportedImageName(index), {image.Png}, how,
+                               &error) &&
+                FOptions.WriteErrors)
+                FOptions.WriteErrors->append(error);
         }
         QString tag = QStringLiteral("<IMG src=\"") + ExportedImageName(index) + QLatin1Char('"');
         if (image.Width > 0 && image.Height > 0)

@@ -4,6 +4,7 @@
 // pictures as "<IMG src="image…">". Text is escaped, blanks stay as they are.
 
 #include <QString>
+#include <QStringList>
 
 #include "richtext/richtext.h"
 
@@ -19,6 +20,10 @@ struct THtmlExportOptions {
     TCharFormat Defaults;  // the area's font, size and text colour
     TImageMode Images = TImageMode::References;
     QString ImageFolder;
+    // The folder the pictures must stay in (SafeWriteFile), and where the
+    // messages of pictures that could not be written go.
+    QString ImageRoot;
+    QStringList* WriteErrors = nullptr;
 };
 
 // The file name a picture is exported under.

@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
-#include <cstdio>
 
 #include "base/helpers.h"
 #include "base/host.h"
+#include "base/safefile.h"
 #include "data/tablefile.h"
 #include "model/inspector.h"
 #include "pages/htmlwindow.h"
@@ -18,12 +18,20 @@
 
 namespace {
 
+TFileWrite siteWrite(const QString& root)
+{
+    TFileWrite how;
+    how.Root = root;
+    how.Durable = false;
+    return how;
+}
+
 // Writes the parts one after the other as UTF-8 with a byte-order mark, every
-// line ended by CR LF. The text goes to a side file first and replaces the old
-// file only when all of it was written, so a failed build never leaves half a
-// page. Unlike a saved project, the site can always be built again: the disk
-// is not waited for.
-bool writeLines(const QString& path, std::initializer_list<const TLineList*> parts)
+// line ended by CR LF. The text replaces the old file only when all of it was
+// written (SafeWriteFile), so a failed build never leaves half a page, and
+// nothing is written through a link out of the project folder. Unlike a saved
+// project, the site can always be built again: the disk is not waited for.
+bool writeLines(const QString& root, const QString& path, std::initializer_list<const TLineList*> parts)
 {
     qsizetype size = 3;
     for (const TLineList* part : parts)
@@ -35,31 +43,42 @@ bool writeLines(const QString& path, std::initializer_list<const TLineList*> par
     for (const TLineList* part : parts)
         out = part->WriteTo(out);
     Q_ASSERT(out == bytes.constData() + bytes.size());
-    const QString partPath = path + QLatin1String(".part");
-    QFile file(partPath);
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-    file.close();
-    ok = ok && file.error() == QFileDevice::NoError
-         && std::rename(QFile::encodeName(partPath).constData(), QFile::encodeName(path).constData()) == 0;
-    if (!ok) {
-        QFile::remove(partPath);
-        Host().ShowMessage(websitetexts::FileError + path);
+    QString error;
+    if (!SafeWriteFile(path, {bytes}, siteWrite(root), &error)) {
+        Host().ShowMessage(error);
+        return false;
     }
-    return ok;
+    return true;
 }
 
 }  // namespace
 
 TWebsiteBuilder::TWebsiteBuilder(const QString& fileDir) : FFileDir(fileDir) {}
 
-bool TWebsiteBuilder::MakeFolder(const QString& path, bool withParents)
+bool TWebsiteBuilder::MakeFolder(const QString& path, bool withParents, QString* error)
 {
     if (FFolders.contains(path))
         return true;
-    if (!QDir(path).exists() && !(withParents ? QDir().mkpath(path) : QDir().mkdir(path)))
+    // Never the project folder itself (a project folder that has gone is not
+    // made again, whatever the caller asks), nor through a link out of it.
+    Q_UNUSED(withParents);
+    QString refused;
+    const bool inside = StaysInFolder(FFileDir, path + QLatin1String("/-"), &refused);
+    if (!inside || !SafeMakeFolder(FFileDir, path)) {
+        // A link out of the project folder says so; any other failure (the
+        // project folder gone included) is the folder that could not be made.
+        if (error)
+            *error = inside || !QFileInfo(FFileDir).isDir() ? websitetexts::FolderError + path : refused;
         return false;
+    }
     FFolders.insert(path);
     return true;
+}
+
+void TWebsiteBuilder::WriteFailed(const QString& message)
+{
+    FWriteFailed = true;
+    AddNote(websitetexts::NotWritten, message);
 }
 
 bool TWebsiteBuilder::CopyFile(const QString& source, const QString& destination)
@@ -71,15 +90,20 @@ bool TWebsiteBuilder::CopyFile(const QString& source, const QString& destination
     const QFileInfo src(source);
     if (!src.isFile())
         return false;
-    MakeFolder(QFileInfo(destination).absolutePath(), true);
-    // Removing the old copy of a file that is its own copy would delete it.
+    QString error;
+    if (!MakeFolder(QFileInfo(destination).absolutePath(), true, &error)) {
+        WriteFailed(error);
+        return false;
+    }
+    // Writing the old copy of a file that is its own copy would be no copy.
     if (src.canonicalFilePath() != QFileInfo(destination).canonicalFilePath()) {
-        QFile::remove(destination);
-        if (!QFile::copy(source, destination))
+        QByteArray bytes;
+        if (SafeReadFile(source, bytes) != TFileRead::Ok)
             return false;
-        // A copy of a resource is read-only; the site belongs to the user.
-        QFile::setPermissions(destination, QFile::permissions(destination) | QFileDevice::ReadOwner
-                                               | QFileDevice::WriteOwner);
+        if (!SafeWriteFile(destination, {bytes}, siteWrite(FFileDir), &error)) {
+            WriteFailed(error);
+            return false;
+        }
     }
     FCopied.insert(destination, source);
     return true;
@@ -247,24 +271,29 @@ bool TWebsiteBuilder::WritePageFiles(const TWHTMLWindow& page)
     // The site folder and its two sub-folders are made one level at a time:
     // a project folder that has gone is not made again.
     auto folder = [this](const QString& path) {
-        if (MakeFolder(path, false))
+        QString error;
+        if (MakeFolder(path, false, &error))
             return true;
-        Host().ShowMessage(websitetexts::FolderError + path);
+        Host().ShowMessage(error);
         return false;
     };
     const QString cssDir = site + QLatin1String("/css");
     const QString jsDir = site + QLatin1String("/javascript");
-    if (!folder(site) || !writeLines(site + QLatin1Char('/') + name + QLatin1String(".htm"), {&HTMLLines})
+    if (!folder(site) || !writeLines(FFileDir, site + QLatin1Char('/') + name + QLatin1String(".htm"), {&HTMLLines})
         || !folder(cssDir)
-        || !writeLines(cssDir + QLatin1Char('/') + name + QLatin1String(".css"), {&PageStyleLines, &ComponentStyleLines})
+        || !writeLines(FFileDir, cssDir + QLatin1Char('/') + name + QLatin1String(".css"), {&PageStyleLines, &ComponentStyleLines})
         || !folder(jsDir)
-        || !writeLines(jsDir + QLatin1Char('/') + name + QLatin1String(".js"), {&VarLines, &oneEmptyLine, &FunctionLines}))
+        || !writeLines(FFileDir, jsDir + QLatin1Char('/') + name + QLatin1String(".js"), {&VarLines, &oneEmptyLine, &FunctionLines}))
         return false;
-    // Copy failures are not reported: the page refers to the file all the same.
+    // A missing source is not reported: the page refers to the file all the
+    // same. A copy that could not be written is.
     for (const TCopyEntry& entry : CopyList) {
         const bool fresh = FCopied.value(entry.Destination) != entry.Source;
-        if (CopyFile(entry.Source, entry.Destination) && fresh && entry.TableScript)
-            WriteTableScript(entry.Source, entry.Destination + QLatin1String(".js"));
+        QString error;
+        if (CopyFile(entry.Source, entry.Destination) && fresh && entry.TableScript &&
+            !WriteTableScript(entry.Source, entry.Destination + QLatin1String(".js"), siteWrite(FFileDir), &error) &&
+            !error.isEmpty())
+            WriteFailed(error);
     }
     return true;
 }
@@ -294,6 +323,8 @@ bool TWebsiteBuilder::BuildPages(const QList<TWHTMLWindow*>& pages)
     }
     if (!FNotes.isEmpty())
         Host().ShowMessage(NotesText());
+    if (FWriteFailed)
+        ok = false;
     if (!skipped.isEmpty()) {
         Host().ShowMessage(websitetexts::PagesNotBuilt(skipped));
         ok = false;

@@ -67,12 +67,18 @@ public:
     // time a flag is asked for on the current page.
     bool FirstOnPage(const QString& flag);
 
-    // Makes a folder (and its missing parents when asked); folders made or
-    // found once are not looked at again during the build.
-    bool MakeFolder(const QString& path, bool withParents);
-    // Copies a file over an older copy, making the folders it needs. Failures
-    // are the caller's to ignore.
+    // Makes a folder (and its missing parents when asked) inside the project
+    // folder, never the project folder itself nor through a link out of it;
+    // folders made or found once are not looked at again during the build.
+    // error: the message (left alone when it was made).
+    bool MakeFolder(const QString& path, bool withParents, QString* error = nullptr);
+    // Copies a file over an older copy, making the folders it needs. A source
+    // that is missing is the caller's to ignore; a copy that could not be
+    // written is reported (WriteFailed).
     bool CopyFile(const QString& source, const QString& destination);
+    // A file or folder of the site could not be written: said at the end of
+    // the build, which then fails.
+    void WriteFailed(const QString& message);
     // The name a picture gets in the site's image folder: its own bare name,
     // or, when another file of that name (letter case ignored, as some file
     // systems do) went there in this build, the name with "_2", "_3" ...
@@ -109,6 +115,7 @@ private:
     QHash<QString, QString> FCopied;  // destination → source, this build
     QSet<QString> FFolders;           // folders known to exist
     QList<QPair<QString, QStringList>> FNotes;
+    bool FWriteFailed = false;
     QHash<QString, QString> FImageNames;    // source → its name in the image folder
     QHash<QString, QString> FImageSources;  // name (lower case) → source
 };

@@ -41,7 +41,12 @@ void emitText2(TWebsiteBuilder& b, TWText2& c)
         options.ImageFolder = b.SiteDir() + QLatin1String("/images/textbox/") + folderName;
         b.MakeFolder(options.ImageFolder, true);
         options.Images = TImageMode::Files;
+        QStringList errors;
+        options.ImageRoot = b.FileDir();
+        options.WriteErrors = &errors;
         html = ExportHTML(c.Content, options);
+        for (const QString& error : errors)
+            b.WriteFailed(error);
     }
     html.replace(QLatin1String("<IMG src=\"image"),
                  QLatin1String("<IMG src=\"images/textbox/") + folderName + QLatin1String("/image"));
