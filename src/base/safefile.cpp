@@ -103,6 +103,33 @@ QString FileErrorText(int error)
     }
 }
 
+namespace {
+// Whether folder (clean and absolute, the root or below it) resolves below
+// the root; target is what the refusal names.
+bool resolvesInside(const QString& cleanRoot, QString folder, const QString& target, QString* error)
+{
+    const QFileInfo rootInfo(cleanRoot);
+    if (!rootInfo.isDir()) {
+        setError(error, filetexts::RootMissing(shown(cleanRoot)));
+        return false;
+    }
+    // The project folder itself may be reached through a link; what lies
+    // below it must resolve below it.
+    const QString realRoot = rootInfo.canonicalFilePath();
+    while (folder.size() > cleanRoot.size() && !QFileInfo::exists(folder) && !QFileInfo(folder).isSymLink())
+        folder = QFileInfo(folder).path();
+    if (folder.size() <= cleanRoot.size())
+        return true;
+    const QString real = QFileInfo(folder).canonicalFilePath();
+    // A link that leads nowhere leads out as well: writing would make its target.
+    if (real.isEmpty() || !isInside(real, realRoot)) {
+        setError(error, filetexts::LinkLeadsOut(shown(firstLink(cleanRoot, folder)), shown(target)));
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
 bool StaysInFolder(const QString& root, const QString& path, QString* error)
 {
     const QString cleanRoot = cleanAbsolute(root);
@@ -111,40 +138,26 @@ bool StaysInFolder(const QString& root, const QString& path, QString* error)
         setError(error, filetexts::OutsideFolder(shown(path), shown(root)));
         return false;
     }
-    const QFileInfo rootInfo(cleanRoot);
-    if (!rootInfo.isDir()) {
-        setError(error, filetexts::RootMissing(shown(root)));
+    return resolvesInside(cleanRoot, QFileInfo(cleanPath).path(), path, error);
+}
+
+bool FolderStaysIn(const QString& root, const QString& folder, QString* error)
+{
+    const QString cleanRoot = cleanAbsolute(root);
+    const QString cleanFolder = cleanAbsolute(folder);
+    if (!isInside(cleanFolder, cleanRoot)) {
+        setError(error, filetexts::OutsideFolder(shown(folder), shown(root)));
         return false;
     }
-    // The project folder itself may be reached through a link; what lies
-    // below it must resolve below it.
-    const QString realRoot = rootInfo.canonicalFilePath();
-    QString folder = QFileInfo(cleanPath).path();
-    while (folder.size() > cleanRoot.size() && !QFileInfo::exists(folder) && !QFileInfo(folder).isSymLink())
-        folder = QFileInfo(folder).path();
-    if (folder.size() <= cleanRoot.size())
-        return true;
-    const QString real = QFileInfo(folder).canonicalFilePath();
-    // A link that leads nowhere leads out as well: writing would make its target.
-    if (real.isEmpty() || !isInside(real, realRoot)) {
-        setError(error, filetexts::LinkLeadsOut(shown(firstLink(cleanRoot, folder)), shown(path)));
-        return false;
-    }
-    return true;
+    return resolvesInside(cleanRoot, cleanFolder, folder, error);
 }
 
 bool SafeMakeFolder(const QString& root, const QString& folder, QString* error)
 {
     const QString cleanRoot = cleanAbsolute(root);
     const QString cleanFolder = cleanAbsolute(folder);
-    if (!QFileInfo(cleanRoot).isDir()) {
-        setError(error, filetexts::RootMissing(shown(root)));
-        return false;
-    }
-    if (cleanFolder == cleanRoot)
-        return true;
     // The folder itself must not be a link out of the root either.
-    if (!StaysInFolder(cleanRoot, cleanFolder + QLatin1String("/-"), error))
+    if (!FolderStaysIn(cleanRoot, cleanFolder, error))
         return false;
     const QStringList parts = cleanFolder.mid(cleanRoot.size() + 1).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString at = cleanRoot;

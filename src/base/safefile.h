@@ -47,6 +47,8 @@ bool SafeMakeFolder(const QString& root, const QString& folder, QString* error =
 // Whether path lies inside root (by its name) and no folder between them is a
 // link that leads out of root. The last part of path is not looked at.
 bool StaysInFolder(const QString& root, const QString& path, QString* error = nullptr);
+// The same for a folder, the folder itself included (the root itself stays).
+bool FolderStaysIn(const QString& root, const QString& folder, QString* error = nullptr);
 
 enum class TFileRead {
     Ok,

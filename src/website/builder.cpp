@@ -63,7 +63,7 @@ bool TWebsiteBuilder::MakeFolder(const QString& path, bool withParents, QString*
     // made again, whatever the caller asks), nor through a link out of it.
     Q_UNUSED(withParents);
     QString refused;
-    const bool inside = StaysInFolder(FFileDir, path + QLatin1String("/-"), &refused);
+    const bool inside = FolderStaysIn(FFileDir, path, &refused);
     if (!inside || !SafeMakeFolder(FFileDir, path)) {
         // A link out of the project folder says so; any other failure (the
         // project folder gone included) is the folder that could not be made.
