@@ -244,7 +244,7 @@ TFileRead SafeReadFile(const QString& path, QByteArray& bytes, QString* error, q
         return TFileRead::TooLarge;
     }
     // A file that grows while it is read is read up to the limit.
-    bytes.resize(qsizetype(st.st_size) + 1);
+    bytes = QByteArray(qsizetype(st.st_size) + 1, Qt::Uninitialized);
     qsizetype have = 0;
     for (;;) {
         if (have == bytes.size()) {

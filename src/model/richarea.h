@@ -59,6 +59,9 @@ public:
     // The side file's text, and reading it back (false: it was damaged).
     virtual QString ContentToFile() const = 0;
     virtual bool ContentFromFile(const QString& text) = 0;
+    // The side file's bytes, decoded as text files are (an area whose files
+    // can be large reads them without a decoded copy).
+    virtual bool ContentFromBytes(const QByteArray& bytes);
 
     // The control reports what was typed (no redraw) and where the selection is.
     void ControlEdited(const TRichText& content);

@@ -358,7 +358,7 @@ void LoadSideFile(TWPageObject* area)
     }
     // Side files may come from other programs (an RTF file from a word
     // processor put in place of ours).
-    if (!c.Area->ContentFromFile(DecodeTextFile(bytes)))
+    if (!c.Area->ContentFromBytes(bytes))
         Host().ShowMessage(ctexts::RichTextFileDamaged(QDir::toNativeSeparators(path)));
 }
 
