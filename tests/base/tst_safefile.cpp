@@ -11,12 +11,6 @@
 
 namespace {
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
 QStringList partFiles(const QString& dir)
 {
     return QDir(dir).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden);
@@ -47,7 +41,7 @@ private Q_SLOTS:
         if (tmpfs && !disk.IsTmpfs())
             QM_SKIP_MISSING("no tmpfs can be mounted here (needs root)");
         const QString path = dir.filePath("Seite.tpg");
-        QVERIFY(writeFile(path, "alt"));
+        QVERIFY(qmtest::WriteBytes(path, "alt"));
         disk.Fill(1000);
         QString error;
         const QByteArray big(256 * 1024, 'x');
@@ -67,7 +61,7 @@ private Q_SLOTS:
         QTemporaryDir outside, project;
         const QString root = project.path();
         const QString secret = outside.filePath("geheim");
-        QVERIFY(writeFile(secret, "geheim"));
+        QVERIFY(qmtest::WriteBytes(secret, "geheim"));
         QVERIFY(QDir(root).mkpath("rte"));
         QVERIFY(QDir(root).mkpath("echt"));
         QVERIFY(QFile::link(secret, root + "/rte/Seite_Text1.rte"));
@@ -123,7 +117,7 @@ private Q_SLOTS:
         QCOMPARE(error, filetexts::LinkLeadsOut(root + "/rtf", root + "/rtf/tiefer"));
         QVERIFY(QDir(outside.path()).isEmpty());
         // A file where the folder belongs.
-        QVERIFY(writeFile(root + "/css", ""));
+        QVERIFY(qmtest::WriteBytes(root + "/css", ""));
         QVERIFY(!SafeMakeFolder(root, root + "/css", &error));
         QCOMPARE(error, filetexts::FolderNotMade(root + "/css", filetexts::NotAFolder));
     }
@@ -134,7 +128,7 @@ private Q_SLOTS:
         const QString fifo = dir.filePath("Seite.tpg");
         QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
         QVERIFY(QFile::link("/dev/zero", dir.filePath("Null.tpg")));
-        QVERIFY(writeFile(dir.filePath("Gross.tpg"), QByteArray(11, 'x')));
+        QVERIFY(qmtest::WriteBytes(dir.filePath("Gross.tpg"), QByteArray(11, 'x')));
 
         struct TCase {
             QString Path;
@@ -157,7 +151,7 @@ private Q_SLOTS:
             QVERIFY(bytes.isEmpty());
         }
         QByteArray bytes;
-        QVERIFY(writeFile(dir.filePath("Gross.tpg"), "0123456789"));
+        QVERIFY(qmtest::WriteBytes(dir.filePath("Gross.tpg"), "0123456789"));
         QCOMPARE(SafeReadFile(dir.filePath("Gross.tpg"), bytes, nullptr, 10), TFileRead::Ok);
         QCOMPARE(bytes, QByteArray("0123456789"));
     }
@@ -166,7 +160,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("Seite.tpg");
-        QVERIFY(writeFile(path, "alt"));
+        QVERIFY(qmtest::WriteBytes(path, "alt"));
         QVERIFY(::chmod(QFile::encodeName(path).constData(), 0640) == 0);
         QVERIFY(SafeWriteFile(path, {QByteArrayView("neu")}));
         struct stat st;

@@ -1,4 +1,5 @@
 #include "testsupport.h"
+#include "toolrun.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,12 +7,10 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTextStream>
 #include <sys/stat.h>
 
 #include "base/basetexts.h"
 #include "base/tjson.h"
-#include "cli/buildtool.h"
 #include "model/menus.h"
 #include "model/textcomponents.h"
 #include "pages/htmlwindow.h"
@@ -30,21 +29,6 @@ namespace {
 const QString SiteFixture = QStringLiteral(SRCDIR "/fixtures/site");
 const QString Example = QStringLiteral(SRCDIR "/../../examples/Beispiel");
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-int runTool(const QStringList& args, QString* err = nullptr)
-{
-    QString out, errors;
-    QTextStream o(&out), e(&errors);
-    const int status = RunBuildTool(args, o, e);
-    if (err)
-        *err = errors;
-    return status;
-}
 
 // A page file of the site fixture's envelope with these component records.
 QByteArray pageFile(const QString& name, const QString& components)
@@ -160,12 +144,12 @@ private Q_SLOTS:
         QFETCH(QString, named);
         QFETCH(QString, kept);
         const QByteArray file = pageFile("Leer", components);
-        QVERIFY(writeFile(path("Leer.tpg"), file));
+        QVERIFY(qmtest::WriteBytes(path("Leer.tpg"), file));
 
         QString err;
-        QCOMPARE(runTool({"--check", path("site.tpr")}, &err), 1);
+        QCOMPARE(qmtest::RunTool({"--check", path("site.tpr")}, &err), 1);
         QVERIFY2(err.contains(ptexts::DamagedRecords({named}, path("Leer.tpg"))), qPrintable(err));
-        QCOMPARE(runTool({"--save", path("site.tpr")}, &err), 1);
+        QCOMPARE(qmtest::RunTool({"--save", path("site.tpr")}, &err), 1);
         QCOMPARE(qmtest::ReadBytes(path("Leer.tpg")), file);
 
         TWHTMLWindow* leer = openPage("Leer");
@@ -188,7 +172,7 @@ private Q_SLOTS:
         QVERIFY(QFile::copy(root + "/Fruehstueck.tpg", root + "/Kuchen.tpg"));
 
         QString err;
-        QCOMPARE(runTool({"--save", root + "/Beispiel.tpr"}, &err), 1);
+        QCOMPARE(qmtest::RunTool({"--save", root + "/Beispiel.tpr"}, &err), 1);
         QVERIFY2(err.contains(ptexts::NameDiffersFromEntry(false, root + "/Kuchen.tpg", "Fruehstueck", "Kuchen")),
                  qPrintable(err));
         TJSON project;
@@ -201,7 +185,7 @@ private Q_SLOTS:
         QVERIFY(qmtest::ReadBytes(root + "/Fruehstueck.tpg").contains("\"name\": \"Fruehstueck\""));
 
         // Built with the others, under its own name.
-        QCOMPARE(runTool({root + "/Beispiel.tpr"}), 0);
+        QCOMPARE(qmtest::RunTool({root + "/Beispiel.tpr"}), 0);
         QVERIFY(QFile::exists(root + "/website/Kuchen.htm"));
         QVERIFY(QFile::exists(root + "/website/Fruehstueck.htm"));
     }
@@ -212,10 +196,10 @@ private Q_SLOTS:
     void duplicateNamesAreMadeUnique()
     {
         QVERIFY(QDir().mkpath(path("rte")));
-        QVERIFY(writeFile(path("rte/Leer_Text1.rte"), qmtest::ReadBytes(path("rte/Startseite_Textbereich1.rte"))));
+        QVERIFY(qmtest::WriteBytes(path("rte/Leer_Text1.rte"), qmtest::ReadBytes(path("rte/Startseite_Textbereich1.rte"))));
         const QString area = QStringLiteral("{ \"name\": \"Text1\", \"type\": \"textBox2\", \"top\": 100, \"left\": 10, "
                                             "\"width\": 200, \"height\": 60 }");
-        QVERIFY(writeFile(path("Leer.tpg"),
+        QVERIFY(qmtest::WriteBytes(path("Leer.tpg"),
                           pageFile("Leer", "[ " + structureRecord("Navigation", "0 0") + ", " +
                                                structureRecord("Navigation", "0 1") + ", " +
                                                menuRecord("Hauptmenue", "horizontalMenu", "Navigation") + ", " +
@@ -266,10 +250,10 @@ private Q_SLOTS:
         QFETCH(QString, name);
         const QString tpr = path(name + ".tpr");
         QVERIFY(QFile::rename(path("site.tpr"), tpr));
-        QCOMPARE(runTool({"--save", "--format", "javascript", tpr}), 0);
+        QCOMPARE(qmtest::RunTool({"--save", "--format", "javascript", tpr}), 0);
         QVERIFY(qmtest::ReadBytes(tpr).startsWith("\xEF\xBB\xBFtsrProjects['"));
-        QCOMPARE(runTool({"--save", "--format", "json", tpr}), 0);
-        QCOMPARE(runTool({"--save", "--format", "javascript", tpr}), 0);
+        QCOMPARE(qmtest::RunTool({"--save", "--format", "json", tpr}), 0);
+        QCOMPARE(qmtest::RunTool({"--save", "--format", "javascript", tpr}), 0);
 
         // A browser reads the statement as the project registered under its name.
         const QString node = QStandardPaths::findExecutable("node");
@@ -288,7 +272,7 @@ private Q_SLOTS:
     // one below the one before it), and the writers hold whatever they get.
     void menuLevelsAreClamped()
     {
-        QVERIFY(writeFile(path("Leer.tpg"),
+        QVERIFY(qmtest::WriteBytes(path("Leer.tpg"),
                           pageFile("Leer", "[ " + structureRecord("Navigation", "0 2147483647 1000000000 -5 1") + ", " +
                                                menuRecord("Seitenmenue", "verticalMenu", "Navigation") + ", " +
                                                menuRecord("Pfad", "breadcrumbMenu", "Navigation") + " ]")));

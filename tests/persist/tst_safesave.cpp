@@ -1,17 +1,16 @@
 #include "testsupport.h"
+#include "toolrun.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
-#include <QTextStream>
 
 #include "base/basetexts.h"
 #include "base/helpers.h"
 #include "base/safefile.h"
 #include "base/tjson.h"
-#include "cli/buildtool.h"
 #include "data/tablefile.h"
 #include "pages/htmlwindow.h"
 #include "pages/prjinfo.h"
@@ -42,21 +41,6 @@ QMap<QString, QByteArray> snapshot(const QString& root)
     return files;
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-int runTool(const QStringList& args, QString* err = nullptr)
-{
-    QString out, errors;
-    QTextStream o(&out), e(&errors);
-    const int status = RunBuildTool(args, o, e);
-    if (err)
-        *err = errors;
-    return status;
-}
 
 // The messages the host showed that say a file could not be saved.
 QString savedMessage(const TFakeHost& host, const QString& file)
@@ -140,10 +124,10 @@ private Q_SLOTS:
         switch (TWriter(writer)) {
         case wDesktop: QVERIFY(SaveOpenPages(prj)); break;
         case wTableScript:
-            QVERIFY(writeFile(root + "/t.tqf", "Array('a', 1, 2)"));
+            QVERIFY(qmtest::WriteBytes(root + "/t.tqf", "Array('a', 1, 2)"));
             QVERIFY(QDir().mkpath(root + "/website/tqf"));
             QVERIFY(WriteTableScript(root + "/t.tqf", path, TFileWrite{root}, &error));
-            QVERIFY(writeFile(root + "/t.tqf", "Array('a', 3, 4, 5, 6)"));
+            QVERIFY(qmtest::WriteBytes(root + "/t.tqf", "Array('a', 3, 4, 5, 6)"));
             break;
         case wRecoveryCopy: {
             TRecoverySettings settings;
@@ -218,7 +202,7 @@ private Q_SLOTS:
         const QMap<QString, QByteArray> before = snapshot(root);
         disk.Fill(8 * 1024);
         QString err;
-        const int status = runTool({"--save", root + "/Beispiel.tpr"}, &err);
+        const int status = qmtest::RunTool({"--save", root + "/Beispiel.tpr"}, &err);
         disk.Free();
         QCOMPARE(status, 1);
         QVERIFY2(err.contains(filetexts::NotSaved(root + "/Kontakt.tpg", QString())), qPrintable(err));
@@ -262,13 +246,13 @@ private Q_SLOTS:
         QVERIFY(qmtest::CopyTree(Example, root));
         QVERIFY(qmtest::CopyTree(SiteFixture + "/rte", root + "/rte"));
         const QString bashrc = outside.filePath(".bashrc");
-        QVERIFY(writeFile(bashrc, "export PATH\n"));
+        QVERIFY(qmtest::WriteBytes(bashrc, "export PATH\n"));
         // The first build makes the table scripts; the second finds one a link.
-        QCOMPARE(runTool({root + "/Beispiel.tpr"}), 0);
+        QCOMPARE(qmtest::RunTool({root + "/Beispiel.tpr"}), 0);
         const QString script = root + "/website/tqf/laender.tqf.js";
         QVERIFY(QFile::remove(script));
         QVERIFY(QFile::link(bashrc, script));
-        QCOMPARE(runTool({root + "/Beispiel.tpr"}), 0);
+        QCOMPARE(qmtest::RunTool({root + "/Beispiel.tpr"}), 0);
         QVERIFY(!QFileInfo(script).isSymLink());
         QVERIFY(qmtest::ReadBytes(script).startsWith("tabloq."));
 
@@ -291,7 +275,7 @@ private Q_SLOTS:
         QVERIFY(QDir(root + "/rte").removeRecursively());
         QVERIFY(QFile::link(outside.path(), root + "/rte"));
         QString err;
-        QCOMPARE(runTool({root + "/Beispiel.tpr"}, &err), 1);
+        QCOMPARE(qmtest::RunTool({root + "/Beispiel.tpr"}, &err), 1);
         QVERIFY2(err.contains(filetexts::LinkLeadsOut(root + "/website", root + "/website")), qPrintable(err));
         FHost->Messages.clear();
         QVERIFY(OpenProject(root + "/Beispiel.tpr"));

@@ -98,6 +98,8 @@ int RunTest(QObject* test, int argc, char** argv);
 bool CopyTree(const QString& from, const QString& to);
 // The bytes of a file (empty when it cannot be read).
 QByteArray ReadBytes(const QString& path);
+// Writes a file with these bytes; false when that failed.
+bool WriteBytes(const QString& path, const QByteArray& bytes);
 // A small one-coloured picture as PNG.
 QByteArray PngPicture(int width, int height);
 
@@ -141,26 +143,12 @@ private:
         QSKIP(why);                                              \
     } while (false)
 
-// QM_TEST_MAIN for a test that fills disks (TFullDisk): its mounts are its own.
-#define QM_TEST_MAIN_PRIVATE_MOUNTS(TestClass)                   \
-    int main(int argc, char** argv)                              \
-    {                                                            \
-        qmtest::EnterPrivateMounts();                            \
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))      \
-            qputenv("QT_QPA_PLATFORM", "offscreen");             \
-        QGuiApplication app(argc, argv);                         \
-        InstallDocumentFiles();                                  \
-        InstallDataComponents();                                 \
-        TestClass tc;                                            \
-        QTEST_SET_MAIN_SOURCE_PATH                               \
-        return qmtest::RunTest(&tc, argc, argv);                 \
-    }
-
 // A QtTest main with a QGuiApplication on the offscreen platform, so that fonts
-// are measured the same way as in the editor.
-#define QM_TEST_MAIN(TestClass)                                  \
+// are measured the same way as in the editor; first runs before anything else.
+#define QM_TEST_MAIN_WITH(TestClass, first)                      \
     int main(int argc, char** argv)                              \
     {                                                            \
+        first;                                                   \
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))      \
             qputenv("QT_QPA_PLATFORM", "offscreen");             \
         QGuiApplication app(argc, argv);                         \
@@ -170,3 +158,6 @@ private:
         QTEST_SET_MAIN_SOURCE_PATH                               \
         return qmtest::RunTest(&tc, argc, argv);                 \
     }
+#define QM_TEST_MAIN(TestClass) QM_TEST_MAIN_WITH(TestClass, (void)0)
+// For a test that fills disks (TFullDisk): its mounts are its own.
+#define QM_TEST_MAIN_PRIVATE_MOUNTS(TestClass) QM_TEST_MAIN_WITH(TestClass, qmtest::EnterPrivateMounts())
