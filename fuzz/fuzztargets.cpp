@@ -192,12 +192,15 @@ int FuzzRichText(const uint8_t* data, size_t size)
 }
 
 namespace {
-// The page a file's components make, and the text it writes.
+// The page a file's components make, linked by their names as the loader
+// links them, and the text it writes.
 QString readAndWrite(TJSON& js)
 {
     TWHTMLPage page;
+    TNameIndexScope names(&page);
     TRecordReader reader(&page);
     reader.ReadList(js, &page);
+    ResolveDocumentReferences(&page);
     TJSON out;
     WriteDocument(out, &page);
     return out.GetJSONString(false);

@@ -17,6 +17,6 @@ int FuzzWhere(const uint8_t* data, size_t size);
 int FuzzRichText(const uint8_t* data, size_t size);
 // Bytes as a page file from another program: decoded as the editor decodes
 // files, read by the JSON reader and, when it takes them, by the component
-// reader into a page. The page written and read again must write the same
-// text. Needs a QGuiApplication (components measure their text).
+// reader into a page, its components linked by name as the loader links
+// them. The page written and read again must write the same text. Needs a QGuiApplication (components measure their text).
 int FuzzPageFile(const uint8_t* data, size_t size);

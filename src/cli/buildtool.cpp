@@ -3,10 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include "base/host.h"
+#include "base/safefile.h"
 #include "data/datacomponents.h"
 #include "pages/htmlwindow.h"
 #include "persist/documentfile.h"
@@ -115,10 +115,8 @@ bool runSave(const TToolOptions& o)
     TPrjInfo& prj = Project();
     // Saving goes through the editor's save, which also records the open
     // documents; the tool leaves the desktop file as the user had it.
-    QFile desktop(prj.DesktopFileName());
-    const bool hadDesktop = desktop.open(QIODevice::ReadOnly);
-    const QByteArray desktopBytes = hadDesktop ? desktop.readAll() : QByteArray();
-    desktop.close();
+    QByteArray desktopBytes;
+    const bool hadDesktop = SafeReadFile(prj.DesktopFileName(), desktopBytes) == TFileRead::Ok;
 
     if (!o.Format.isEmpty()) {
         prj.FileFormat = o.Format == QLatin1String("javascript") ? jffJavascript : jffJSON;
@@ -135,10 +133,10 @@ bool runSave(const TToolOptions& o)
     ok = SaveAll() && ok;
 
     if (hadDesktop) {
-        QSaveFile restore(prj.DesktopFileName());
-        if (restore.open(QIODevice::WriteOnly)) {
-            restore.write(desktopBytes);
-            restore.commit();
+        QString error;
+        if (!SafeWriteFile(prj.DesktopFileName(), {desktopBytes}, TFileWrite{prj.FileDir}, &error)) {
+            Host().ShowMessage(error);
+            ok = false;
         }
     } else {
         QFile::remove(prj.DesktopFileName());

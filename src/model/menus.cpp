@@ -1,6 +1,9 @@
 #include "menus.h"
 
 #include <QFontMetrics>
+#include <QHash>
+#include <algorithm>
+#include <climits>
 #include <functional>
 #include <QGuiApplication>
 #include <QScreen>
@@ -33,6 +36,18 @@ TMenuEntry TMenuEntry::ToPage(const QString& text, int level, const QString& pag
 QString TMenuEntry::TargetName() const { return Page ? Page->Name : PageName; }
 
 TPageInfo* TMenuEntry::Target() const { return Page ? Page : Project().PageInfoList.InfoOf(PageName); }
+
+QList<TMenuEntry> MenuLevelsClamped(QList<TMenuEntry> entries)
+{
+    int allowed = 0;
+    for (int i = 0; i < entries.size(); ++i) {
+        const int level = entries.at(i).Level;
+        if (level < 0 || level > allowed)
+            entries[i].Level = qBound(0, level, allowed);
+        allowed = entries.at(i).Level + 1;
+    }
+    return entries;
+}
 
 QList<int> MenuPathTo(const QList<TMenuEntry>& entries, int entry)
 {
@@ -266,8 +281,9 @@ bool TWMenuStructure::GetJSON(TJSON& js)
             js.GetString(QStringLiteral("text"), text);
             js.GetInteger(QStringLiteral("level"), level);
             js.GetString(QStringLiteral("page"), page);
-            WPages.append(TMenuEntry::ToPage(text, qMax(0, level), page));
+            WPages.append(TMenuEntry::ToPage(text, level, page));
         });
+        WPages = MenuLevelsClamped(WPages);
     }
     // Menus that lost their link to this structure (it was deleted and comes
     // back by undo) take it up again; menus being read find it by name.
@@ -303,8 +319,20 @@ void TWMenuStructure::PutJSON(TJSON& js, bool) const
         }
         js.SetPrevContainer();
     }
+    // In the order the menus have on the page: the order they were linked
+    // in depends on what was read first, and the file would change with
+    // every save.
+    QList<const TWMenu*> menus(WMenuObjects.begin(), WMenuObjects.end());
+    if (WPage && menus.size() > 1) {
+        QHash<const TWPageObject*, int> position;
+        for (int i = 0; i < WPage->PageComponents.size(); ++i)
+            position.insert(WPage->PageComponents[i], i);
+        std::stable_sort(menus.begin(), menus.end(), [&](const TWMenu* a, const TWMenu* b) {
+            return position.value(a, INT_MAX) < position.value(b, INT_MAX);
+        });
+    }
     QStringList names;
-    for (const TWMenu* m : WMenuObjects)
+    for (const TWMenu* m : menus)
         names.append(m->WName);
     PutStringArray(js, QStringLiteral("menuList"), names);
 }

@@ -38,6 +38,13 @@ struct TMenuEntry {
     bool operator!=(const TMenuEntry& o) const { return !(*this == o); }
 };
 
+// The entries with the levels the menu structure dialog can give: the first
+// on the top level, every other at most one level below the one before it.
+// A file's levels are taken so (a level of 2,147,483,647 would ask for that
+// many columns); the writers take them so again. The list is not copied when
+// it holds such levels already.
+QList<TMenuEntry> MenuLevelsClamped(QList<TMenuEntry> entries);
+
 // The entry indices from the top level down to entry, walking back from it:
 // every earlier entry whose level is lower than the last one taken, until one
 // of level 0 (the entry itself comes last).

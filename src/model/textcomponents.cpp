@@ -596,6 +596,12 @@ bool TWText::ContentFromFile(const QString& text)
     return true;
 }
 
+bool TWText::ContentFromBytes(const QByteArray& bytes)
+{
+    SetContent(ReadRTFFile(bytes));
+    return true;
+}
+
 TLinkStatus TWText::GetLinkStatus(int& LinkInfoSize)
 {
     PullFromControl();

@@ -76,10 +76,23 @@ TWHTMLWindow::~TWHTMLWindow()
 
 const QStringList& TWHTMLWindow::WRobots() { return pagetexts::RobotsLabels; }
 
+QString TNameIndex::FreeName(const QString& defaultName)
+{
+    int& n = Next[defaultName];
+    QString name;
+    do
+        name = defaultName + QString::number(++n);
+    while (Used.contains(name));
+    Used.insert(name);
+    return name;
+}
+
 bool TWHTMLWindow::IsFreeWName(const QString& testname) const
 {
     if (testname == WName)
         return false;
+    if (NameIndex)
+        return !NameIndex->Used.contains(testname);
     for (const TWPageObject* c : PageComponents)
         if (c->WName == testname)
             return false;
@@ -88,6 +101,8 @@ bool TWHTMLWindow::IsFreeWName(const QString& testname) const
 
 TWPageObject* TWHTMLWindow::GetPageComponent(const QString& objName) const
 {
+    if (NameIndex)
+        return NameIndex->Components.value(objName);
     for (TWPageObject* c : PageComponents)
         if (c->WName == objName)
             return c;

@@ -3,11 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "model/componenttexts.h"
 #include "base/helpers.h"
 #include "base/host.h"
+#include "base/safefile.h"
 #include "model/inspector.h"
 #include "model/jsonio.h"
 #include "model/textcomponents.h"
@@ -34,6 +34,14 @@ QString storedName(const QString& path)
     const QString dir = Project().FileDir + QLatin1Char('/');
     const QString clean = QDir::cleanPath(QDir::fromNativeSeparators(path));
     return !Project().FileDir.isEmpty() && clean.startsWith(dir) ? clean.mid(dir.size()) : clean;
+}
+
+// A stored file name that is not relative to the project folder: absolute,
+// or with a drive (a file from Windows).
+bool isAbsoluteName(const QString& fileName)
+{
+    const QString name = fileName.trimmed();
+    return QDir::isAbsolutePath(name) || name.contains(QLatin1Char(':'));
 }
 
 bool samePath(const QString& a, const QString& b)
@@ -64,26 +72,22 @@ bool areaContent(TWPageObject* comp, TAreaContent& c)
     return false;
 }
 
-bool writeTextFile(const QString& path, const QString& text)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = text.toUtf8();
-    return file.write(bytes) == bytes.size() && file.commit();
-}
-
 // Writes the side files of the document's own rich-text areas. A renamed page
-// or area leaves no stale side file behind.
+// or area leaves no stale side file behind. The folders "rtf" and "rte" are
+// made inside the project folder only, never through a link out of it.
 bool writeSideFiles(const TWHTMLWindow* doc)
 {
+    const QString root = Project().FileDir;
     for (TWPageObject* comp : doc->PageComponents) {
         TAreaContent c;
         if (comp->IsFromTemplate || !areaContent(comp, c))
             continue;
         const QString path = SideFilePath(doc, comp);
-        if (!QDir().mkpath(QFileInfo(path).path()) || !writeTextFile(path, c.Area->ContentToFile())) {
-            Host().ShowMessage(ptexts::SideFileNotWritten(QDir::toNativeSeparators(path)));
+        const QByteArray bytes = c.Area->ContentToFile().toUtf8();
+        QString error;
+        if (!SafeMakeFolder(root, QFileInfo(path).path(), &error) ||
+            !SafeWriteFile(path, {bytes}, TFileWrite{root}, &error)) {
+            Host().ShowMessage(error);
             return false;
         }
         if (*c.OldFileName != path) {
@@ -263,7 +267,9 @@ void mergeTemplateChain(TWHTMLWindow* doc, TRecordReader& reader, bool takeHeade
                            failed.join(QStringLiteral("\r\n")));
 }
 
-void resolveReferences(TWHTMLWindow* doc)
+}  // namespace
+
+void ResolveDocumentReferences(TWHTMLWindow* doc)
 {
     if (!doc->WDataMenuItemTempName.isEmpty()) {
         for (TWPageObject* comp : doc->PageComponents) {
@@ -286,8 +292,6 @@ void resolveReferences(TWHTMLWindow* doc)
         if (!isData(comp))
             comp->ResolveReferences();
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------- paths
 
@@ -324,12 +328,15 @@ QString SideFileSource(const TWPageObject* area)
     TAreaContent c;
     if (!areaContent(const_cast<TWPageObject*>(area), c))
         return QString();
-    if (!area->IsFromTemplate)
+    // A component renamed while loading reads the file of the name it had
+    // there.
+    if (!area->IsFromTemplate && c.Area->NameInFile.isEmpty())
         return SideFilePath(area->WPage, area);
+    const QString own = c.Area->NameInFile.isEmpty() ? area->WName.section(QLatin1Char('_'), -1) : c.Area->NameInFile;
     // The original's file: its template's name and its own name (the part after the prefix).
-    const QString own = area->WName.section(QLatin1Char('_'), -1);
-    return Project().FileDir + QLatin1Char('/') + c.Folder + QLatin1Char('/') + area->FromTemplateName
-           + QLatin1Char('_') + own + c.Extension;
+    const QString owner = area->IsFromTemplate ? area->FromTemplateName : area->WPage->WName;
+    return Project().FileDir + QLatin1Char('/') + c.Folder + QLatin1Char('/') + owner + QLatin1Char('_') + own
+           + c.Extension;
 }
 
 void LoadSideFile(TWPageObject* area)
@@ -344,16 +351,24 @@ void LoadSideFile(TWPageObject* area)
         return;
     }
     const QString path = SideFileSource(area);
+    // A renamed component writes its own file and never removes the one it
+    // was read from.
     if (!area->IsFromTemplate)
-        *c.OldFileName = path;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+        *c.OldFileName = SideFilePath(area->WPage, area);
+    c.Area->NameInFile.clear();
+    QByteArray bytes;
+    QString error;
+    const TFileRead read = SafeReadFile(path, bytes, &error);
+    if (read != TFileRead::Ok) {
         c.Area->SetContent(TRichText());
+        // A missing side file is an empty area; a pipe or a huge file is said.
+        if (read != TFileRead::CannotOpen)
+            Host().ShowMessage(error);
         return;
     }
     // Side files may come from other programs (an RTF file from a word
     // processor put in place of ours).
-    if (!c.Area->ContentFromFile(DecodeTextFile(file.readAll())))
+    if (!c.Area->ContentFromBytes(bytes))
         Host().ShowMessage(ctexts::RichTextFileDamaged(QDir::toNativeSeparators(path)));
 }
 
@@ -406,8 +421,11 @@ bool LoadDocument(TWHTMLWindow* doc, bool templatesOnly, bool takeTemplateHeader
     if (!templatesOnly) {
         doc->IncompleteFile.clear();
         const QString shownPath = nativePath(doc->WFileName);
-        if (own.LoadEx(path) != jlrOk) {
-            Host().ShowMessage(ptexts::LoadError(shownPath));
+        QString readError;
+        if (own.LoadEx(path, &readError) != jlrOk) {
+            // A file that is no regular file or too large says so.
+            Host().ShowMessage(readError.isEmpty() ? ptexts::LoadError(shownPath)
+                                                   : ptexts::LoadError(shownPath) + QStringLiteral("\r\n") + readError);
             doc->IncompleteFile = path;
             return false;
         }
@@ -418,6 +436,14 @@ bool LoadDocument(TWHTMLWindow* doc, bool templatesOnly, bool takeTemplateHeader
                                               : ptexts::InvalidName(name, shownPath));
             doc->IncompleteFile = path;
             return false;
+        }
+        // The project's entry for this file names the document: a file copied
+        // over another one must not take over the entry of its original.
+        const TInfoList& infos = infoListOf(doc->IsTemplate());
+        if (const int entry = infos.IndexOfName(doc->WName);
+            entry >= 0 && name != doc->WName && samePath(prj.AbsolutePath(infos[entry].Value), path)) {
+            Host().ShowMessage(ptexts::NameDiffersFromEntry(doc->IsTemplate(), shownPath, name, doc->WName));
+            name = doc->WName;
         }
         doc->WName = name;
         doc->WSavedName = name;
@@ -436,6 +462,8 @@ bool LoadDocument(TWHTMLWindow* doc, bool templatesOnly, bool takeTemplateHeader
             doc->WTemplateName.clear();
         }
     }
+    // Every name the load gives and looks up goes through one index.
+    TNameIndexScope names(doc);
     doc->TemplateCopiesIncomplete = false;
     if (!doc->WTemplateName.isEmpty())
         mergeTemplateChain(doc, reader, takeTemplateHeader);
@@ -444,6 +472,8 @@ bool LoadDocument(TWHTMLWindow* doc, bool templatesOnly, bool takeTemplateHeader
         reader.Refused = 0;
         reader.UnknownTypes.clear();
         reader.Damaged.clear();
+        reader.DamagedRecords.clear();
+        reader.Renamed.clear();
         reader.TooDeep = false;
         reader.OnInvalidName = [&](const QString& name) {
             Host().ShowMessage(ptexts::InvalidName(name, nativePath(doc->WFileName)));
@@ -457,10 +487,14 @@ bool LoadDocument(TWHTMLWindow* doc, bool templatesOnly, bool takeTemplateHeader
             Host().ShowMessage(ptexts::UnknownComponentTypes(reader.UnknownTypes, shownPath));
         if (!reader.Damaged.isEmpty())
             Host().ShowMessage(ptexts::DamagedComponents(reader.Damaged, shownPath));
+        if (!reader.DamagedRecords.isEmpty())
+            Host().ShowMessage(ptexts::DamagedRecords(reader.DamagedRecords, shownPath));
+        if (!reader.Renamed.isEmpty())
+            Host().ShowMessage(ptexts::NamesMadeUnique(reader.Renamed, shownPath));
         if (reader.TooDeep)
             Host().ShowMessage(ptexts::NestedTooDeep(TRecordReader::MaxDepth, shownPath));
     }
-    resolveReferences(doc);
+    ResolveDocumentReferences(doc);
     return true;
 }
 
@@ -488,7 +522,17 @@ bool writeDocument(TWHTMLWindow* doc, bool toTemporaryCopy)
     }
     TJSON js;
     WriteDocumentFile(js, doc);
-    if ((!toTemporaryCopy && !writeSideFiles(doc)) || !js.Save(path)) {
+    // A file inside the project folder stays inside it; one the user placed
+    // elsewhere (an absolute name) is written where it is.
+    TFileWrite how;
+    if (toTemporaryCopy || !isAbsoluteName(doc->WFileName))
+        how.Root = prj.FileDir;
+    QString error;
+    const bool written = (toTemporaryCopy || writeSideFiles(doc)) && js.Save(path, how, &error);
+    if (!written) {
+        // The document keeps its changes (and stays modified).
+        if (!error.isEmpty())
+            Host().ShowMessage(error);
         prj.SetModified(nullptr, true);
         return false;
     }
@@ -675,12 +719,13 @@ TWHTMLWindow* OpenProjectDocument(bool isTemplate, const QString& name)
 namespace {
 // The name on the second line of a document file: the text between the first
 // pair of double quotes after the first ":".
-QString nameLineOf(const QString& path)
+QString nameLineOf(const QString& path, QString& error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (SafeReadFile(path, bytes, &error) != TFileRead::Ok)
         return QString();
-    const QString text = DecodeTextFile(file.readAll());
+    error.clear();
+    const QString text = DecodeTextFile(bytes);
     const QString line = text.section(QLatin1Char('\n'), 1, 1);
     const int colon = line.indexOf(QLatin1Char(':'));
     if (colon < 0)
@@ -706,9 +751,10 @@ bool OpenDocumentFile(bool isTemplate, const QString& path)
         return true;
     }
     const QString shownPath = QDir::toNativeSeparators(path);
-    const QString name = nameLineOf(path);
+    QString error;
+    const QString name = nameLineOf(path, error);
     if (name.isEmpty()) {
-        Host().ShowMessage(ptexts::NoDocumentName(isTemplate, shownPath));
+        Host().ShowMessage(error.isEmpty() ? ptexts::NoDocumentName(isTemplate, shownPath) : error);
         return false;
     }
     if (!IsValidWName(name)) {

@@ -27,6 +27,10 @@ void WriteDocumentFile(TJSON& js, const TWHTMLWindow* doc);
 // document. takeTemplateHeader: the document takes over the nearest template's
 // header values (colours, cache time, indexing).
 bool LoadDocument(TWHTMLWindow* doc, bool templatesOnly, bool takeTemplateHeader);
+// Links the components of a loaded document by the names they refer to each
+// other by: menus to their structures, data views to their sources and to
+// the views before them, the document to its data menu item.
+void ResolveDocumentReferences(TWHTMLWindow* doc);
 // Lets documents merge their template chain from the files (call once at start).
 void InstallDocumentFiles();
 // Writes the document (and, unless to the temporary copy, its side files, its

@@ -1,7 +1,10 @@
 #pragma once
 // The German texts of the file operations.
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 
 namespace ptexts {
 
@@ -92,6 +95,29 @@ inline QString DamagedComponents(const QStringList& names, const QString& file)
 {
     return QStringLiteral("Beschädigte Komponente \"") + names.join(QStringLiteral("\", \"")) +
            QStringLiteral("\" in Datei ") + file + QStringLiteral(" wurde nicht geladen!");
+}
+inline QString DamagedRecords(const QStringList& entries, const QString& file)
+{
+    return QStringLiteral("Beschädigte Einträge in Datei ") + file + QStringLiteral(" wurden nicht geladen: ") +
+           entries.join(QStringLiteral(", ")) + QStringLiteral(". Die Datei wird nicht überschrieben.");
+}
+// Names a file gives twice are made unique, as pasting does.
+inline QString NamesMadeUnique(const QList<QPair<QString, QString>>& renamed, const QString& file)
+{
+    QStringList pairs;
+    for (const auto& r : renamed)
+        pairs.append(QStringLiteral("\"") + r.first + QStringLiteral("\" → \"") + r.second + QStringLiteral("\""));
+    return QStringLiteral("In Datei ") + file +
+           QStringLiteral(" tragen mehrere Komponenten denselben Namen. Sie wurden umbenannt: ") +
+           pairs.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+// A page file copied over another one: the project's entry keeps its name.
+inline QString NameDiffersFromEntry(bool isTemplate, const QString& file, const QString& inFile, const QString& entry)
+{
+    const QString kind = isTemplate ? QStringLiteral("Vorlage") : QStringLiteral("Seite");
+    return QStringLiteral("Die Datei ") + file + QStringLiteral(" enthält die ") + kind + QStringLiteral(" \"") + inFile +
+           QStringLiteral("\", ist im Projekt aber als ") + kind + QStringLiteral(" \"") + entry +
+           QStringLiteral("\" eingetragen. Sie wird als \"") + entry + QStringLiteral("\" geöffnet und gespeichert.");
 }
 inline QString NestedTooDeep(int depth, const QString& file)
 {

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "base/helpers.h"
 #include "base/host.h"
+#include "base/safefile.h"
 #include "model/inspector.h"
 #include "model/jsonio.h"
 #include "model/proginfo.h"
@@ -51,10 +51,33 @@ bool FileTextToDateTime(const QString& text, QDateTime& dt)
     return true;
 }
 
+namespace {
+// The project's name inside the apostrophes of the statement start: a file
+// name may hold any character, the statement must stay JavaScript.
+QString quotedName(const QString& name)
+{
+    QString s;
+    s.reserve(name.size());
+    for (const QChar c : name) {
+        switch (c.unicode()) {
+        case '\\': s += QLatin1String("\\\\"); break;
+        case '\'': s += QLatin1String("\\'"); break;
+        case '\n': s += QLatin1String("\\n"); break;
+        case '\r': s += QLatin1String("\\r"); break;
+        case 0x2028: s += QLatin1String("\\u2028"); break;
+        case 0x2029: s += QLatin1String("\\u2029"); break;
+        default: s += c;
+        }
+    }
+    return s;
+}
+}  // namespace
+
 QString ProjectStatementStart(const QString& projectFileName, bool associative, bool asObject)
 {
     QString s = QStringLiteral("tsrProjects[");
-    s += associative ? QString(QLatin1Char('\'') + QFileInfo(projectFileName).completeBaseName() + QStringLiteral("'] = "))
+    s += associative ? QString(QLatin1Char('\'') + quotedName(QFileInfo(projectFileName).completeBaseName()) +
+                               QStringLiteral("'] = "))
                      : QStringLiteral("tsrProjects.length] = ");
     s += asObject ? QStringLiteral("JSON.parse(`") : QStringLiteral("`");
     return s;
@@ -68,10 +91,10 @@ using TSections = QList<QPair<QString, TNameFileList>>;
 TSections readIni(const QString& path)
 {
     TSections sections;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (SafeReadFile(path, bytes) != TFileRead::Ok)
         return sections;
-    const QStringList lines = DecodeTextFile(file.readAll()).split(QLatin1Char('\n'));
+    const QStringList lines = DecodeTextFile(bytes).split(QLatin1Char('\n'));
     for (const QString& raw : lines) {
         const QString line = raw.trimmed();
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
@@ -95,7 +118,7 @@ TNameFileList ReadIniSection(const QString& path, const QString& section)
     return {};
 }
 
-bool WriteIniSections(const QString& path, const QList<QPair<QString, TNameFileList>>& replaced)
+bool WriteIniSections(const QString& path, const QList<QPair<QString, TNameFileList>>& replaced, QString* error)
 {
     TSections sections = readIni(path);
     for (const auto& r : replaced)
@@ -109,11 +132,8 @@ bool WriteIniSections(const QString& path, const QList<QPair<QString, TNameFileL
         for (const auto& line : sections[i].second)
             text += line.first + QLatin1Char('=') + line.second + QStringLiteral("\r\n");
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = text.toUtf8();
-    return file.write(bytes) == bytes.size() && file.commit();
+    // Beside the project file, in a folder that must still be there.
+    return SafeWriteFile(path, {text.toUtf8()}, TFileWrite{QFileInfo(path).absolutePath()}, error);
 }
 
 // ---------------------------------------------------------------- TPrjInfo file forms
@@ -228,8 +248,11 @@ bool SaveProject(TPrjInfo& prj)
         return false;
     }
     // A project that could not be written still needs saving.
-    if (!js.Save(path))
+    QString error;
+    if (!js.Save(path, TFileWrite{prj.FileDir}, &error)) {
+        Host().ShowMessage(error);
         return false;
+    }
     prj.LastSave = saveTime;
     // Documents with unsaved changes still need saving.
     prj.SetModified(nullptr, prj.AnyDocumentModified());
@@ -240,8 +263,10 @@ bool LoadProject(TPrjInfo& prj, const QString& fn)
 {
     const QString shown = QDir::toNativeSeparators(fn);
     TJSON js;
-    if (js.LoadEx(fn) != jlrOk) {
-        Host().ShowMessage(ptexts::LoadError(shown));
+    QString readError;
+    if (js.LoadEx(fn, &readError) != jlrOk) {
+        Host().ShowMessage(readError.isEmpty() ? ptexts::LoadError(shown)
+                                               : ptexts::LoadError(shown) + QStringLiteral("\r\n") + readError);
         return false;
     }
     // Everything is read first, so that a refused file changes nothing.
@@ -298,8 +323,14 @@ bool SaveOpenPages(const TPrjInfo& prj)
         }
         return list;
     };
-    return WriteIniSections(prj.DesktopFileName(), {{OpenTemplatesSection, lines(prj.TemplateList, prj.TemplateInfoList)},
-                                                {OpenPagesSection, lines(prj.PageList, prj.PageInfoList)}});
+    QString error;
+    if (WriteIniSections(prj.DesktopFileName(),
+                         {{OpenTemplatesSection, lines(prj.TemplateList, prj.TemplateInfoList)},
+                          {OpenPagesSection, lines(prj.PageList, prj.PageInfoList)}},
+                         &error))
+        return true;
+    Host().ShowMessage(error);
+    return false;
 }
 
 // ---------------------------------------------------------------- commands

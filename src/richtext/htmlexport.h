@@ -4,6 +4,7 @@
 // pictures as "<IMG src="image…">". Text is escaped, blanks stay as they are.
 
 #include <QString>
+#include <QStringList>
 
 #include "richtext/richtext.h"
 

@@ -7,10 +7,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrl>
-#include <cstdio>
 
 #include "base/helpers.h"
 #include "base/host.h"
+#include "base/safefile.h"
 #include "data/tablefile.h"
 #include "model/inspector.h"
 #include "pages/htmlwindow.h"
@@ -22,6 +22,14 @@
 #include "website/websitetexts.h"
 
 namespace {
+
+TFileWrite siteWrite(const QString& root)
+{
+    TFileWrite how;
+    how.Root = root;
+    how.Durable = false;
+    return how;
+}
 
 // The parts one after the other as UTF-8 with a byte-order mark, every line
 // ended by CR LF.
@@ -45,36 +53,43 @@ QByteArray contentHash(const QByteArray& bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 }
 
-// Writes the bytes to a side file first and puts it in place of the old file
-// only when all of them were written, so a failed build never leaves half a
-// file. Unlike a saved project, the site can always be built again: the disk
-// is not waited for.
-bool writeWhole(const QString& path, const QByteArray& bytes)
+// Puts the bytes in place of the old file only when all of them were written
+// (SafeWriteFile), so a failed build never leaves half a file, and nothing is
+// written through a link out of the project folder. Unlike a saved project,
+// the site can always be built again: the disk is not waited for.
+bool writeWhole(const QString& root, const QString& path, const QByteArray& bytes, QString* error)
 {
-    const QString partPath = path + QLatin1String(".part");
-    QFile file(partPath);
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-    ok = file.flush() && ok;
-    file.close();
-    ok = ok && file.error() == QFileDevice::NoError
-         && std::rename(QFile::encodeName(partPath).constData(), QFile::encodeName(path).constData()) == 0;
-    if (!ok)
-        QFile::remove(partPath);
-    return ok;
+    return SafeWriteFile(path, {bytes}, siteWrite(root), error);
 }
 
 }  // namespace
 
 TWebsiteBuilder::TWebsiteBuilder(const QString& fileDir) : FFileDir(fileDir) {}
 
-bool TWebsiteBuilder::MakeFolder(const QString& path, bool withParents)
+bool TWebsiteBuilder::MakeFolder(const QString& path, bool withParents, QString* error)
 {
     if (FFolders.contains(path))
         return true;
-    if (!QDir(path).exists() && !(withParents ? QDir().mkpath(path) : QDir().mkdir(path)))
+    // Never the project folder itself (a project folder that has gone is not
+    // made again, whatever the caller asks), nor through a link out of it.
+    Q_UNUSED(withParents);
+    QString refused;
+    const bool inside = FolderStaysIn(FFileDir, path, &refused);
+    if (!inside || !SafeMakeFolder(FFileDir, path)) {
+        // A link out of the project folder says so; any other failure (the
+        // project folder gone included) is the folder that could not be made.
+        if (error)
+            *error = inside || !QFileInfo(FFileDir).isDir() ? websitetexts::FolderError + path : refused;
         return false;
+    }
     FFolders.insert(path);
     return true;
+}
+
+void TWebsiteBuilder::WriteFailed(const QString& message)
+{
+    FWriteFailed = true;
+    AddNote(websitetexts::NotWritten, message);
 }
 
 bool TWebsiteBuilder::CopyFile(const QString& source, const QString& destination)
@@ -93,13 +108,14 @@ bool TWebsiteBuilder::CopyFile(const QString& source, const QString& destination
         FCopied.insert(destination, source);
         return true;
     }
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (SafeReadFile(source, bytes) != TFileRead::Ok)
         return false;
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError)
+    QString error;
+    if (!MakeFolder(QFileInfo(destination).absolutePath(), true, &error)) {
+        WriteFailed(error);
         return false;
-    MakeFolder(QFileInfo(destination).absolutePath(), true);
+    }
     if (!WriteSiteFile(destination, bytes))
         return false;
     FCopied.insert(destination, source);
@@ -121,8 +137,13 @@ bool TWebsiteBuilder::WriteSiteFile(const QString& path, const QByteArray& bytes
 {
     ReadManifest();
     const QString relative = SitePath(path);
-    if (relative.isEmpty() || relative == ManifestName() || !writeWhole(path, bytes))
+    if (relative.isEmpty() || relative == ManifestName())
         return false;
+    QString error;
+    if (!writeWhole(FFileDir, path, bytes, &error)) {
+        WriteFailed(error);
+        return false;
+    }
     FWritten.insert(relative, contentHash(bytes));
     return true;
 }
@@ -209,7 +230,9 @@ void TWebsiteBuilder::FinishManifest(bool complete)
     const QString path = SiteDir() + QLatin1Char('/') + ManifestName();
     if (QFileInfo(path).isSymLink())
         return;
-    writeWhole(path, QJsonDocument(QJsonObject{{QStringLiteral("projects"), projects}}).toJson());
+    QString error;
+    if (!writeWhole(FFileDir, path, QJsonDocument(QJsonObject{{QStringLiteral("projects"), projects}}).toJson(), &error))
+        WriteFailed(error);
 }
 
 void TWebsiteBuilder::RemoveStaleFile(const QString& relative, const QByteArray& hash)
@@ -410,16 +433,15 @@ bool TWebsiteBuilder::WritePageFiles(const TWHTMLWindow& page)
     // The site folder and its two sub-folders are made one level at a time:
     // a project folder that has gone is not made again.
     auto folder = [this](const QString& path) {
-        if (MakeFolder(path, false))
+        QString error;
+        if (MakeFolder(path, false, &error))
             return true;
-        Host().ShowMessage(websitetexts::FolderError + path);
+        Host().ShowMessage(error);
         return false;
     };
+    // A file that could not be written is said at the end of the build.
     auto write = [this](const QString& path, std::initializer_list<const TLineList*> parts) {
-        if (WriteSiteFile(path, joinLines(parts)))
-            return true;
-        Host().ShowMessage(websitetexts::FileError + path);
-        return false;
+        return WriteSiteFile(path, joinLines(parts));
     };
     const QString cssDir = site + QLatin1String("/css");
     const QString jsDir = site + QLatin1String("/javascript");
@@ -429,7 +451,8 @@ bool TWebsiteBuilder::WritePageFiles(const TWHTMLWindow& page)
         || !folder(jsDir)
         || !write(jsDir + QLatin1Char('/') + name + QLatin1String(".js"), {&VarLines, &oneEmptyLine, &FunctionLines}))
         return false;
-    // Copy failures are not reported: the page refers to the file all the same.
+    // A missing source is not reported: the page refers to the file all the
+    // same. A copy that could not be written is.
     for (const TCopyEntry& entry : CopyList) {
         const bool fresh = FCopied.value(entry.Destination) != entry.Source;
         if (!CopyFile(entry.Source, entry.Destination) || !fresh || !entry.TableScript)
@@ -483,6 +506,8 @@ bool TWebsiteBuilder::BuildProject()
     FinishManifest(ok && skipped.isEmpty());
     if (!FNotes.isEmpty())
         Host().ShowMessage(websitetexts::PagesBuilt(FPagesBuilt) + QStringLiteral("\r\n\r\n") + NotesText());
+    if (FWriteFailed)
+        ok = false;
     if (!skipped.isEmpty()) {
         Host().ShowMessage(websitetexts::PagesNotBuilt(skipped));
         ok = false;

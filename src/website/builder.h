@@ -67,16 +67,20 @@ public:
     // time a flag is asked for on the current page.
     bool FirstOnPage(const QString& flag);
 
-    // Makes a folder (and its missing parents when asked); folders made or
-    // found once are not looked at again during the build.
-    bool MakeFolder(const QString& path, bool withParents);
-    // Copies a file over an older copy, making the folders it needs. Failures
-    // are the caller's to ignore.
+    // Makes a folder (and its missing parents when asked) inside the project
+    // folder, never the project folder itself nor through a link out of it;
+    // folders made or found once are not looked at again during the build.
+    // error: the message (left alone when it was made).
+    bool MakeFolder(const QString& path, bool withParents, QString* error = nullptr);
+    // Copies a file over an older copy, making the folders it needs. A source
+    // that is missing is the caller's to ignore; a copy that could not be
+    // written is reported (WriteFailed).
     bool CopyFile(const QString& source, const QString& destination);
     // Writes a file of the site (below SiteDir) as a whole: the bytes go to a
     // side file first and replace the old file only when all of them were
     // written. Every file the build writes goes through here and is noted in
-    // the site's manifest. False (and nothing changed) when it failed.
+    // the site's manifest. False (and nothing changed) when it failed; the
+    // failure is noted (WriteFailed).
     bool WriteSiteFile(const QString& path, const QByteArray& bytes);
     // Whether a file a component names may go into the site: not when it
     // lies outside the project folder (what reading it through a link
@@ -87,6 +91,9 @@ public:
     // The file a rich-text area's content was read from, when it lies
     // outside the project folder: its content stays out of the site.
     bool SideFileOutside(const TWPageObject& area);
+    // A file or folder of the site could not be written: said at the end of
+    // the build, which then fails.
+    void WriteFailed(const QString& message);
     // The name a picture gets in the site's image folder: its own bare name,
     // or, when another file of that name (letter case ignored, as some file
     // systems do) went there in this build, the name with "_2", "_3" ...
@@ -148,6 +155,7 @@ private:
     QHash<QString, QString> FCopied;  // destination → source, this build
     QSet<QString> FFolders;           // folders known to exist
     QList<QPair<QString, QStringList>> FNotes;
+    bool FWriteFailed = false;
     QHash<QString, QString> FImageNames;    // source → its name in the image folder
     QHash<QString, QString> FImageSources;  // name (lower case) → source
     int FPagesBuilt = 0;

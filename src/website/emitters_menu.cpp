@@ -11,6 +11,19 @@
 
 namespace {
 
+// Levels no structure can have (the reader keeps them to what the dialog
+// makes; this holds whatever reaches the writers): at most one below the
+// entry count, so that no list, indentation or selector grows beyond what the
+// entries can nest.
+QList<TMenuEntry> boundedLevels(QList<TMenuEntry> entries)
+{
+    const int deepest = qMax(0, int(entries.size()) - 1);
+    for (int i = 0; i < entries.size(); ++i)
+        if (entries.at(i).Level < 0 || entries.at(i).Level > deepest)
+            entries[i].Level = qBound(0, entries.at(i).Level, deepest);
+    return entries;
+}
+
 TMenuDataEntryHook dataEntryHook = nullptr;
 
 // Two blanks per level.
@@ -70,7 +83,8 @@ void emitVerticalMenu(TWebsiteBuilder& b, TWVerticalMenu& c)
     const TWMenuStructure* s = structureToWrite(b, c);
     if (!s)
         return;
-    const QVector<bool> flags = VerticalMenuVisibility(s->WPages, c.WPage->WName);
+    const QList<TMenuEntry> entries = boundedLevels(s->WPages);
+    const QVector<bool> flags = VerticalMenuVisibility(entries, c.WPage->WName);
     TMenuListWriter(b, c, flags).EmitMenuDiv();
 
     TLineList& css = b.ComponentStyleLines;
@@ -101,7 +115,7 @@ void emitVerticalMenu(TWebsiteBuilder& b, TWVerticalMenu& c)
 
     const QString unit = CSSUnitSuffix(c.WIndentUnit);
     int deepest = 0;
-    for (const TMenuEntry& e : s->WPages) {
+    for (const TMenuEntry& e : entries) {
         if (e.Level <= deepest)
             continue;
         deepest = e.Level;
@@ -217,8 +231,10 @@ void emitBreadcrumbMenu(TWebsiteBuilder& b, TWBreadcrumbMenu& c)
 
 // ---------------------------------------------------------------- visibility
 
-QVector<bool> VerticalMenuVisibility(const QList<TMenuEntry>& entries, const QString& currentPage)
+QVector<bool> VerticalMenuVisibility(const QList<TMenuEntry>& original, const QString& currentPage)
 {
+    // A level beyond the entries would index past the lists below.
+    const QList<TMenuEntry> entries = boundedLevels(original);
     const int n = int(entries.size());
     QVector<bool> visible(n, false);
     if (n == 0)
@@ -259,7 +275,7 @@ QVector<bool> VerticalMenuVisibility(const QList<TMenuEntry>& entries, const QSt
 // ---------------------------------------------------------------- lists
 
 TMenuListWriter::TMenuListWriter(TWebsiteBuilder& builder, const TWMenu& menu, const QVector<bool>& flags)
-    : Builder(builder), Menu(menu), Entries(menu.WMenuStructure->WPages), Flags(flags)
+    : Builder(builder), Menu(menu), Entries(boundedLevels(menu.WMenuStructure->WPages)), Flags(flags)
 {
     FHrefs.reserve(Entries.size());
     for (const TMenuEntry& e : Entries)

@@ -8,6 +8,9 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "base/host.h"
 #include "data/datacomponents.h"
@@ -124,6 +127,65 @@ QRect pageRect(const TWRectObject* c)
     return r;
 }
 
+// The forms of a page by where they lie, so that the boxes a component may
+// meet are found without looking at every form of the page: a page of
+// thousands of components and forms is checked in time in proportion to them.
+class TFormGrid {
+public:
+    void Reset(const QList<QRect>& boxes)
+    {
+        FCells.clear();
+        FEverywhere.clear();
+        FCount = int(boxes.size());
+        for (int i = 0; i < FCount; ++i) {
+            const QRect& b = boxes[i];
+            if (b.isEmpty())
+                continue;
+            if (!forEachCell(b, [&](quint64 cell) { FCells[cell].append(i); }))
+                FEverywhere.append(i);
+        }
+    }
+
+    // The forms (their indexes, in page order) whose box may meet r.
+    QList<int> Near(const QRect& r) const
+    {
+        QList<int> near = FEverywhere;
+        if (!forEachCell(r, [&](quint64 cell) { near += FCells.value(cell); })) {
+            near.clear();
+            for (int i = 0; i < FCount; ++i)
+                near.append(i);
+            return near;
+        }
+        std::sort(near.begin(), near.end());
+        near.erase(std::unique(near.begin(), near.end()), near.end());
+        return near;
+    }
+
+private:
+    static constexpr qint64 CellSize = 256;
+    static constexpr qint64 MaxCells = 1024;  // a larger box is met everywhere
+
+    static qint64 cellOf(qint64 v) { return v >= 0 ? v / CellSize : -((-v + CellSize - 1) / CellSize); }
+
+    // False (and nothing visited) for a box over too many cells.
+    template <class F>
+    static bool forEachCell(const QRect& r, F visit)
+    {
+        const qint64 x0 = cellOf(r.left()), x1 = cellOf(qint64(r.left()) + r.width() - 1);
+        const qint64 y0 = cellOf(r.top()), y1 = cellOf(qint64(r.top()) + r.height() - 1);
+        if ((x1 - x0 + 1) * (y1 - y0 + 1) > MaxCells)
+            return false;
+        for (qint64 x = x0; x <= x1; ++x)
+            for (qint64 y = y0; y <= y1; ++y)
+                visit((quint64(quint32(qint32(x))) << 32) | quint32(qint32(y)));
+        return true;
+    }
+
+    QHash<quint64, QList<int>> FCells;
+    QList<int> FEverywhere;
+    int FCount = 0;
+};
+
 bool isInside(const TWObject* c, const TWObject* container)
 {
     for (const TWObject* p = c->Parent; p; p = p->Parent)
@@ -207,9 +269,13 @@ private:
             error(TFindingKind::DocumentNotLoaded, nullptr, text);
         }
         FForms.clear();
+        FFormBoxes.clear();
         for (TWPageObject* c : doc->PageComponents)
-            if (c->WOType == wotForm)
+            if (c->WOType == wotForm) {
                 FForms.append(static_cast<TWForm*>(c));
+                FFormBoxes.append(pageRect(FForms.last()));
+            }
+        FFormGrid.Reset(FFormBoxes);
         visit(*doc);
     }
 
@@ -454,10 +520,11 @@ private:
             note(TFindingKind::OutsidePage, &c, checktexts::OutsidePage(r.left(), r.top()));
         if (r.isEmpty())
             return;
-        for (const TWForm* form : FForms) {
+        for (const int i : FFormGrid.Near(r)) {
+            const TWForm* form = FForms[i];
             if (form == &c || isInside(&c, form) || isInside(form, &c))
                 continue;
-            const QRect f = pageRect(form);
+            const QRect& f = FFormBoxes[i];
             if (f.isEmpty() || !r.intersects(f) || r.contains(f))
                 continue;
             if (!f.contains(r))
@@ -518,6 +585,8 @@ private:
     QHash<const TWHTMLWindow*, QList<TSiteFinding>> FByDocument;
     TWHTMLWindow* FDoc = nullptr;
     QList<const TWForm*> FForms;
+    QList<QRect> FFormBoxes;  // their boxes on the page
+    TFormGrid FFormGrid;
     QHash<QString, bool> FExists;
     QHash<QString, bool> FReadablePictures;
     QHash<QString, TTableState> FTables;
