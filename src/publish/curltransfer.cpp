@@ -180,6 +180,10 @@ TCurlTransfer::~TCurlTransfer() { curl_easy_cleanup(FCurl); }
 QByteArray TCurlTransfer::url(const QString& path) const
 {
     QString base = PublishUrl(FOptions.Destination);
+    // "ftps" is FTP with explicit TLS here; to the library it means implicit
+    // TLS (port 990), so it gets "ftp" and the TLS demand apart.
+    if (FOptions.Destination.Protocol == TPublishProtocol::Ftps)
+        base.remove(3, 1);
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
     return base.toUtf8() + QUrl::toPercentEncoding(path, "/");
