@@ -16,7 +16,7 @@
 #include "publish/manifest.h"
 #include "publish/publisher.h"
 #include "publish/siteplan.h"
-#include "servers.h"
+#include "localservers.h"
 
 namespace {
 const QString Example = QStringLiteral(SRCDIR "/../../examples/Beispiel");
@@ -157,6 +157,7 @@ private Q_SLOTS:
         qputenv("HOME", QFile::encodeName(FRoot.path() + "/home"));
         QVERIFY(QDir().mkpath(FRoot.path() + "/ssh") && QDir().mkpath(ftpRoot()));
         QVERIFY2(FSsh.Start(FRoot.path() + "/ssh"), qPrintable(FSsh.Error));
+        FFtps.Script = FFtp.Script = QStringLiteral(SRCDIR "/ftpserver.py");
         QVERIFY2(FFtps.Start(FRoot.path(), ftpRoot(), true), qPrintable(FFtps.Error));
         QVERIFY2(FFtp.Start(FRoot.path(), ftpRoot(), false), qPrintable(FFtp.Error));
     }
@@ -394,6 +395,7 @@ private Q_SLOTS:
         const QString root = FRoot.path() + QStringLiteral("/refusing%1").arg(FProjects);
         QVERIFY(QDir().mkpath(root));
         servers::TFtpServer server;
+        server.Script = FFtp.Script;
         int port = servers::freePort();
         if (!options.isEmpty()) {
             QVERIFY2(server.Start(root, root, false, options), qPrintable(server.Error));

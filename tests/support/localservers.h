@@ -2,8 +2,8 @@
 // Real servers for the publishing tests, each started in a folder of the test
 // on 127.0.0.1 and a free port: OpenSSH's sshd (a throw-away host key, the
 // test's own user keys, a configuration of its own) and a small FTP/FTPS
-// server on pyftpdlib (ftpserver.py beside this file, with a certificate made
-// for the run). A server can be killed with all the connections it serves at
+// server on pyftpdlib (tests/publish/ftpserver.py, with a certificate made
+// for the run). The publishing benchmark uses them too. A server can be killed with all the connections it serves at
 // once.
 
 #include <QCryptographicHash>
@@ -237,6 +237,7 @@ public:
     QString Password = QStringLiteral("Apfelstrudel");
     QString CertificateFingerprint;  // SHA-256 of the certificate's public key, as openssl computes it
     QString Error;
+    QString Script;  // ftpserver.py
 
     static QString Python() { return QStringLiteral("/usr/bin/python3"); }
     static bool Available()
@@ -249,7 +250,7 @@ public:
     // certificate made now. extra: further options of ftpserver.py.
     bool Start(const QString& dir, const QString& root, bool tls, const QStringList& extra = {})
     {
-        QStringList args{QStringLiteral(SRCDIR "/ftpserver.py"), "--root", root, "--user", User, "--password", Password};
+        QStringList args{Script, "--root", root, "--user", User, "--password", Password};
         if (tls) {
             const QString cert = dir + "/cert.pem", key = dir + "/cert.key";
             if (!QFile::exists(cert) &&
