@@ -58,15 +58,14 @@ bool TPublishCommand::EditSettings()
 
 void TPublishCommand::storeSecret(const QString& account, const QString& secret)
 {
-    QString error;
-    if (Keyring().Write(account, secret, &error)) {
+    if (Keyring().Write(account, secret)) {
         FSession.remove(account);
         return;
     }
     FSession.insert(account, secret);
     if (!FKeyringMissingShown) {
         FKeyringMissingShown = true;
-        Host().ShowMessage(publishtexts::KeyringMissing + (error.isEmpty() ? QString() : QStringLiteral("\r\n") + error));
+        Host().ShowMessage(publishtexts::KeyringMissing);
     }
 }
 
@@ -142,8 +141,10 @@ void TPublishCommand::finished()
         break;
     case TPublishError::LoginFailed: {
         QString secret;
-        const QString prompt = (dest.KeyFile.isEmpty() ? publishtexts::AskPassword : publishtexts::AskPassphrase) +
-                               dest.User + QLatin1Char('@') + dest.Host + QLatin1Char(':');
+        const bool key = !dest.KeyFile.isEmpty();
+        const QString prompt = (key ? publishtexts::PassphraseRefused : publishtexts::PasswordRefused) +
+                               (key ? publishtexts::AskPassphrase : publishtexts::AskPassword) + dest.User +
+                               QLatin1Char('@') + dest.Host + QLatin1Char(':');
         if (AskSecret(prompt, secret)) {
             FJob.Transfer.Secret = secret;
             FTyped = true;

@@ -89,7 +89,6 @@ TdlgPublishSettings::TdlgPublishSettings(QWidget* parent) : QDialog(parent)
     lbFtpWarning->setWordWrap(true);
     lbFtpWarning->setStyleSheet(QStringLiteral("color: #a01010; font-weight: bold;"));
     layout->addWidget(lbFtpWarning);
-    layout->addStretch();
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
@@ -105,8 +104,8 @@ TdlgPublishSettings::TdlgPublishSettings(QWidget* parent) : QDialog(parent)
         if (!file.isEmpty())
             edKeyFile->setText(QDir::toNativeSeparators(file));
     });
-    resize(520, sizeHint().height());
     UpdateState();
+    resize(540, sizeHint().height());
 }
 
 void TdlgPublishSettings::UpdateState()
@@ -210,6 +209,8 @@ void TdlgPublishProgress::Start(const TPublishJob& job)
     FCancel = false;
     FResult = TPublishResult();
     FRunning = std::make_shared<TPublishResult>();
+    FBytesTotal = 0;
+    FFilesText.clear();
     lbFiles->setText(publishtexts::Connecting);
     lbFile->clear();
     pbBytes->setValue(0);
@@ -244,11 +245,17 @@ void TdlgPublishProgress::ShowProgress(const TPublishProgress& p)
     case TPublishProgress::Removing: lbFile->setText(Removing(p.File)); break;
     case TPublishProgress::Sending: lbFile->setText(Sending(p.File)); break;
     }
-    lbFiles->setText(FilesProgress(p.FilesDone, p.FilesTotal));
+    FFilesText = FilesProgress(p.FilesDone, p.FilesTotal);
+    lbFiles->setText(FFilesText);
+    showBytes(p.BytesDone, p.BytesTotal);
+    FBytesTotal = p.BytesTotal;
+}
+
+void TdlgPublishProgress::showBytes(qint64 done, qint64 total)
+{
     const QLocale locale;
-    pbBytes->setValue(p.BytesTotal > 0 ? int(p.BytesDone * 1000 / p.BytesTotal) : 0);
-    pbBytes->setFormat(locale.formattedDataSize(p.BytesDone) + QStringLiteral(" von ") +
-                       locale.formattedDataSize(p.BytesTotal));
+    pbBytes->setValue(total > 0 ? int(done * 1000 / total) : 0);
+    pbBytes->setFormat(locale.formattedDataSize(done) + QStringLiteral(" von ") + locale.formattedDataSize(total));
 }
 
 void TdlgPublishProgress::Cancel()
@@ -287,8 +294,11 @@ void TdlgPublishProgress::Done()
     FResult = *FRunning;
     FRunning.reset();
     lbFile->setText(FResult.Message);
+    // "Connecting" or "comparing" is over either way.
+    lbFiles->setText(FFilesText);
     if (FResult.Ok()) {
         lbFiles->setText(publishtexts::FilesProgress(FResult.Sent + FResult.Removed, FResult.Sent + FResult.Removed));
+        showBytes(FBytesTotal, FBytesTotal);
         pbBytes->setValue(pbBytes->maximum());
     }
     btCancel->setText(publishtexts::Close);

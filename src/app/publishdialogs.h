@@ -75,10 +75,13 @@ Q_SIGNALS:
 
 private:
     void ShowProgress(const TPublishProgress& p);
+    void showBytes(qint64 done, qint64 total);
     void Done();
 
     QThread* FThread = nullptr;
     std::atomic<bool> FCancel{false};
     std::shared_ptr<TPublishResult> FRunning;
     TPublishResult FResult;
+    qint64 FBytesTotal = 0;
+    QString FFilesText;  // how many files were done of how many, last shown
 };

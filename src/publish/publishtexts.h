@@ -161,5 +161,7 @@ inline const QString KeyringMissing = QStringLiteral(
 inline const QString PasswordStored = QStringLiteral("Gespeichert im Schlüsselbund des Desktops");
 inline const QString AskPassword = QStringLiteral("Passwort für ");
 inline const QString AskPassphrase = QStringLiteral("Passphrase des Schlüssels für ");
+inline const QString PasswordRefused = QStringLiteral("Der Server hat das Passwort nicht angenommen.\n");
+inline const QString PassphraseRefused = QStringLiteral("Der Server hat die Anmeldung mit dem Schlüssel nicht angenommen.\n");
 
 }  // namespace publishtexts

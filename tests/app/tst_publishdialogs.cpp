@@ -269,7 +269,8 @@ private Q_SLOTS:
         QVERIFY2(progress->Result().Ok(), qPrintable(progress->Result().Message));
         QVERIFY(host.Messages.size() == 1 && host.Messages[0].contains(server.HostKey));
         QVERIFY(host.Messages[0].endsWith("Diesem Server vertrauen und fortfahren?"));
-        QCOMPARE(prompts, QStringList({"Passwort für cafe@web.example.org:", "Passwort für cafe@web.example.org:"}));
+        QCOMPARE(prompts, QStringList({"Passwort für cafe@web.example.org:",
+                                       "Der Server hat das Passwort nicht angenommen.\nPasswort für cafe@web.example.org:"}));
         QCOMPARE(keyring.Entries.value(PublishAccount(Project().Publish)), QStringLiteral("Apfelkuchen"));
     }
 };
