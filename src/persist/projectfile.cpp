@@ -203,6 +203,17 @@ namespace {
 // written only once the user set them up, so that other projects keep the
 // file they always had. Every key in it may be missing.
 const QString PublishKey = QStringLiteral("publish");
+// The text keys of the object, between "protocol" and "port".
+const struct {
+    const char* Key;
+    QString TPublishSettings::*Field;
+} PublishTexts[] = {
+    {"host", &TPublishSettings::Host},
+    {"user", &TPublishSettings::User},
+    {"folder", &TPublishSettings::Folder},
+    {"keyFile", &TPublishSettings::KeyFile},
+    {"trustedCertificate", &TPublishSettings::TrustedCertificate},
+};
 
 void writePublishSettings(TJSON& js, const TPublishSettings& p)
 {
@@ -210,12 +221,9 @@ void writePublishSettings(TJSON& js, const TPublishSettings& p)
         return;
     js.AddObject(PublishKey);
     js.AddString(QStringLiteral("protocol"), PublishProtocolName(p.Protocol));
-    js.AddString(QStringLiteral("host"), p.Host);
+    for (const auto& t : PublishTexts)
+        js.AddString(QString::fromLatin1(t.Key), p.*t.Field);
     js.AddInteger(QStringLiteral("port"), p.Port);
-    js.AddString(QStringLiteral("user"), p.User);
-    js.AddString(QStringLiteral("folder"), p.Folder);
-    js.AddString(QStringLiteral("keyFile"), p.KeyFile);
-    js.AddString(QStringLiteral("trustedCertificate"), p.TrustedCertificate);
     js.SetPrevContainer();
 }
 
@@ -227,14 +235,11 @@ TPublishSettings readPublishSettings(TJSON& js)
     QString protocol;
     if (js.GetString(QStringLiteral("protocol"), protocol))
         PublishProtocolFromName(protocol, p.Protocol);
-    js.GetString(QStringLiteral("host"), p.Host);
+    for (const auto& t : PublishTexts)
+        js.GetString(QString::fromLatin1(t.Key), p.*t.Field);
     js.GetInteger(QStringLiteral("port"), p.Port);
     if (p.Port < 0 || p.Port > 65535)
         p.Port = 0;
-    js.GetString(QStringLiteral("user"), p.User);
-    js.GetString(QStringLiteral("folder"), p.Folder);
-    js.GetString(QStringLiteral("keyFile"), p.KeyFile);
-    js.GetString(QStringLiteral("trustedCertificate"), p.TrustedCertificate);
     js.SetPrevContainer();
     return p;
 }

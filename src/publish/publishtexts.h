@@ -158,7 +158,6 @@ inline const QString FtpWarning = QStringLiteral(
     "wählen Sie bitte eines davon.");
 inline const QString KeyringMissing = QStringLiteral(
     "Der Schlüsselbund des Desktops ist nicht erreichbar; das Passwort wird nur bis zum Programmende behalten.");
-inline const QString PasswordStored = QStringLiteral("Gespeichert im Schlüsselbund des Desktops");
 inline const QString AskPassword = QStringLiteral("Passwort für ");
 inline const QString AskPassphrase = QStringLiteral("Passphrase des Schlüssels für ");
 inline const QString PasswordRefused = QStringLiteral("Der Server hat das Passwort nicht angenommen.\n");
