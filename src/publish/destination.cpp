@@ -20,13 +20,13 @@ bool ParsePublishUrl(const QString& text, TPublishSettings& dest, QString& error
 {
     const QUrl url(text, QUrl::StrictMode);
     TPublishSettings d;
-    if (!url.isValid() || !PublishProtocolFromName(url.scheme(), d.Protocol) || url.host().isEmpty() ||
-        url.userName().isEmpty() || url.hasQuery() || url.hasFragment()) {
-        error = publishtexts::BadUrl(text);
-        return false;
-    }
     if (!url.password().isEmpty()) {
         error = publishtexts::PasswordInUrl;
+        return false;
+    }
+    if (!url.isValid() || !PublishProtocolFromName(url.scheme(), d.Protocol) || url.host().isEmpty() ||
+        url.userName().isEmpty() || url.hasQuery() || url.hasFragment()) {
+        error = publishtexts::BadUrl;
         return false;
     }
     d.Host = url.host();
@@ -41,7 +41,7 @@ bool ParsePublishUrl(const QString& text, TPublishSettings& dest, QString& error
     }
     d.Folder = CleanRemoteFolder(path);
     if (d.Folder.contains(QLatin1Char('\n')) || d.Folder.contains(QLatin1Char('\r'))) {
-        error = publishtexts::BadUrl(text);
+        error = publishtexts::BadUrl;
         return false;
     }
     dest = d;

@@ -11,7 +11,8 @@ inline QString Num(qint64 n) { return QString::number(n); }
 // Wrong destination addresses (quillmere-build --publish-to).
 inline const QString UrlForm = QStringLiteral(
     "Die Adresse muss die Form sftp://benutzer@server[:port]/ordner, ftps://… oder ftp://… haben.");
-inline QString BadUrl(const QString& url) { return QStringLiteral("Ungültige Zieladresse \"") + url + QStringLiteral("\". ") + UrlForm; }
+// The address is not repeated: a mistyped one may hold a password.
+inline const QString BadUrl = QStringLiteral("Ungültige Zieladresse. ") + UrlForm;
 inline const QString PasswordInUrl = QStringLiteral(
     "Das Passwort gehört nicht in die Zieladresse (sie erscheint in Prozesslisten und Protokollen). "
     "Bitte die Umgebungsvariable QUILLMERE_PUBLISH_PASSWORD setzen.");

@@ -133,6 +133,9 @@ private Q_SLOTS:
                                          << "sftp://anna@example.org/~/mein%20ordner";
         QTest::newRow("password") << "sftp://anna:geheim@example.org/x" << "QUILLMERE_PUBLISH_PASSWORD" << ""
                                   << 0 << "";
+        QTest::newRow("password, no host") << "sftp://anna:geheim@/x" << "QUILLMERE_PUBLISH_PASSWORD" << "" << 0 << "";
+        QTest::newRow("mistyped with password") << "sftp//anna:geheim@example.org/x" << "sftp://benutzer@server" << ""
+                                                << 0 << "";
         QTest::newRow("no user") << "sftp://example.org/x" << "sftp://benutzer@server" << "" << 0 << "";
         QTest::newRow("other protocol") << "https://anna@example.org/x" << "sftp://benutzer@server" << "" << 0
                                         << "";

@@ -184,6 +184,13 @@ private Q_SLOTS:
         QVERIFY2(r.Err.contains("--trust-host-key " + FSsh.HostKeyFingerprint), qPrintable(r.Err));
         QVERIFY(!QFileInfo::exists(remote));
 
+        // A file of the site's name that no publish put there gives way to the site's.
+        QVERIFY(QDir().mkpath(remote));
+        {
+            QFile old(remote + "/Kontakt.htm");
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("eine alte Seite");
+        }
         r = tool(QStringList{"--trust-host-key", FSsh.HostKeyFingerprint} + to, "");
         QVERIFY2(r.Status == 0, qPrintable(r.Err));
         QVERIFY(r.Out.contains(QRegularExpression("Website veröffentlicht: \\d+ Dateien gesendet, 0 entfernt, 0 unverändert.")));
@@ -271,6 +278,22 @@ private Q_SLOTS:
         QVERIFY2(r.Ok(), qPrintable(r.Message));
         QCOMPARE(r.Unchanged, 8);
         compareRemote(project, remote);
+    }
+
+    // The site check finds a link to a page the project does not have: the
+    // tool answers the question whether to publish all the same with "No".
+    void brokenSiteIsNotPublished()
+    {
+        trustSsh();
+        const QString project = newProject();
+        QVERIFY(replaceInFile(QFileInfo(project).absoluteDir().filePath("Kontakt.tpg"), "\"linkURL\": \"\"",
+                              "\"linkURL\": \"Fehlt.htm\""));
+        const QString remote = FRoot.path() + "/broken/site";
+        const TRun r = tool({"--publish-to", sftpUrl(remote), "--key-file", FSsh.Key, project}, "");
+        QCOMPARE(r.Status, 1);
+        QVERIFY2(r.Out.contains("Fehler: Seite Kontakt"), qPrintable(r.Out));
+        QVERIFY2(r.Err.contains("Fehler gefunden. Website trotzdem veröffentlichen?"), qPrintable(r.Err));
+        QVERIFY(!QFileInfo::exists(remote));
     }
 
     // A refused login sends nothing and never repeats the secret.
@@ -378,7 +401,9 @@ private Q_SLOTS:
     }
 
     // What the server refuses reaches the user in German, and the manifest
-    // keeps nothing the server does not have.
+    // keeps nothing the server does not have. Once the server takes the
+    // files again, the next publish completes the site and leaves nothing of
+    // the failed attempt behind.
     void serverRefuses_data()
     {
         QTest::addColumn<QStringList>("options");
@@ -401,19 +426,22 @@ private Q_SLOTS:
             QVERIFY2(server.Start(root, root, false, options), qPrintable(server.Error));
             port = server.Port;
         }
-        const TRun r = tool({"--publish-to", QStringLiteral("ftp://anna@127.0.0.1:%1/www").arg(port), project},
-                            server.Password);
+        const QString url = QStringLiteral("ftp://anna@127.0.0.1:%1/www").arg(port);
+        TRun r = tool({"--publish-to", url, project}, server.Password);
         QCOMPARE(r.Status, 1);
         QVERIFY2(r.Err.contains(expected), qPrintable(r.Err));
-        TPublishManifest manifest(QFileInfo(project).absolutePath(), [&] {
-            TPublishSettings d;
-            QString error;
-            ParsePublishUrl(QStringLiteral("ftp://anna@127.0.0.1:%1/www").arg(port), d, error);
-            return d;
-        }());
+        TPublishSettings dest;
+        QString error;
+        QVERIFY(ParsePublishUrl(url, dest, error));
+        TPublishManifest manifest(QFileInfo(project).absolutePath(), dest);
         manifest.Load();
-        const QMap<QString, QByteArray> there = tree(root + "/www", false);
-        QCOMPARE(manifest.Files().keys(), there.keys());
+        QCOMPARE(manifest.Files().keys(), tree(root + "/www", false).keys());
+
+        server.Kill();
+        QVERIFY2(server.Start(root, root, false, {"--port", QString::number(port)}), qPrintable(server.Error));
+        r = tool({"--publish-to", url, project}, server.Password);
+        QVERIFY2(r.Status == 0, qPrintable(r.Err));
+        compareRemote(project, root + "/www");
         server.Kill();
     }
 };

@@ -270,6 +270,7 @@ public:
             args << "--cert" << cert << "--key" << key;
         }
         args << extra;
+        Port = 0;
         const QString log = dir + QStringLiteral("/ftp%1.log").arg(++FLogs);
         if (!FProcess.Start(Python(), args, log))
             return fail(QStringLiteral("ftpserver.py does not start"));
