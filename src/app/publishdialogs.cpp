@@ -87,6 +87,10 @@ TdlgPublishSettings::TdlgPublishSettings(QWidget* parent) : QDialog(parent)
     lbFtpWarning = new QLabel(publishtexts::FtpWarning, this);
     lbFtpWarning->setObjectName(QStringLiteral("lbFtpWarning"));
     lbFtpWarning->setWordWrap(true);
+    // Its room stays when it says nothing, so the dialog does not jump
+    // under the mouse when the protocol changes.
+    lbFtpWarning->setMinimumHeight(lbFtpWarning->fontMetrics().lineSpacing() * 3);
+    lbFtpWarning->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lbFtpWarning->setStyleSheet(QStringLiteral("color: #a01010; font-weight: bold;"));
     layout->addWidget(lbFtpWarning);
 
@@ -114,7 +118,7 @@ void TdlgPublishSettings::UpdateState()
     const bool sftp = p == TPublishProtocol::Sftp;
     edKeyFile->setEnabled(sftp);
     btKeyFile->setEnabled(sftp);
-    lbFtpWarning->setVisible(p == TPublishProtocol::Ftp);
+    lbFtpWarning->setText(p == TPublishProtocol::Ftp ? publishtexts::FtpWarning : QString());
     lbPassword->setText(sftp && !edKeyFile->text().trimmed().isEmpty() ? QStringLiteral("Passphrase:")
                                                                         : QStringLiteral("Passwort:"));
 }
@@ -236,15 +240,21 @@ void TdlgPublishProgress::Start(const TPublishJob& job)
 
 void TdlgPublishProgress::ShowProgress(const TPublishProgress& p)
 {
-    if (!Running() || FCancel)
+    if (!Running())
         return;
     using namespace publishtexts;
+    // Once cancelled, the counts go on but the line says so.
+    QString line;
     switch (p.Phase) {
     case TPublishProgress::Comparing: lbFiles->setText(Comparing); return;
-    case TPublishProgress::Retrying: lbFile->setText(Retrying); return;
-    case TPublishProgress::Removing: lbFile->setText(Removing(p.File)); break;
-    case TPublishProgress::Sending: lbFile->setText(Sending(p.File)); break;
+    case TPublishProgress::Retrying: line = Retrying; break;
+    case TPublishProgress::Removing: line = Removing(p.File); break;
+    case TPublishProgress::Sending: line = Sending(p.File); break;
     }
+    if (!FCancel)
+        lbFile->setText(line);
+    if (p.Phase == TPublishProgress::Retrying)
+        return;
     FFilesText = FilesProgress(p.FilesDone, p.FilesTotal);
     lbFiles->setText(FFilesText);
     showBytes(p.BytesDone, p.BytesTotal);

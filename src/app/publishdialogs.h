@@ -61,7 +61,9 @@ public:
     // Runs the job in a thread of its own and shows how far it got.
     void Start(const TPublishJob& job);
     bool Running() const { return FThread != nullptr; }
-    // Asks the running publish to stop after the file under way.
+    // Asks the running publish to stop: a file still being sent is cut off
+    // (the next publish clears its temporary copy), one sent completely is
+    // still put in place.
     void Cancel();
     // Cancels and waits until the thread has ended.
     void Stop();

@@ -158,13 +158,14 @@ private Q_SLOTS:
             shown = true;
             QCOMPARE(d->windowTitle(), QString::fromUtf8("Veröffentlichen"));
             QCOMPARE(d->cbProtocol->currentText(), QStringLiteral("SFTP (empfohlen)"));
-            QVERIFY(!d->lbFtpWarning->isVisible());
+            QVERIFY(d->lbFtpWarning->text().isEmpty());
+            const QSize size = d->size();
             d->cbProtocol->setCurrentIndex(2);
-            QVERIFY(d->lbFtpWarning->isVisible());
             QVERIFY(d->lbFtpWarning->text().contains("unverschlüsselt"));
+            QCOMPARE(d->size(), size);
             QVERIFY(!d->edKeyFile->isEnabled());
             d->cbProtocol->setCurrentIndex(0);
-            QVERIFY(!d->lbFtpWarning->isVisible() && d->edKeyFile->isEnabled());
+            QVERIFY(d->lbFtpWarning->text().isEmpty() && d->edKeyFile->isEnabled());
             QCOMPARE(d->lbPassword->text(), QStringLiteral("Passwort:"));
             d->edKeyFile->setText("/home/cafe/.ssh/id_ed25519");
             QCOMPARE(d->lbPassword->text(), QStringLiteral("Passphrase:"));
@@ -208,7 +209,7 @@ private Q_SLOTS:
     }
 
     // The publish runs in the background: the editor answers, the build
-    // commands wait, and "Abbrechen" stops it after the file under way.
+    // commands wait, and "Abbrechen" stops it.
     void progressAndCancel()
     {
         Project().Publish = destination();

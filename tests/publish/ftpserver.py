@@ -5,7 +5,7 @@ It serves one user whose home is the given folder and prints "PORT <n>" on a
 line of its own once it listens. With --cert it speaks explicit TLS (AUTH TLS)
 and refuses to log in without it. --read-only gives the user no right to
 write; --quota makes every upload fail as "disk full" once that many bytes
-were stored in this run.
+were stored in this run; --throttle makes uploads slow, to watch a publish.
 """
 import argparse
 import sys
@@ -25,6 +25,7 @@ def main():
     ap.add_argument("--key")
     ap.add_argument("--read-only", action="store_true")
     ap.add_argument("--quota", type=int, default=-1)
+    ap.add_argument("--throttle", type=int, default=0, help="bytes per second it takes in (plain FTP)")
     args = ap.parse_args()
 
     authorizer = DummyAuthorizer()
@@ -48,6 +49,13 @@ def main():
             except OSError:
                 pass
 
+    if args.throttle > 0 and not args.cert:
+        from pyftpdlib.handlers import ThrottledDTPHandler
+
+        class SlowChannel(ThrottledDTPHandler):
+            read_limit = args.throttle
+
+        Handler.dtp_handler = SlowChannel
     Handler.authorizer = authorizer
     Handler.passive_ports = None
     Handler.permit_foreign_addresses = False
