@@ -2,7 +2,9 @@
 // server (OpenSSH's sshd on 127.0.0.1), against the curl tool sending the
 // same files over one connection: first the whole site, then after one page
 // changed (the manifest comparison included) against curl sending just the
-// changed files. Each figure is the median of several runs taken in turns.
+// changed files. Each figure is the median of several runs taken in turns;
+// each ratio is the median of the ratios of the runs paired so, which a
+// machine busy with other work disturbs least.
 //
 //   bench_publish [pages] [runs]
 
@@ -101,7 +103,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const int pages = argc > 1 ? std::atoi(argv[1]) : 500;
-    const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
+    const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
     if (!servers::TSshServer::Available() || QStandardPaths::findExecutable("curl").isEmpty()) {
         std::fprintf(stderr, "needs sshd, ssh-keygen and curl (scripts/install-deps.sh)\n");
         return 1;
@@ -172,6 +174,12 @@ int main(int argc, char** argv)
     }
     ssh.Kill();
 
+    const auto ratios = [](const QList<double>& ours, const QList<double>& theirs) {
+        QList<double> r;
+        for (int i = 0; i < ours.size(); ++i)
+            r.append(ours[i] / theirs[i]);
+        return median(r);
+    };
     const double f = median(full), cf = median(curlFull), o = median(one), co = median(curlOne);
     std::printf("publish: %d pages, %lld files, %.1f MB, to sshd on 127.0.0.1 (median of %d and %d runs)\n", pages,
                 static_cast<long long>(files.size()), bytes / 1e6, runs, runs * 2);
@@ -181,7 +189,7 @@ int main(int argc, char** argv)
     std::printf("  curl, the changed files:              %8.1f ms  (%lld files)\n", co,
                 static_cast<long long>(changed.size()));
     std::printf("ratio full publish / curl: %.2f (target: at most 1.5); ratio one-page publish / curl: %.2f (target: at most 2)\n",
-                f / cf, o / co);
+                ratios(full, curlFull), ratios(one, curlOne));
     Project().Clear2();
     return 0;
 }
