@@ -6,20 +6,25 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QDockWidget>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenuBar>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUndoGroup>
+#include <QUndoStack>
 #include <QUrl>
 
 #include "app/apphost.h"
+#include "app/apptexts.h"
 #include "app/dialogs.h"
 #include "app/doctab.h"
 #include "app/editorwindow.h"
@@ -38,11 +43,13 @@
 #include "pages/htmlwindow.h"
 #include "persist/documentfile.h"
 #include "pages/prjinfo.h"
+#include "pages/undo.h"
 #include "persist/projectfile.h"
 #include "persist/recovery.h"
 #include "publish/projectpublish.h"
 #include "website/builder.h"
 #include "website/sitecheck.h"
+#include "website/websitetexts.h"
 
 namespace {
 const QString DefaultSite = QStringLiteral("https://www.quillmere.example/");
@@ -146,6 +153,8 @@ TfmMain::TfmMain()
         for (QAbstractButton* b : FPaletteGroup->buttons())
             b->setChecked(false);
     });
+    // A note on a removed page is out of date once the removal is undone or redone.
+    connect(ProjectUndoStack(), &QUndoStack::indexChanged, this, [this] { ShowStatusNote(QString()); });
     connect(fmPageList, &TfmPageList::documentOpened, this, [this] {
         fmEditor->ShowActiveRows();
         UpdateState();
@@ -155,7 +164,27 @@ TfmMain::TfmMain()
     dkEditor->setWindowTitle(pi.ProgName + (pi.Beta ? QStringLiteral(" (Beta)") : QString()) +
                              QStringLiteral(" - Editor"));
     Inspector().SetGridVisible(false);
+    lbStatusNote = new QLabel(this);
+    lbStatusNote->setObjectName(QStringLiteral("lbStatusNote"));
+    lbStatusNote->setTextFormat(Qt::RichText);
+    lbStatusNote->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    connect(lbStatusNote, &QLabel::linkActivated, this, [](const QString& link) {
+        if (!Host().OpenUrl(link))
+            Host().ShowMessage(QStringLiteral("Die Adresse ") + link + QStringLiteral(" konnte nicht geöffnet werden."));
+    });
+    statusBar()->addWidget(lbStatusNote, 1);
     statusBar()->showMessage(QStringLiteral("Bereit"), 3000);
+    // Captions and tabs show unsaved changes; many changes in a row are shown once.
+    Project().ModifiedChanged = [this] {
+        if (FCaptionPending)
+            return;
+        FCaptionPending = true;
+        QTimer::singleShot(0, this, [this] {
+            FCaptionPending = false;
+            SetCaption();
+            fmEditor->RefreshCaptions();
+        });
+    };
     SetCaption();
     UpdateState();
     // Where the user left the windows last time.
@@ -167,6 +196,7 @@ TfmMain::TfmMain()
 
 TfmMain::~TfmMain()
 {
+    Project().ModifiedChanged = nullptr;
     // Documents go before the windows that show them.
     Project().Clear2();
     SetViewFactory(nullptr);
@@ -279,8 +309,14 @@ void TfmMain::CreateActions()
         UpdateState();
     });
     actRemoveFromProject = make(QStringLiteral("Aus Projekt entfernen"), QStringLiteral("Aus Projekt entfernen"), [this] {
-        if (TWHTMLWindow* doc = ActiveDocument())
-            RemoveFromProject(doc->IsTemplate(), doc->WName);
+        if (TWHTMLWindow* doc = ActiveDocument()) {
+            // What is still in the inspector goes with the page (and comes back with undo).
+            CommitInspector();
+            const bool isTemplate = doc->IsTemplate();
+            const QString name = doc->WName;
+            if (RemoveFromProject(isTemplate, name))
+                ShowStatusNote(apptexts::Removed(isTemplate, name).toHtmlEscaped());
+        }
         UpdateState();
     });
     actExitProgram = make(QStringLiteral("Programm beenden"), QString(), [this] { close(); }, true);
@@ -298,14 +334,20 @@ void TfmMain::CreateActions()
         dkPageList->raise();
     }, true);
 
-    auto build = [this](bool commit) {
+    auto build = [this](bool update) {
         CommitInspector();
-        BuildWebsiteWithCheck(commit, [this](const TSiteCheckReport& report) { ShowSiteCheck(report); });
+        if (!OfferCheckBeforeBuild([this](const TSiteCheckReport& report) { ShowSiteCheck(report); }))
+            return;
+        QElapsedTimer timer;
+        timer.start();
+        int pages = 0;
+        if (BuildWebsite(!update, &pages))
+            ReportBuild(update, pages, timer.elapsed());
     };
     actUpdateWebsite = make(QStringLiteral("Website aktualisieren"), QStringLiteral("Website aktualisieren"),
-                            [build] { build(false); });
+                            [build] { build(true); });
     actUpdateWebsite->setIcon(UpdateIcon());
-    actBuildWebsite = make(QStringLiteral("Website erstellen"), QStringLiteral("Website erstellen"), [build] { build(true); });
+    actBuildWebsite = make(QStringLiteral("Website erstellen"), QStringLiteral("Website erstellen"), [build] { build(false); });
     actBuildWebsite->setIcon(BuildIcon());
     actCheckWebsite = make(QStringLiteral("Website prüfen"), QStringLiteral("Website prüfen"),
                            [this] { CheckWebsiteCommand(); });
@@ -444,9 +486,12 @@ void TfmMain::CreatePalette()
         button->setToolTip(hint);
         button->setCheckable(!e.releasesOnly);
         button->setAutoRaise(true);
-        // Kinds that cannot be placed yet stay visible but disabled.
+        // Kinds that cannot be placed yet stay visible but disabled; the line
+        // and pie charts, which would do nothing at all, come with their kinds.
         const bool available = e.enabled && (e.releasesOnly || HasComponentClass(e.kind));
         button->setEnabled(available);
+        if ((e.kind == wotLineChart || e.kind == wotPieChart) && !HasComponentClass(e.kind))
+            button->hide();
         if (e.choosesKind)
             button->setProperty("kind", int(e.kind));
         FPaletteGroup->addButton(button);
@@ -556,12 +601,29 @@ void TfmMain::SetCaption()
     const TProgInfo& pi = ProgInfo();
     const QString tail = pi.ProgName + QLatin1Char(' ') + pi.ProgVersion + (pi.Beta ? QStringLiteral(" (Beta)") : QString());
     const TPrjInfo& prj = Project();
+    const QString mark = prj.Modified || prj.AnyDocumentModified() ? apptexts::ModifiedMark : QString();
     if (!FProjectOpen)
         setWindowTitle(tail);
     else if (FNewProject || prj.FileName.isEmpty())
-        setWindowTitle(QStringLiteral("[neues Projekt] - ") + tail);
+        setWindowTitle(mark + QStringLiteral("[neues Projekt] - ") + tail);
     else
-        setWindowTitle(QLatin1Char('[') + pathText(prj) + QStringLiteral("] ") + tail);
+        setWindowTitle(mark + QLatin1Char('[') + pathText(prj) + QStringLiteral("] ") + tail);
+}
+
+void TfmMain::ShowStatusNote(const QString& html)
+{
+    // A passing message would hide the note.
+    if (!html.isEmpty())
+        statusBar()->clearMessage();
+    lbStatusNote->setText(html);
+}
+
+void TfmMain::ReportBuild(bool update, int pages, qint64 ms)
+{
+    const QString folder = Project().FileDir + QStringLiteral("/website");
+    const QString link = QStringLiteral("<a href=\"") + QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded) +
+                         QStringLiteral("\">") + QDir::toNativeSeparators(folder).toHtmlEscaped() + QStringLiteral("</a>");
+    ShowStatusNote(apptexts::BuildDone(update, pages, ms, link));
 }
 
 void TfmMain::UpdateState()
@@ -593,6 +655,10 @@ void TfmMain::UpdateState()
     fmEditor->UpdateActions();
     if (!tabs)
         Inspector().SetGridVisible(false);
+    if (!open)
+        ShowStatusNote(QString());
+    SetCaption();
+    fmEditor->RefreshCaptions();
 }
 
 void TfmMain::OpenHandbook()

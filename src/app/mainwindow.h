@@ -9,6 +9,7 @@
 #include "base/types.h"
 
 class QButtonGroup;
+class QLabel;
 class QDockWidget;
 class QTabWidget;
 class QToolButton;
@@ -76,6 +77,12 @@ public:
     TWHTMLWindow* NewDocument(bool isTemplate);
     // Captions and enabled states from the project's current state.
     void UpdateState();
+    // A note in the status bar that stays until the next one (links open with the desktop).
+    QLabel* lbStatusNote;
+    void ShowStatusNote(const QString& html);
+    // The end of "Website erstellen" (update: "Website aktualisieren"): pages
+    // built, how long it took, and the site folder as a link.
+    void ReportBuild(bool update, int pages, qint64 ms);
     // The window of "Website prüfen" (made at the first check).
     TfmSiteCheck* fmSiteCheck = nullptr;
     void ShowSiteCheck(const TSiteCheckReport& report);
@@ -105,4 +112,5 @@ private:
     QButtonGroup* FPaletteGroup;
     bool FProjectOpen = false;
     bool FNewProject = false;
+    bool FCaptionPending = false;
 };

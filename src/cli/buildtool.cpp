@@ -19,6 +19,7 @@
 #include "publish/publisher.h"
 #include "website/builder.h"
 #include "website/sitecheck.h"
+#include "website/websitetexts.h"
 
 namespace {
 
@@ -27,13 +28,14 @@ const QString HelpText = QStringLiteral(
     "\n"
     "Bearbeitet ein Quillmere-Projekt ohne Editor, etwa in Skripten.\n"
     "Ohne Aktion wird die Website des Projekts erstellt, wie mit \"Website\n"
-    "aktualisieren\" im Editor, und ihr Verzeichnis ausgegeben.\n"
+    "aktualisieren\" im Editor, und ihr Verzeichnis und die Zahl der erstellten\n"
+    "Seiten ausgegeben.\n"
     "\n"
     "Aktionen:\n"
     "  --check            Öffnet das Projekt mit allen Seiten und Vorlagen wie der\n"
     "                     Editor, meldet jeden Fehler beim Laden und prüft die\n"
     "                     Website wie \"Website prüfen\" im Editor: tote Links und\n"
-    "                     Menüeinträge, fehlende Bilder und Tabellendateien,\n"
+    "                     Menüpunkte, fehlende Bilder und Tabellendateien,\n"
     "                     abgeschnittene Texte, Lage der Komponenten, nicht\n"
     "                     erreichbare Seiten. Der Bericht steht auf der\n"
     "                     Standardausgabe, ein Befund je Zeile. Rückgabewert 1 bei\n"
@@ -183,11 +185,14 @@ bool runBuild(const TToolOptions& o)
     if (!openEverything(o))
         return false;
     QString site;
-    if (!BuildProjectWebsite(&site))
+    int pages = 0;
+    const bool ok = BuildProjectWebsite(&site, &pages);
+    if (!ok && pages == 0)
         return false;
-    *o.Out << QStringLiteral("Website erstellt in ") << QDir::toNativeSeparators(site) << '\n';
+    *o.Out << QStringLiteral("Website erstellt in ") << QDir::toNativeSeparators(site) << '\n'
+           << websitetexts::PagesBuilt(pages) << '\n';
     o.Out->flush();
-    return true;
+    return ok;
 }
 
 // ---------------------------------------------------------------- publishing

@@ -58,7 +58,7 @@ public:
 
     void SetValueEditor() override;
     void SetValue(const QString& sv, TObjectInspectorItem oi) override;
-    // After the dialog the entries are committed as the row "Menü-Einträge".
+    // After the dialog the entries are committed as the row "Menüpunkte".
     void GetValueEditorItem() override;
     bool GetJSON(TJSON& js) override;
     void PutJSON(TJSON& js, bool forClipboard) const override;
@@ -72,7 +72,7 @@ public:
     // Menus named in the record that took up the pasted structure let go of it.
     void CutPastedReferences() override { ClearNext(); }
 
-    // The ellipsis of "Menü-Einträge": the structure dialog on a tree of the entries.
+    // The ellipsis of "Menüpunkte": the structure dialog on a tree of the entries.
     void MenuStructureDlg();
     void RedrawMenus() const;
 

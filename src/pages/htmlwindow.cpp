@@ -21,11 +21,22 @@ TDocumentViewFactory* DocumentViewFactory() { return docViewFactory; }
 void SetDocumentViewFactory(TDocumentViewFactory* factory) { docViewFactory = factory; }
 void SetDocumentFiles(TDocumentFiles* files) { documentFiles = files; }
 
+namespace {
+// Two texts one after the other, with a blank between them where neither
+// brings one ("Café am Markt" and "Tabellen" read "Café am Markt Tabellen").
+QString joinTexts(const QString& first, const QString& second)
+{
+    if (first.isEmpty() || second.isEmpty() || first.back().isSpace() || second.front().isSpace())
+        return first + second;
+    return first + QLatin1Char(' ') + second;
+}
+}  // namespace
+
 QString CombinePassedText(const QString& own, const QString& passed, TTextPropertyPassMode mode)
 {
     switch (mode) {
-    case TTextPropertyPassMode::before_text: return passed + own;
-    case TTextPropertyPassMode::after_text: return own + passed;
+    case TTextPropertyPassMode::before_text: return joinTexts(passed, own);
+    case TTextPropertyPassMode::after_text: return joinTexts(own, passed);
     case TTextPropertyPassMode::default_text: return own.isEmpty() ? passed : own;
     case TTextPropertyPassMode::replace_text: return passed;
     }

@@ -125,25 +125,25 @@ void readHeader(const TJSON& js, TWHTMLWindow* doc)
 
 // One header text handed down the template chain: the text accumulated so far
 // and the pass mode of the template it came from.
+inline QString combinePassed(const QString& own, const QString& passed, TTextPropertyPassMode mode)
+{
+    return CombinePassedText(own, passed, mode);
+}
+inline QStringList combinePassed(const QStringList& own, const QStringList& passed, TTextPropertyPassMode mode)
+{
+    return CombinePassedList(own, passed, mode);
+}
+
 template <typename T>
 struct TPassedText {
     T Text{};
     TTextPropertyPassMode Mode = TTextPropertyPassMode::before_text;
 
+    // Each template combines its own text with what it was passed, as a
+    // document does with what its template passes.
     void Add(const T& t, TTextPropertyPassMode m, bool farthest)
     {
-        if (farthest)
-            Text = t;
-        else
-            switch (Mode) {
-            case TTextPropertyPassMode::before_text: Text = Text + t; break;
-            case TTextPropertyPassMode::after_text: Text = t + Text; break;
-            case TTextPropertyPassMode::default_text:
-                if (!t.isEmpty())
-                    Text = t;
-                break;
-            case TTextPropertyPassMode::replace_text: break;
-            }
+        Text = farthest ? t : combinePassed(t, Text, Mode);
         Mode = m;
     }
 };
@@ -319,6 +319,19 @@ QString SideFilePath(const TWHTMLWindow* doc, const TWPageObject* area)
     return name.isEmpty() ? QString() : Project().FileDir + QLatin1Char('/') + name;
 }
 
+QString SideFileSource(const TWPageObject* area)
+{
+    TAreaContent c;
+    if (!areaContent(const_cast<TWPageObject*>(area), c))
+        return QString();
+    if (!area->IsFromTemplate)
+        return SideFilePath(area->WPage, area);
+    // The original's file: its template's name and its own name (the part after the prefix).
+    const QString own = area->WName.section(QLatin1Char('_'), -1);
+    return Project().FileDir + QLatin1Char('/') + c.Folder + QLatin1Char('/') + area->FromTemplateName
+           + QLatin1Char('_') + own + c.Extension;
+}
+
 void LoadSideFile(TWPageObject* area)
 {
     TAreaContent c;
@@ -330,15 +343,9 @@ void LoadSideFile(TWPageObject* area)
         Host().ShowMessage(ptexts::FolderNotFound(QDir::toNativeSeparators(folder)));
         return;
     }
-    QString path;
-    if (area->IsFromTemplate) {
-        // The original's file: its template's name and its own name (the part after the prefix).
-        const QString own = area->WName.section(QLatin1Char('_'), -1);
-        path = folder + QLatin1Char('/') + area->FromTemplateName + QLatin1Char('_') + own + c.Extension;
-    } else {
-        path = SideFilePath(area->WPage, area);
+    const QString path = SideFileSource(area);
+    if (!area->IsFromTemplate)
         *c.OldFileName = path;
-    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         c.Area->SetContent(TRichText());
@@ -524,7 +531,7 @@ bool SaveDocumentAs(TWHTMLWindow* doc)
         return false;
     TFileDialogSpec spec;
     spec.Title = ptexts::SaveAsTitle(doc->WName);
-    spec.Filter = doc->IsTemplate() ? ptexts::TemplateFilter : ptexts::PageSaveFilter;
+    spec.Filter = doc->IsTemplate() ? ptexts::TemplateFilter : ptexts::PageFilter;
     spec.DefaultExt = doc->IsTemplate() ? QStringLiteral("ttp") : QStringLiteral("tpg");
     const QString stored = doc->WFileName.trimmed();
     // A new document is offered in the project folder, so that it is stored by a relative name.
@@ -729,55 +736,9 @@ bool OpenDocumentCommand(bool isTemplate)
 {
     TFileDialogSpec spec;
     spec.Title = isTemplate ? ptexts::OpenTemplateTitle : ptexts::OpenPageTitle;
-    spec.Filter = isTemplate ? ptexts::TemplateFilter : ptexts::PageOpenFilter;
+    spec.Filter = isTemplate ? ptexts::TemplateFilter : ptexts::PageFilter;
     spec.DefaultExt = isTemplate ? QStringLiteral("ttp") : QStringLiteral("tpg");
     spec.InitialPath = Project().FileDir;
     const QString path = Host().OpenFileName(spec);
     return !path.isEmpty() && OpenDocumentFile(isTemplate, path);
-}
-
-bool RemoveFromProject(bool isTemplate, const QString& documentName)
-{
-    // A copy: the caller's name may be the open document's own, which is freed below.
-    const QString name = documentName;
-    TPrjInfo& prj = Project();
-    TInfoList& infos = infoListOf(isTemplate);
-    if (infos.IndexOfName(name) < 0)
-        return false;
-    if (isTemplate) {
-        QList<TWHTMLWindow*> users;
-        for (TWHTMLPage* p : prj.PageList)
-            users.append(p);
-        for (TWHTMLTemplate* t : prj.TemplateList)
-            users.append(t);
-        for (TWHTMLWindow* d : users) {
-            if (d->WTemplateName == name && !(d->IsTemplate() && d->WName == name)) {
-                d->ChangeTemplate(QString());
-                prj.SetModified(d, true);
-            }
-        }
-    }
-    if (TWHTMLWindow* open = isTemplate ? static_cast<TWHTMLWindow*>(prj.OpenTemplate(name)) : prj.OpenPage(name)) {
-        DropRecoveryCopy(open);
-        prj.Unregister(open);
-        delete open;
-    }
-    const int i = infos.IndexOfName(name);
-    const QString file = infos[i].Value.trimmed();
-    if (!file.isEmpty()) {
-        const QString path = nativePath(file);
-        if (Host().Ask(ptexts::DeleteFileQuestion(path), TMsgButtons::YesNoAbort) == TMsgResult::Yes &&
-            QFile::exists(path) && !QFile::remove(path))
-            Host().ShowMessage(ptexts::DeleteFailed(path));
-    }
-    infos.Remove(i);
-    if (prj.ListView)
-        prj.ListView->RemoveName(isTemplate, name);
-    if (isTemplate) {
-        SaveAll();
-    } else {
-        const bool saved = SaveProjectCommand();
-        prj.SetModified(nullptr, !saved);
-    }
-    return true;
 }

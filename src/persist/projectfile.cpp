@@ -438,7 +438,7 @@ void OpenAllDocuments()
 
 bool OpenProjectCommand()
 {
-    TFileDialogSpec spec{ptexts::OpenProjectTitle, ptexts::ProjectOpenFilter, QStringLiteral("tpr"),
+    TFileDialogSpec spec{ptexts::OpenProjectTitle, ptexts::ProjectFilter, QStringLiteral("tpr"),
                          Project().FileDir};
     const QString fn = Host().OpenFileName(spec);
     if (fn.isEmpty() || !askToSaveProject())
@@ -461,7 +461,7 @@ bool SaveProjectCommand()
 bool SaveProjectAs()
 {
     TPrjInfo& prj = Project();
-    TFileDialogSpec spec{ptexts::SaveProjectTitle, ptexts::ProjectSaveFilter, QStringLiteral("tpr"),
+    TFileDialogSpec spec{ptexts::SaveProjectTitle, ptexts::ProjectFilter, QStringLiteral("tpr"),
                          prj.FileDir.isEmpty() ? prj.FileName : prj.FileDir + QLatin1Char('/') + prj.FileName};
     const QString fn = Host().SaveFileName(spec);
     if (fn.isEmpty())

@@ -8,8 +8,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
-#include <memory>
-#include <vector>
 
 #include "base/host.h"
 #include "data/datacomponents.h"
@@ -22,7 +20,9 @@
 #include "pages/prjinfo.h"
 #include "persist/documentfile.h"
 #include "website/builder.h"
+#include "website/datascripts.h"
 #include "website/emitrules.h"
+#include "website/projectdocuments.h"
 #include "website/sitechecktexts.h"
 
 namespace {
@@ -279,6 +279,7 @@ private:
             checkPicture(*image);
         if (auto* source = dynamic_cast<TWDataSource*>(c))
             checkDataSource(*source);
+        checkOutsideFiles(c);
         if (isDataView(c->WOType) || dynamic_cast<const TDataViewLink*>(c))
             checkDataView(c);
         if (auto* box = dynamic_cast<TWRectObject*>(c)) {
@@ -286,6 +287,7 @@ private:
                 checkTextFits(*text);
             checkPlace(*box);
         }
+        checkNestedForm(*c);
     }
 
     void checkLink(const TWPageObject* c, const QString& where, const QString& href)
@@ -320,6 +322,30 @@ private:
         }
     }
 
+    // Pictures, table files and rich-text side files that lie outside the
+    // project folder (a name leading out of it, a link to elsewhere): the
+    // build leaves them out of the site.
+    void checkOutsideFiles(TWPageObject* c)
+    {
+        const TPrjInfo& prj = Project();
+        auto outside = [&](const QString& path) { return exists(path) && !prj.ContainsFile(path); };
+        if (const auto* image = dynamic_cast<const TWImage*>(c); image && outside(image->ImagePath()))
+            error(TFindingKind::FileOutsideProject, c,
+                  checktexts::PictureOutsideProject(QDir::toNativeSeparators(image->ImagePath())));
+        if (const auto* source = dynamic_cast<const TWDataSource*>(c); source && source->WDatabase) {
+            const QString folder = source->Folder();
+            for (const QString& table : datascripts::SourceTables(*source))
+                if (!folder.isEmpty() && outside(folder + QLatin1Char('/') + table))
+                    error(TFindingKind::FileOutsideProject, c,
+                          checktexts::TableFileOutsideProject(QDir::toNativeSeparators(folder + QLatin1Char('/') + table)));
+        }
+        if (richAreaOf(c)) {
+            const QString side = SideFileSource(c);
+            if (!side.isEmpty() && outside(side))
+                error(TFindingKind::FileOutsideProject, c, checktexts::SideFileOutsideProject(QDir::toNativeSeparators(side)));
+        }
+    }
+
     void checkPicture(const TWImage& image)
     {
         if (image.WFileName.trimmed().isEmpty()) {
@@ -332,6 +358,9 @@ private:
             error(TFindingKind::PictureMissing, &image, checktexts::PictureMissing(shown));
             return;
         }
+        // A picture outside the project is said once, as such.
+        if (!Project().ContainsFile(path))
+            return;
         auto it = FReadablePictures.constFind(path);
         if (it == FReadablePictures.constEnd())
             it = FReadablePictures.insert(path, QImageReader(path).canRead());
@@ -436,6 +465,19 @@ private:
             else if (isFormField(c.WOType))
                 note(TFindingKind::AcrossForm, &c, checktexts::FieldOnOtherForm(form->WName));
         }
+    }
+
+    // A form inside a form is not HTML: the browser drops the inner form,
+    // and its fields are sent with the outer one.
+    void checkNestedForm(const TWPageObject& c)
+    {
+        if (c.WOType != wotForm)
+            return;
+        for (const TWObject* p = c.Parent; p; p = p->Parent)
+            if (p->WOType == wotForm) {
+                error(TFindingKind::NestedForm, &c, checktexts::NestedForm(p->WName));
+                return;
+            }
     }
 
     bool exists(const QString& path)
@@ -586,57 +628,16 @@ TSiteCheckReport CheckWebsite()
 {
     TPrjInfo& prj = Project();
     QList<TWHTMLWindow*> documents;
-    std::vector<std::unique_ptr<TWHTMLWindow>> closed;
-    QHash<const TWHTMLWindow*, QString> notes;
-
-    // A closed document is read as opening it would, but nobody is asked or
-    // told anything: what goes wrong becomes a finding. A modified template it
-    // takes components from is passed on unsaved, as the loader does when the
-    // user says "No".
-    THeadlessHost quiet;
-    quiet.EchoToStderr = false;
-    THost* previous = &Host();
-    const int lastPageID = prj.LastPageID;
-    auto take = [&](bool isTemplate, const TInfoList& infos) {
-        for (const TInfoList::Line& line : infos) {
-            TWHTMLWindow* open = isTemplate ? static_cast<TWHTMLWindow*>(prj.OpenTemplate(line.Name))
-                                            : static_cast<TWHTMLWindow*>(prj.OpenPage(line.Name));
-            if (open) {
-                documents.append(open);
-                continue;
-            }
-            std::unique_ptr<TWHTMLWindow> doc;
-            if (isTemplate)
-                doc = std::make_unique<TWHTMLTemplate>();
-            else
-                doc = std::make_unique<TWHTMLPage>();
-            doc->WFileName = line.Value;
-            doc->WName = line.Name;
-            doc->Modified = false;
-            SetHost(&quiet);
-            quiet.Messages.clear();
-            LoadDocument(doc.get(), false, false);
-            for (TWPageObject* c : doc->PageComponents)
-                if (richAreaOf(c))
-                    LoadSideFile(c);
-            SetHost(previous);
-            // The entry's name stays what the project calls the document.
-            doc->WName = line.Name;
-            if (!doc->LoadedCompletely())
-                notes.insert(doc.get(), quiet.Messages.join(QLatin1Char(' ')).replace(QStringLiteral("\r\n"),
-                                                                                          QStringLiteral(" ")));
-            documents.append(doc.get());
-            closed.push_back(std::move(doc));
-        }
-    };
     Host().SetBusy(true);
-    take(true, prj.TemplateInfoList);
-    take(false, prj.PageInfoList);
-    // Reading gave documents without an id new ones; the project's count is not the check's to change.
-    prj.LastPageID = lastPageID;
-
-    const TSiteCheckReport report = checkWithNotes(documents, notes);
-    closed.clear();
+    TSiteCheckReport report;
+    {
+        TProjectDocuments read;
+        for (const TInfoList::Line& line : prj.TemplateInfoList)
+            documents.append(read.Get(true, line.Name));
+        for (const TInfoList::Line& line : prj.PageInfoList)
+            documents.append(read.Get(false, line.Name));
+        report = checkWithNotes(documents, read.LoadNotes());
+    }
     Host().SetBusy(false);
     lastCheck() = TCheckStamp{projectKey(), prj.ChangeCount, true};
     return report;
@@ -648,7 +649,15 @@ bool SiteCheckIsCurrent()
     return stamp.Valid && stamp.Project == projectKey() && stamp.Changes == Project().ChangeCount;
 }
 
-bool BuildWebsiteWithCheck(bool commitInspector, const std::function<void(const TSiteCheckReport&)>& showReport)
+bool BuildWebsiteWithCheck(bool commitInspector, const std::function<void(const TSiteCheckReport&)>& showReport,
+                           int* pagesBuilt)
+{
+    if (pagesBuilt)
+        *pagesBuilt = 0;
+    return OfferCheckBeforeBuild(showReport) && BuildWebsite(commitInspector, pagesBuilt);
+}
+
+bool OfferCheckBeforeBuild(const std::function<void(const TSiteCheckReport&)>& showReport)
 {
     const TPrjInfo& prj = Project();
     // An unsaved project gets its message from the build.
@@ -669,5 +678,5 @@ bool BuildWebsiteWithCheck(bool commitInspector, const std::function<void(const 
             return false;
         }
     }
-    return BuildWebsite(commitInspector);
+    return true;
 }

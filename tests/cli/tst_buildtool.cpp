@@ -181,7 +181,7 @@ private Q_SLOTS:
         last.close();
         const TRun build = run({FProject});
         QCOMPARE(build.Status, 1);
-        QVERIFY(build.Out.isEmpty());
+        QCOMPARE(build.Out, "Website erstellt in " + QDir::toNativeSeparators(path("website")) + "\n1 Seite erstellt.\n");
         QVERIFY2(build.Err.endsWith("Die Seite \"Leer\" wurde nicht vollständig geladen und daher nicht erstellt; "
                                     "ihre bisherigen Dateien bleiben unverändert.\n"),
                  qPrintable(build.Err));
@@ -212,7 +212,7 @@ private Q_SLOTS:
         const TRun r = run({FProject});
         QCOMPARE(r.Err, QString());
         QCOMPARE(r.Status, 0);
-        QCOMPARE(r.Out, "Website erstellt in " + QDir::toNativeSeparators(path("website")) + "\n");
+        QCOMPARE(r.Out, "Website erstellt in " + QDir::toNativeSeparators(path("website")) + "\n2 Seiten erstellt.\n");
         for (const char* f : {"website/Startseite.htm", "website/css/Startseite.css", "website/javascript/Startseite.js",
                               "website/Leer.htm", "website/css/Leer.css", "website/javascript/Leer.js"})
             QVERIFY2(QFile::exists(path(f)), f);

@@ -1,18 +1,25 @@
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 #include <sqlite3.h>
 
 #include "builderdriver.h"
 #include "data/sqlevaluate.h"
+#include "sqlcases.h"
 #include "testsupport.h"
 
 using namespace builderdriver;
 
-// The design-time engine against SQLite, over statements a random user clicks
-// together in the SQL builder: the same rows (DISTINCT by the editor's key),
-// in the order the ORDER BY asks for. The operands suit their columns, so that
-// comparing, NULL and the ASCII case folding mean the same in both; NOT, the
-// brackets, AND and OR are anything the builder lets through.
+// Both engines against SQLite, over statements a random user clicks together
+// in the SQL builder: the design-time engine evaluates the model, the
+// browser's query library (run in node) reads the statement text. Each must
+// give SQLite's rows (DISTINCT comparing values), in the order the ORDER BY
+// asks for, and the two the same rows in the same order. The operands suit
+// their columns, so that comparing, NULL and the ASCII case folding mean the
+// same in all three; NOT, the brackets, AND and OR are anything the builder
+// lets through, and text operands hold quotes, backslashes and keywords.
 class TestSqlDiff : public QObject {
     Q_OBJECT
     QTemporaryDir FDir;
@@ -22,16 +29,24 @@ class TestSqlDiff : public QObject {
         QString Table;  // file name
         QString Field;
     };
+    // What an engine answered: the rows, or why it refused the statement.
+    struct TAnswer {
+        QString Error;
+        int Columns = 0;
+        QList<QVector<TValue>> Rows;
+    };
     QList<TColumn> resultColumns(const TSQLInfo& info, const QString& text) const;
     QString sqliteStatement(const TSQLInfo& info, const QString& text, const QList<TColumn>& columns,
                             QList<QPair<int, bool>>& order) const;
     QList<QVector<TValue>> sqliteRows(const QString& sql, const QList<TColumn>& columns, QString& error) const;
-    bool compare(const TSQLInfo& info, const QString& text, QString& why) const;
+    static bool matches(const TAnswer& engine, const QList<QVector<TValue>>& oracle, int columns,
+                        const QList<QPair<int, bool>>& order, QString& why);
+    QJsonArray browserAnswers(const QStringList& statements, QString& error) const;
 
 private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
-    void builderStatementsMatchSqlite();
+    void bothEnginesMatchSqlite();
 };
 
 void TestSqlDiff::initTestCase()
@@ -147,7 +162,8 @@ QString TestSqlDiff::sqliteStatement(const TSQLInfo& info, const QString& text, 
     QStringList from;
     for (const QString& t : StatementFromTables(text))
         from << QString("\"%1\"").arg(TableBaseName(t));
-    QString sql = "SELECT " + select.join(", ") + " FROM " + from.join(", ");
+    QString sql = QString(info.HasFlag(IS_DISTINCT) ? "SELECT DISTINCT " : "SELECT ") + select.join(", ") + " FROM "
+                  + from.join(", ");
     if (!where.isEmpty())
         sql += " WHERE " + where.join(' ');
     QStringList orderBy;
@@ -162,7 +178,11 @@ QString TestSqlDiff::sqliteStatement(const TSQLInfo& info, const QString& text, 
                 pos = c;
         const bool desc = i + 1 < info.OrderSections.size() && info.OrderSections[i + 1] == "2";
         order << qMakePair(pos, desc);
-        orderBy << QString("%1%2").arg(ref(table, field), desc ? " DESC" : "");
+        // texts order with ASCII case folded, then exactly
+        const QString by = KindOf(table, field) == kNumber || KindOf(table, field) == kBool
+                               ? ref(table, field)
+                               : ref(table, field) + " COLLATE NOCASE" + (desc ? " DESC, " : ", ") + ref(table, field);
+        orderBy << by + (desc ? " DESC" : "");
     }
     if (!orderBy.isEmpty())
         sql += " ORDER BY " + orderBy.join(", ");
@@ -198,106 +218,175 @@ QList<QVector<TValue>> TestSqlDiff::sqliteRows(const QString& sql, const QList<T
     return rows;
 }
 
-static QString rowKey(const QVector<TValue>& row)
+// Rows in one fixed order, to compare them as multisets.
+static bool rowLess(const QVector<TValue>& a, const QVector<TValue>& b)
 {
-    QString key;
-    for (const TValue& v : row)
-        key += QString::number(int(v.Kind)) + ValueText(v) + QChar(0x1f);
-    return key;
+    for (int i = 0; i < a.size() && i < b.size(); ++i) {
+        const TValue &x = a[i], &y = b[i];
+        if (x.Kind != y.Kind)
+            return x.Kind < y.Kind;
+        if (x == y)
+            continue;
+        switch (x.Kind) {
+        case TValue::vkNumber: return x.Number < y.Number;
+        case TValue::vkBoolean: return x.Bool < y.Bool;
+        case TValue::vkString: return x.Text < y.Text;
+        case TValue::vkNull: break;
+        }
+    }
+    return a.size() < b.size();
 }
 
-// The editor's DISTINCT: the field texts joined without a separator.
-static QString distinctKey(const QVector<TValue>& row, int columns)
+bool TestSqlDiff::matches(const TAnswer& engine, const QList<QVector<TValue>>& oracle, int columns,
+                          const QList<QPair<int, bool>>& order, QString& why)
 {
-    QString key;
-    for (int i = 0; i < columns; ++i)
-        key += ValueText(row[i]);
-    return key;
-}
-
-bool TestSqlDiff::compare(const TSQLInfo& info, const QString& text, QString& why) const
-{
-    TDataSet ds;
-    if (!EvaluateSQLText(info, FDir.path(), ds, nullptr, TRowWalk::Planned, text)) {
-        why = "the editor did not evaluate it";
+    if (!engine.Error.isEmpty()) {
+        why = "refused: " + engine.Error;
         return false;
     }
-    const QList<TColumn> columns = resultColumns(info, text);
-    if (ds.FieldCount() != columns.size()) {
-        why = QString("columns: editor %1, expected %2").arg(ds.FieldCount()).arg(columns.size());
+    if (engine.Columns != columns) {
+        why = QString("columns: %1, expected %2").arg(engine.Columns).arg(columns);
         return false;
     }
-    QList<QVector<TValue>> mine;
-    for (ds.First(); !ds.Eof(); ds.Next()) {
-        QVector<TValue> row;
-        for (int f = 0; f < ds.FieldCount(); ++f)
-            row << ds.Value(f);
-        mine << row;
-    }
-    QList<QPair<int, bool>> order;
-    const QString sql = sqliteStatement(info, text, columns, order);
-    QString error;
-    QList<QVector<TValue>> theirs = sqliteRows(sql, columns, error);
-    if (!error.isEmpty()) {
-        why = "sqlite: " + error + " in " + sql;
-        return false;
-    }
-    if (info.HasFlag(IS_DISTINCT)) {
-        QSet<QString> seen;
-        QList<QVector<TValue>> kept;
-        for (const QVector<TValue>& r : qAsConst(theirs))
-            if (!seen.contains(distinctKey(r, columns.size()))) {
-                seen.insert(distinctKey(r, columns.size()));
-                kept << r;
-            }
-        theirs = kept;
-    }
-    const bool distinct = info.HasFlag(IS_DISTINCT);
-    QStringList a, b;
-    for (const auto& r : qAsConst(mine))
-        a << (distinct ? distinctKey(r, columns.size()) : rowKey(r));
-    for (const auto& r : qAsConst(theirs))
-        b << (distinct ? distinctKey(r, columns.size()) : rowKey(r));
-    QStringList sa = a, sb = b;
-    std::sort(sa.begin(), sa.end());
-    std::sort(sb.begin(), sb.end());
-    if (sa != sb) {
-        why = QString("rows differ (editor %1, sqlite %2) for %3").arg(a.size()).arg(b.size()).arg(sql);
+    QList<QVector<TValue>> a = engine.Rows, b = oracle;
+    std::sort(a.begin(), a.end(), rowLess);
+    std::sort(b.begin(), b.end(), rowLess);
+    if (a != b) {
+        why = QString("rows differ (%1, sqlite %2)").arg(a.size()).arg(b.size());
         return false;
     }
     // The order asked for: the ordering columns row by row.
-    for (int i = 0; i < mine.size(); ++i)
-        for (const auto& [pos, desc] : qAsConst(order)) {
+    for (int i = 0; i < engine.Rows.size(); ++i)
+        for (const auto& [pos, desc] : order) {
             Q_UNUSED(desc);
-            if (pos >= 0 && !(mine[i][pos] == theirs[i][pos])) {
-                why = QString("order differs at row %1 for %2").arg(i).arg(sql);
+            if (pos >= 0 && !(engine.Rows[i][pos] == oracle[i][pos])) {
+                why = QString("order differs at row %1").arg(i);
                 return false;
             }
         }
     return true;
 }
 
-void TestSqlDiff::builderStatementsMatchSqlite()
+// All statements in one run of node: the library as the page loads it.
+QJsonArray TestSqlDiff::browserAnswers(const QStringList& statements, QString& error) const
 {
+    QJsonObject tables;
+    for (const TTableDef& t : Tables()) {
+        QFile f(QDir(FDir.path()).filePath(t.File));
+        if (!f.open(QIODevice::ReadOnly)) {
+            error = "cannot read " + t.File;
+            return {};
+        }
+        tables.insert(t.File, QString::fromUtf8(f.readAll()));
+    }
+    QProcess node;
+    node.start(QStandardPaths::findExecutable("node"), {TABLOQ_RUN, TABLOQ_JS});
+    if (!node.waitForStarted(10000)) {
+        error = "node did not start";
+        return {};
+    }
+    node.write(QJsonDocument(QJsonObject{{"tables", tables}, {"statements", QJsonArray::fromStringList(statements)}})
+                   .toJson(QJsonDocument::Compact));
+    node.closeWriteChannel();
+    if (!node.waitForFinished(120000) || node.exitCode() != 0) {
+        error = "node failed: " + QString::fromUtf8(node.readAllStandardError()).right(2000);
+        return {};
+    }
+    const QJsonArray answers = QJsonDocument::fromJson(node.readAllStandardOutput()).array();
+    if (answers.size() != statements.size())
+        error = QString("node answered %1 of %2 statements").arg(answers.size()).arg(statements.size());
+    return answers;
+}
+
+static QVector<TValue> rowValues(const QJsonArray& row)
+{
+    QVector<TValue> values;
+    for (const QJsonValue& v : row) {
+        if (v.isNull())
+            values << TValue();
+        else if (v.isBool())
+            values << TValue::FromBool(v.toBool());
+        else if (v.isDouble())
+            values << TValue::FromNumber(v.toDouble());
+        else
+            values << TValue::FromText(v.toString());
+    }
+    return values;
+}
+
+void TestSqlDiff::bothEnginesMatchSqlite()
+{
+    if (QStandardPaths::findExecutable("node").isEmpty())
+        QM_SKIP_MISSING("node is not installed");
     TFakeHost& host = qmtest::InstallFakeHost();
     TCreateSQL builder;
     builder.DatabasePath = FDir.path();
     QRandomGenerator rng(20250101);
-    int withWhere = 0, withNot = 0, withBrackets = 0;
-    for (int i = 0; i < 1500; ++i) {
+    QStringList texts;
+    QList<TSQLInfo> infos;
+    int withWhere = 0, withNot = 0, withBrackets = 0, escaped = 0, distinctS = 0, distinctStar = 0;
+    for (int i = 0; i < 3000; ++i) {
         TRandomUser user(builder, rng);
         QVERIFY2(user.Run(), qPrintable("the random user got stuck at: " + builder.Text()));
         const TSQLInfo& info = builder.Info();
+        texts << builder.Text();
+        infos << info;
         withWhere += !info.WhereSections.isEmpty();
         withNot += info.WhereSections.contains("0");
         withBrackets += info.WhereSections.contains("1");
+        escaped += builder.Text().contains("\\");
+        const bool distinct = info.HasFlag(IS_DISTINCT);
+        distinctS += distinct && (info.SelectFields.contains("s.tqf=a") || info.SelectTables.contains("s.tqf"));
+        distinctStar += distinct && info.HasFlag(IS_ALL) && info.SelectTables.size() == 1
+                        && info.WhereSections.isEmpty() && info.OrderSections.isEmpty();
+    }
+    QString error;
+    const QJsonArray browser = browserAnswers(texts, error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+
+    for (int i = 0; i < texts.size(); ++i) {
+        const TSQLInfo& info = infos[i];
+        const QList<TColumn> columns = resultColumns(info, texts[i]);
+        QList<QPair<int, bool>> order;
+        const QString sql = sqliteStatement(info, texts[i], columns, order);
+        const QList<QVector<TValue>> theirs = sqliteRows(sql, columns, error);
+        QVERIFY2(error.isEmpty(), qPrintable("sqlite: " + error + " in " + sql));
+
+        TDataSet ds;
+        TAnswer editor;
+        if (!EvaluateSQLText(info, FDir.path(), ds, nullptr, TRowWalk::Planned, texts[i]))
+            editor.Error = host.Messages.value(0, "no result");
+        editor.Columns = ds.FieldCount();
+        for (ds.First(); !ds.Eof(); ds.Next()) {
+            QVector<TValue> row;
+            for (int f = 0; f < ds.FieldCount(); ++f)
+                row << ds.Value(f);
+            editor.Rows << row;
+        }
+        TAnswer page;
+        if (browser[i].isObject()) {
+            page.Error = browser[i].toObject().value("error").toString();
+        } else {
+            const QJsonArray rows = browser[i].toArray();
+            page.Columns = rows.first().toArray().size();
+            for (int r = 1; r < rows.size(); ++r)
+                page.Rows << rowValues(rows[r].toArray());
+        }
         QString why;
-        if (!compare(info, builder.Text(), why))
-            QFAIL(qPrintable(builder.Text() + "\n" + why));
+        if (!matches(editor, theirs, columns.size(), order, why))
+            QFAIL(qPrintable("editor: " + why + "\n" + texts[i] + "\nsqlite: " + sql));
+        if (!matches(page, theirs, columns.size(), order, why))
+            QFAIL(qPrintable("browser: " + why + "\n" + texts[i] + "\nsqlite: " + sql));
+        // and the two engines agree on names and on the order of equal rows too
+        if (browser[i].toArray() != sqlcases::ResultRows(ds))
+            QFAIL(qPrintable("the engines differ for " + texts[i]));
     }
     // Nothing is reported for a statement the builder put together.
     QCOMPARE(host.Messages, QStringList());
-    QVERIFY(withWhere > 900 && withNot > 300 && withBrackets > 300);
+    const QString mix = QString("where %1, not %2, brackets %3, escaped texts %4, distinct over s %5, distinct * %6")
+                            .arg(withWhere).arg(withNot).arg(withBrackets).arg(escaped).arg(distinctS).arg(distinctStar);
+    QVERIFY2(withWhere > 1800 && withNot > 600 && withBrackets > 600, qPrintable(mix));
+    QVERIFY2(escaped > 100 && distinctS > 50 && distinctStar > 5, qPrintable(mix));
 }
 
 QM_TEST_MAIN(TestSqlDiff)
