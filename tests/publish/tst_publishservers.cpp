@@ -138,11 +138,7 @@ class TestPublishServers : public QObject {
                               "{ \"name\": \"Extra\", \"fileName\": \"Extra.tpg\", \"templateName\": "
                               "\"Grundlayout\", \"lastSave\": \"2026-12-12T22:01:56+01:00\" }, ",
                               ""));
-        const QString dir = QFileInfo(project).absolutePath();
-        QVERIFY(QFile::remove(dir + "/Extra.tpg"));
-        // The page's built files, whichever build removes them, must go from the server too.
-        for (const QString& file : ExtraFiles)
-            QFile::remove(siteOf(project) + '/' + file);
+        QVERIFY(QFile::remove(QFileInfo(project).absolutePath() + "/Extra.tpg"));
     }
 
 private Q_SLOTS:
