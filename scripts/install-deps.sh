@@ -24,6 +24,11 @@ PACKAGES=(
   xvfb xauth x11-apps imagemagick
   # the browser-side benchmark and tests use node
   nodejs npm
+  # publishing: transfers through libcurl, passwords in the desktop's keyring;
+  # the tests run their own SFTP (OpenSSH) and FTP/FTPS servers on 127.0.0.1,
+  # and the benchmark measures against the curl tool
+  libcurl4-openssl-dev qtkeychain-qt6-dev
+  openssh-server openssh-client python3-pyftpdlib python3-openssl openssl curl
 )
 
 missing=()

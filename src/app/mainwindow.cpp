@@ -31,6 +31,7 @@
 #include "app/icons.h"
 #include "app/inspectorwindow.h"
 #include "app/pagelistwindow.h"
+#include "app/publishcommand.h"
 #include "app/sitecheckwindow.h"
 #include "app/views.h"
 #include "base/host.h"
@@ -45,6 +46,7 @@
 #include "pages/undo.h"
 #include "persist/projectfile.h"
 #include "persist/recovery.h"
+#include "publish/projectpublish.h"
 #include "website/builder.h"
 #include "website/sitecheck.h"
 #include "website/websitetexts.h"
@@ -141,6 +143,7 @@ TfmMain::TfmMain()
     resizeDocks({dkObjectinspector, dkPageList}, {360, 220}, Qt::Horizontal);
 
     CreateActions();
+    CreatePublishActions();
     CreateMenus();
     CreatePalette();
 
@@ -215,7 +218,7 @@ void TfmMain::CreateActions()
     QStyle* st = style();
 
     actNewProject = make(QStringLiteral("Neues &Projekt"), QStringLiteral("Neues Projekt"), [this] {
-        if (!CloseProject())
+        if (!Publisher->StopAsked() || !CloseProject())
             return;
         fmEditor->Clear();
         Project().SetModified(nullptr, true);
@@ -227,7 +230,7 @@ void TfmMain::CreateActions()
     actNewProject->setIcon(st->standardIcon(QStyle::SP_FileDialogNewFolder));
 
     actLoadProject = make(QStringLiteral("Projekt öffnen"), QStringLiteral("Projekt öffnen"), [this] {
-        if (!OpenProjectCommand())
+        if (!Publisher->StopAsked() || !OpenProjectCommand())
             return;
         FProjectOpen = true;
         FNewProject = false;
@@ -297,7 +300,7 @@ void TfmMain::CreateActions()
         UpdateState();
     });
     actCloseAll = make(QStringLiteral("Alles schließen"), QStringLiteral("Projekt mit allen Seiten schließen"), [this] {
-        if (!CloseProject())
+        if (!Publisher->StopAsked() || !CloseProject())
             return;
         fmEditor->Clear();
         FProjectOpen = false;
@@ -386,6 +389,26 @@ void TfmMain::CreateActions()
     actDelete = fmEditor->actDelete;
 }
 
+void TfmMain::CreatePublishActions()
+{
+    Publisher = new TPublishCommand(this);
+    actPublishSettings = new QAction(QStringLiteral("Veröffentlichen..."), this);
+    actPublishSettings->setObjectName(QStringLiteral("actPublishSettings"));
+    actPublishSettings->setStatusTip(QStringLiteral("Wohin die Website veröffentlicht wird"));
+    connect(actPublishSettings, &QAction::triggered, this, [this] { Publisher->EditSettings(); });
+    actPublishWebsite = new QAction(PublishIcon(), QStringLiteral("Website veröffentlichen"), this);
+    actPublishWebsite->setObjectName(QStringLiteral("actPublishWebsite"));
+    actPublishWebsite->setStatusTip(QStringLiteral("Website erstellen und auf den Server bringen"));
+    connect(actPublishWebsite, &QAction::triggered, this, [this] {
+        Publisher->Publish([this] {
+            CommitInspector();
+            return BuildForPublishing(true, [this](const TSiteCheckReport& report) { ShowSiteCheck(report); });
+        });
+    });
+    // While the site goes out, the site folder stays as it is.
+    connect(Publisher, &TPublishCommand::runningChanged, this, &TfmMain::UpdateState);
+}
+
 void TfmMain::CreateMenus()
 {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&Datei"));
@@ -409,9 +432,9 @@ void TfmMain::CreateMenus()
     view->addActions({actViewWebeditor, actViewObjectinspector, actViewPageList});
 
     QMenu* project = menuBar()->addMenu(QStringLiteral("Projekt"));
-    project->addActions({actUpdateWebsite, actBuildWebsite, actCheckWebsite, actBrowse});
+    project->addActions({actUpdateWebsite, actBuildWebsite, actCheckWebsite, actBrowse, actPublishWebsite});
     project->addSeparator();
-    project->addAction(actProjectOptions);
+    project->addActions({actProjectOptions, actPublishSettings});
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Hilfe"));
     help->addAction(actHandbook);
@@ -427,7 +450,7 @@ void TfmMain::CreateMenus()
     bar->addSeparator();
     bar->addActions({fmEditor->actCut, fmEditor->actCopy, fmEditor->actPaste});
     bar->addSeparator();
-    bar->addActions({actUpdateWebsite, actBrowse});
+    bar->addActions({actUpdateWebsite, actBrowse, actPublishWebsite});
     bar->addSeparator();
     QAction* contact = bar->addAction(ContactIcon(), QStringLiteral("Kontakt"));
     contact->setToolTip(QStringLiteral("Kontakt (Fehler melden, Verbesserungsvorschläge ...)"));
@@ -617,6 +640,12 @@ void TfmMain::UpdateState()
         a->setEnabled(open && tabs);
     actUpdateWebsite->setEnabled(open && pagesOpen);
     actBrowse->setEnabled(open && hasPages);
+    const bool publishing = Publisher->Running();
+    actPublishSettings->setEnabled(open);
+    actPublishWebsite->setEnabled(open && hasPages && !publishing);
+    if (publishing)
+        for (QAction* a : {actBuildWebsite, actUpdateWebsite})
+            a->setEnabled(false);
     actCheckWebsite->setEnabled(open && hasPages);
     // Findings of a project that is closed now lead nowhere.
     if (fmSiteCheck && (!open || fmSiteCheck->CheckedProject() != prj.FileDir + QLatin1Char('/') + prj.FileName)) {
@@ -654,7 +683,7 @@ void TfmMain::OpenMakerSite(const QString& key, const QString& fallback)
 void TfmMain::closeEvent(QCloseEvent* event)
 {
     CommitInspector();
-    if (!CloseProject()) {
+    if (!Publisher->StopAsked() || !CloseProject()) {
         event->ignore();
         return;
     }

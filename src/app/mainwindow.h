@@ -19,6 +19,7 @@ class TfmEditor;
 class TfmObjectinspector;
 class TfmPageList;
 class TfmSiteCheck;
+class TPublishCommand;
 class TSiteCheckReport;
 class TWHTMLWindow;
 
@@ -59,6 +60,8 @@ public:
     QAction* actCheckWebsite;
     QAction* actBrowse;
     QAction* actProjectOptions;
+    QAction* actPublishSettings;
+    QAction* actPublishWebsite;
     QAction* actHandbook;
     QAction* actAbout;
     QAction* actWebsite;
@@ -83,6 +86,8 @@ public:
     // The window of "Website prüfen" (made at the first check).
     TfmSiteCheck* fmSiteCheck = nullptr;
     void ShowSiteCheck(const TSiteCheckReport& report);
+    // "Website veröffentlichen" and its settings.
+    TPublishCommand* Publisher = nullptr;
     // With no project open: offers the recovery copies of a new project that
     // was never saved when the program ended, and restores it as a new project.
     void OfferUnsavedProject();
@@ -94,6 +99,7 @@ private:
     void CreateActions();
     void CreateMenus();
     void CreatePalette();
+    void CreatePublishActions();
     void SetCaption();
     void CommitInspector();
     void CheckWebsiteCommand();

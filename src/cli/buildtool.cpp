@@ -12,6 +12,11 @@
 #include "persist/documentfile.h"
 #include "pages/prjinfo.h"
 #include "persist/projectfile.h"
+#include "publish/destination.h"
+#include "publish/keyring.h"
+#include "publish/projectpublish.h"
+#include "publish/publishtexts.h"
+#include "publish/publisher.h"
 #include "website/builder.h"
 #include "website/sitecheck.h"
 #include "website/websitetexts.h"
@@ -35,6 +40,23 @@ const QString HelpText = QStringLiteral(
     "                     erreichbare Seiten. Der Bericht steht auf der\n"
     "                     Standardausgabe, ein Befund je Zeile. Rückgabewert 1 bei\n"
     "                     Fehlern (fehlende Dateien, tote Links), 0 bei Hinweisen.\n"
+    "  --publish          Erstellt die Website wie ohne Aktion und veröffentlicht sie\n"
+    "                     an das Ziel aus den Projekteinstellungen (Projekt >\n"
+    "                     Veröffentlichen...). Gesendet werden nur neue und\n"
+    "                     geänderte Dateien; Dateien, die ein früheres\n"
+    "                     Veröffentlichen gesendet hat und die die Website nicht\n"
+    "                     mehr hat, werden entfernt, andere nie. Findet die\n"
+    "                     Website-Prüfung Fehler, wird nichts veröffentlicht.\n"
+    "                     Das Passwort (oder die Passphrase der Schlüsseldatei)\n"
+    "                     kommt aus der Umgebungsvariablen\n"
+    "                     QUILLMERE_PUBLISH_PASSWORD, sonst aus dem Schlüsselbund.\n"
+    "                     Rückgabewert 0 nur, wenn die Website auf dem Server\n"
+    "                     vollständig ist.\n"
+    "  --publish-to URL   Wie --publish, aber an das Ziel URL:\n"
+    "                     sftp://benutzer@server[:port]/ordner (absolut; /~/ordner\n"
+    "                     im Anmeldeordner), ftps://benutzer@server[:port]/ordner\n"
+    "                     (FTP mit TLS) oder ftp://... (unverschlüsselt; ordner im\n"
+    "                     Anmeldeordner, /%2F... absolut).\n"
     "  --save             Öffnet das Projekt mit allen Seiten und Vorlagen und\n"
     "                     speichert Seiten, Vorlagen und Projektdatei neu.\n"
     "                     Fragen werden mit \"Nein\" beantwortet; eine Datei, die\n"
@@ -43,6 +65,14 @@ const QString HelpText = QStringLiteral(
     "Optionen:\n"
     "  --format json|javascript\n"
     "                     Mit --save: stellt vorher das Dateiformat des Projekts um.\n"
+    "  --trust-host-key SHA256:...\n"
+    "                     Mit --publish: vertraut einem noch unbekannten Server,\n"
+    "                     dessen Schlüssel (SFTP) oder Zertifikatsschlüssel (FTPS)\n"
+    "                     diesen Fingerabdruck hat. Ein SFTP-Server wird dann in\n"
+    "                     ~/.ssh/known_hosts eingetragen. Unbekannte Server werden\n"
+    "                     sonst abgelehnt, geänderte Schlüssel immer.\n"
+    "  --key-file DATEI   Mit --publish-to sftp://...: meldet sich mit dieser\n"
+    "                     privaten Schlüsseldatei an statt mit dem Passwort.\n"
     "  -h, --help         Zeigt diese Hilfe.\n"
     "\n"
     "Meldungen erscheinen auf der Standardfehlerausgabe, eine je Zeile.\n"
@@ -71,6 +101,9 @@ private:
 struct TToolOptions {
     QString ProjectFile;
     QString Format;  // empty: leave the project's format
+    QString PublishTo;      // empty: the project's publishing settings
+    QString TrustHostKey;   // a fingerprint to trust an unknown server by
+    QString KeyFile;
     QTextStream* Out = nullptr;
 };
 
@@ -160,6 +193,81 @@ bool runBuild(const TToolOptions& o)
     return ok;
 }
 
+// ---------------------------------------------------------------- publishing
+
+const char* const PasswordVariable = "QUILLMERE_PUBLISH_PASSWORD";
+
+// The destination of --publish-to, or the project's own.
+bool publishDestination(const TToolOptions& o, TPublishSettings& dest)
+{
+    QString error;
+    if (!o.PublishTo.isEmpty()) {
+        if (!ParsePublishUrl(o.PublishTo, dest, error)) {
+            Host().ShowMessage(error);
+            return false;
+        }
+        dest.KeyFile = o.KeyFile;
+    } else if (!Project().Publish.IsSet()) {
+        Host().ShowMessage(publishtexts::NotSetUp);
+        return false;
+    } else {
+        dest = Project().Publish;
+    }
+    error = CheckPublishSettings(dest);
+    if (!error.isEmpty())
+        Host().ShowMessage(error);
+    return error.isEmpty();
+}
+
+// The password from the environment, else from the keyring. Without either a
+// key file is tried without passphrase; a password login cannot go on.
+bool publishSecret(const TPublishSettings& dest, QString& secret)
+{
+    if (qEnvironmentVariableIsSet(PasswordVariable)) {
+        secret = qEnvironmentVariable(PasswordVariable);
+        return true;
+    }
+    QString error;
+    if (Keyring().Read(PublishAccount(dest), secret, &error) || !dest.KeyFile.isEmpty())
+        return true;
+    Host().ShowMessage(publishtexts::NoPassword);
+    return false;
+}
+
+bool runPublish(const TToolOptions& o)
+{
+    TPublishSettings dest;
+    if (!openEverything(o) || !publishDestination(o, dest))
+        return false;
+    // The question whether to publish a site the check finds broken is
+    // answered "No" here; the report goes to the standard output.
+    const auto printReport = [&o](const TSiteCheckReport& report) {
+        for (const QString& line : report.Lines())
+            *o.Out << line << '\n';
+        o.Out->flush();
+    };
+    if (!BuildForPublishing(false, printReport))
+        return false;
+    TPublishJob job = ProjectPublishJob(dest);
+    job.Transfer.TrustFingerprint = o.TrustHostKey;
+    job.OnFileDone = [&o](const QString& path, bool removed) {
+        *o.Out << (removed ? QStringLiteral("entfernt: ") : QStringLiteral("gesendet: ")) << path << '\n';
+    };
+    if (!publishSecret(dest, job.Transfer.Secret))
+        return false;
+    const TPublishResult result = RunPublish(job);
+    if (!result.Ok()) {
+        QString text = result.Message;
+        if (result.Error == TPublishError::HostKeyUnknown || result.Error == TPublishError::CertificateUnknown)
+            text += QStringLiteral("\r\n") + publishtexts::TrustWithOption(result.Fingerprint);
+        Host().ShowMessage(text);
+        return false;
+    }
+    *o.Out << result.Message << '\n';
+    o.Out->flush();
+    return true;
+}
+
 struct TAction {
     const char* Option;
     bool (*Run)(const TToolOptions&);
@@ -168,6 +276,19 @@ struct TAction {
 const TAction Actions[] = {
     {"--check", runCheck},
     {"--save", runSave},
+    {"--publish", runPublish},
+};
+
+// Options that take a value: "--name VALUE" or "--name=VALUE".
+struct TValueOption {
+    const char* Name;
+    QString TToolOptions::*Field;
+    const char* Missing;
+};
+const TValueOption ValueOptions[] = {
+    {"--publish-to", &TToolOptions::PublishTo, "Zu --publish-to fehlt die Zieladresse."},
+    {"--trust-host-key", &TToolOptions::TrustHostKey, "Zu --trust-host-key fehlt der Fingerabdruck (SHA256:...)."},
+    {"--key-file", &TToolOptions::KeyFile, "Zu --key-file fehlt die Schlüsseldatei."},
 };
 const TAction DefaultAction{"", runBuild};
 
@@ -202,6 +323,17 @@ int RunBuildTool(const QStringList& args, QTextStream& out, QTextStream& err)
                                            QStringLiteral("\" (erlaubt: json, javascript)."));
             continue;
         }
+        const TValueOption* valueOption = nullptr;
+        for (const TValueOption& v : ValueOptions)
+            if (a == QLatin1String(v.Name) || a.startsWith(QLatin1String(v.Name) + QLatin1Char('=')))
+                valueOption = &v;
+        if (valueOption) {
+            const bool joined = a.contains(QLatin1Char('='));
+            if (!joined && i + 1 >= args.size())
+                return usageError(err, QString::fromUtf8(valueOption->Missing));
+            options.*(valueOption->Field) = joined ? a.section(QLatin1Char('='), 1) : args[++i];
+            continue;
+        }
         const TAction* match = nullptr;
         for (const TAction& act : Actions)
             if (a == QLatin1String(act.Option))
@@ -218,8 +350,24 @@ int RunBuildTool(const QStringList& args, QTextStream& out, QTextStream& err)
             return usageError(err, QStringLiteral("Bitte nur eine Projektdatei angeben."));
         options.ProjectFile = a;
     }
+    const bool publishing = !options.PublishTo.isEmpty();
+    if (publishing && action && action->Run != runPublish)
+        return usageError(err, QStringLiteral("Bitte nur eine Aktion angeben."));
     if (!action)
-        action = &DefaultAction;
+        action = publishing ? &Actions[2] : &DefaultAction;
+    if ((!options.TrustHostKey.isEmpty() || !options.KeyFile.isEmpty()) && action->Run != runPublish)
+        return usageError(err, QStringLiteral("--trust-host-key und --key-file gelten nur zusammen mit --publish."));
+    if (!options.TrustHostKey.isEmpty() && FingerprintHash(options.TrustHostKey).isEmpty())
+        return usageError(err, QStringLiteral("Ungültiger Fingerabdruck \"") + options.TrustHostKey +
+                                   QStringLiteral("\" (erwartet: SHA256: und 43 Zeichen Base64)."));
+    if (!options.KeyFile.isEmpty() && options.PublishTo.isEmpty())
+        return usageError(err, QStringLiteral("--key-file gilt nur zusammen mit --publish-to."));
+    if (publishing) {
+        TPublishSettings parsed;
+        QString error;
+        if (!ParsePublishUrl(options.PublishTo, parsed, error))
+            return usageError(err, error);
+    }
     if (!options.Format.isEmpty() && action->Run != runSave)
         return usageError(err, QStringLiteral("--format gilt nur zusammen mit --save."));
     if (options.ProjectFile.isEmpty())

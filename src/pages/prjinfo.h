@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/tjson.h"
+#include "pages/publishsettings.h"
 
 class TWHTMLWindow;
 class TWHTMLPage;
@@ -97,6 +98,8 @@ public:
     bool Beta = false;
     QString LastSave;
     QDateTime LastWebsiteUpdate;  // null stands for 0
+    // Where the built site is published to (empty host: not set up yet).
+    TPublishSettings Publish;
     // The project file when entries of it were refused while loading: saving
     // would drop them, so it is never written over.
     QString IncompleteFile;

@@ -216,6 +216,55 @@ void addEntries(TInfoList& infos, const QList<TEntry>& entries)
 }
 }  // namespace
 
+// ---------------------------------------------------------------- publishing settings
+
+namespace {
+// The publishing settings are one object at the end of the project file,
+// written only once the user set them up, so that other projects keep the
+// file they always had. Every key in it may be missing.
+const QString PublishKey = QStringLiteral("publish");
+// The text keys of the object, between "protocol" and "port".
+const struct {
+    const char* Key;
+    QString TPublishSettings::*Field;
+} PublishTexts[] = {
+    {"host", &TPublishSettings::Host},
+    {"user", &TPublishSettings::User},
+    {"folder", &TPublishSettings::Folder},
+    {"keyFile", &TPublishSettings::KeyFile},
+    {"trustedCertificate", &TPublishSettings::TrustedCertificate},
+};
+
+void writePublishSettings(TJSON& js, const TPublishSettings& p)
+{
+    if (!p.IsSet())
+        return;
+    js.AddObject(PublishKey);
+    js.AddString(QStringLiteral("protocol"), PublishProtocolName(p.Protocol));
+    for (const auto& t : PublishTexts)
+        js.AddString(QString::fromLatin1(t.Key), p.*t.Field);
+    js.AddInteger(QStringLiteral("port"), p.Port);
+    js.SetPrevContainer();
+}
+
+TPublishSettings readPublishSettings(TJSON& js)
+{
+    TPublishSettings p;
+    if (!js.SetActContainer(jsObject, PublishKey))
+        return p;
+    QString protocol;
+    if (js.GetString(QStringLiteral("protocol"), protocol))
+        PublishProtocolFromName(protocol, p.Protocol);
+    for (const auto& t : PublishTexts)
+        js.GetString(QString::fromLatin1(t.Key), p.*t.Field);
+    js.GetInteger(QStringLiteral("port"), p.Port);
+    if (p.Port < 0 || p.Port > 65535)
+        p.Port = 0;
+    js.SetPrevContainer();
+    return p;
+}
+}  // namespace
+
 bool SaveProject(TPrjInfo& prj)
 {
     const TProgInfo& pi = ProgInfo();
@@ -240,6 +289,7 @@ bool SaveProject(TPrjInfo& prj)
     js.AddString(QStringLiteral("lastWebsiteUpdate"), DateTimeToFileText(prj.LastWebsiteUpdate));
     writeEntries(js, QStringLiteral("templates"), prj.TemplateInfoList);
     writeEntries(js, QStringLiteral("pages"), prj.PageInfoList);
+    writePublishSettings(js, prj.Publish);
     const QString path = prj.FileDir + QLatin1Char('/') + prj.FileName;
     // Entries refused while loading would be dropped from the file.
     if (!prj.IncompleteFile.isEmpty() && QDir::cleanPath(QFileInfo(path).absoluteFilePath()) == prj.IncompleteFile) {
@@ -281,6 +331,7 @@ bool LoadProject(TPrjInfo& prj, const QString& fn)
     if (!readEntries(js, QStringLiteral("pages"), shown, pages, refused) ||
         !readEntries(js, QStringLiteral("templates"), shown, templates, refused))
         return false;
+    const TPublishSettings publish = readPublishSettings(js);
 
     js.GetInteger(QStringLiteral("lastPageID"), prj.LastPageID);
     int format = 0;
@@ -294,6 +345,7 @@ bool LoadProject(TPrjInfo& prj, const QString& fn)
     js.GetString(QStringLiteral("progVersion"), prj.ProgVersion);
     js.GetString(QStringLiteral("lastSave"), prj.LastSave);
     prj.LastWebsiteUpdate = websiteUpdate;
+    prj.Publish = publish;
     addEntries(prj.PageInfoList, pages);
     addEntries(prj.TemplateInfoList, templates);
     prj.Modified = false;
