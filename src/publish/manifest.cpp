@@ -5,9 +5,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QUrl>
 
+#include "base/safefile.h"
 #include "publish/destination.h"
 
 namespace {
@@ -140,11 +140,9 @@ bool TPublishManifest::Save()
     if (!pendingList.isEmpty())
         root.insert(QStringLiteral("pending"), QJsonArray::fromStringList(pendingList));
     QDir().mkpath(QFileInfo(FPath).absolutePath());
-    QSaveFile out(FPath);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Indented);
-    if (out.write(bytes) != bytes.size() || !out.commit())
+    // Replaced only when all of it reached the disk (a full disk keeps the
+    // old manifest and its journal).
+    if (!SafeWriteFile(FPath, {QJsonDocument(root).toJson(QJsonDocument::Indented)}))
         return false;
     // Only now is the journal's content kept elsewhere.
     FJournal.close();
