@@ -129,8 +129,8 @@ bool ParseTypedNumber(QStringView text, double& value)
 
 std::optional<bool> ParseTruthWord(QStringView text)
 {
-    static const char* const yes[] = {"ja", "wahr", "true"};
-    static const char* const no[] = {"nein", "falsch", "false"};
+    static const char* const yes[] = {"ja", "wahr", "true", "1"};
+    static const char* const no[] = {"nein", "falsch", "false", "0"};
     const QStringView t = text.trimmed();
     for (const char* w : yes)
         if (t.compare(QLatin1String(w), Qt::CaseInsensitive) == 0)
@@ -231,7 +231,7 @@ QString NewTableProblem(const QString& folder, const QString& name)
         return problem;
     const QString file = TableFileName(name.normalized(QString::NormalizationForm_C));
     for (const QString& existing : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (existing.compare(file, Qt::CaseInsensitive) == 0)
+        if (existing.normalized(QString::NormalizationForm_C).compare(file, Qt::CaseInsensitive) == 0)
             return tabletexts::TableExists(name);
     return QString();
 }

@@ -47,7 +47,7 @@ bool CellFits(TColumnKind kind, const TValue& value);
 // does not read as that type is kept as text (the cell then does not fit).
 // Empty input is the empty text in a text column and no value elsewhere.
 // Numbers take "," or "." as decimal mark; truth values "Ja"/"Nein",
-// "wahr"/"falsch" or "true"/"false" in any case.
+// "wahr"/"falsch", "true"/"false" in any case, or 1/0.
 TValue CellFromText(TColumnKind kind, const QString& typed);
 // The text a cell shows and is edited with ("Ja"/"Nein" for truth values).
 QString CellText(const TValue& value);

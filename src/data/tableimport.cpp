@@ -117,10 +117,12 @@ bool ParseCsv(QStringView text, QChar separator, QVector<QStringList>& records, 
     int i = 0, line = 1;
     QStringList fields;
     QString field;
+    bool quoted = false;  // a record of empty fields is kept when one of them is quoted
     while (i < n && (maxRecords < 0 || records.size() < maxRecords)) {
         // one field
         field.clear();
         if (s[i] == quote) {
+            quoted = true;
             const int startLine = line;
             ++i;
             for (;;) {
@@ -169,12 +171,11 @@ bool ParseCsv(QStringView text, QChar separator, QVector<QStringList>& records, 
         if (i < n && s[i] == QLatin1Char('\n'))
             ++i;
         ++line;
-        if (!allEmpty(fields))
+        if (quoted || !allEmpty(fields))
             records.append(fields);
         fields.clear();
+        quoted = false;
     }
-    if (!fields.isEmpty() && !allEmpty(fields))
-        records.append(fields);
     return true;
 }
 
@@ -182,10 +183,11 @@ QChar DetectSeparator(QStringView text)
 {
     if (const QChar hinted = hintedSeparator(text, nullptr); !hinted.isNull())
         return hinted;
-    // The separator that cuts the first records into the same number of fields
-    // (more than one) most often; ties go to the earlier candidate.
+    // The separator that cuts the first records, the header first of all, into
+    // the same number of fields (more than one) most often; ties go to the
+    // earlier candidate.
     const QChar candidates[] = {QLatin1Char('\t'), QLatin1Char(';'), QLatin1Char(','), QLatin1Char('|')};
-    QChar best = QLatin1Char(';');
+    QChar best;
     double bestScore = -1;
     for (const QChar sep : candidates) {
         QVector<QStringList> records;
@@ -204,13 +206,24 @@ QChar DetectSeparator(QStringView text)
             }
         if (mode < 2)
             continue;
-        const double score = double(modeCount) / records.size() + mode * 1e-4;
+        double score = double(modeCount) / records.size();
+        if (records.first().size() != mode)
+            score -= 0.5;
         if (score > bestScore) {
             bestScore = score;
             best = sep;
         }
     }
-    return best;
+    if (!best.isNull())
+        return best;
+    // One column: a separator that never cuts a line, so that none is cut.
+    for (const QChar sep : {QLatin1Char(';'), QLatin1Char('\t'), QLatin1Char(','), QLatin1Char('|')}) {
+        QVector<QStringList> records;
+        ParseCsv(text, sep, records, nullptr, 200);
+        if (std::all_of(records.begin(), records.end(), [](const QStringList& r) { return r.size() == 1; }))
+            return sep;
+    }
+    return QLatin1Char(';');
 }
 
 // ------------------------------------------------------------------ values
@@ -370,28 +383,31 @@ QStringList ImportColumnNames(const QStringList& header, int columns)
     QSet<QString> taken;
     for (int c = 0; c < columns; ++c) {
         const QString raw = c < header.size() ? header[c].trimmed().normalized(QString::NormalizationForm_C) : QString();
-        // Everything but letters, digits and "_" becomes one "_".
-        QString name;
-        for (const QChar ch : raw) {
-            if (ch.isLetterOrNumber() || ch == QLatin1Char('_'))
-                name += ch;
-            else if (!name.endsWith(QLatin1Char('_')))
+        QString name = raw;
+        if (!TableNameProblem(raw, true).isEmpty()) {
+            // Everything but letters, digits and "_" becomes one "_".
+            name.clear();
+            for (const QChar ch : raw) {
+                if (ch.isLetterOrNumber() || ch == QLatin1Char('_'))
+                    name += ch;
+                else if (!name.endsWith(QLatin1Char('_')))
+                    name += QLatin1Char('_');
+            }
+            while (name.startsWith(QLatin1Char('_')))
+                name.remove(0, 1);
+            while (name.endsWith(QLatin1Char('_')))
+                name.chop(1);
+            if (name.isEmpty())
+                name = tabletexts::ColumnPrefix + QString::number(c + 1);
+            else if (!name[0].isLetter())
+                name = tabletexts::ColumnPrefix + name;
+            name = name.left(60);
+            if (!TableNameProblem(name, true).isEmpty())
                 name += QLatin1Char('_');
         }
-        while (name.startsWith(QLatin1Char('_')))
-            name.remove(0, 1);
-        while (name.endsWith(QLatin1Char('_')))
-            name.chop(1);
-        if (name.isEmpty())
-            name = tabletexts::ColumnPrefix + QString::number(c + 1);
-        else if (!name[0].isLetter())
-            name = tabletexts::ColumnPrefix + name;
-        name = name.left(60);
-        if (!TableNameProblem(name, true).isEmpty())
-            name += QLatin1Char('_');
         QString unique = name;
         for (int k = 2; taken.contains(unique.toLower()); ++k)
-            unique = name + QLatin1Char('_') + QString::number(k);
+            unique = name.left(60) + QLatin1Char('_') + QString::number(k);
         taken.insert(unique.toLower());
         names.append(unique);
     }
@@ -710,6 +726,11 @@ QByteArray CsvBytes(const TTableData& table, TCsvStyle style)
     }
     out += QLatin1String("\r\n");
     for (const QVector<TValue>& row : table.Rows) {
+        // A line of empty fields would be taken for no line at all.
+        if (std::all_of(row.begin(), row.end(), [](const TValue& v) {
+                return v.IsNull() || (v.Kind == TValue::vkString && v.Text.isEmpty());
+            }))
+            out += QLatin1String("\"\"");
         for (int c = 0; c < row.size(); ++c) {
             if (c)
                 out += sep;

@@ -140,6 +140,7 @@ void TTableModel::SetTable(TTableData table, const QString& fileName)
     beginResetModel();
     FData = std::move(table);
     FFileName = fileName;
+    FSorted = false;
     FOrder.clear();
     FPosition.clear();
     FSortColumn = -1;
@@ -165,7 +166,7 @@ int TTableModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
-    return FOrder.isEmpty() ? FData.Rows.size() : FOrder.size();
+    return !FSorted ? FData.Rows.size() : FOrder.size();
 }
 
 int TTableModel::columnCount(const QModelIndex& parent) const
@@ -242,7 +243,7 @@ bool TTableModel::insertRows(int row, int count, const QModelIndex& parent)
             if (FData.Columns[c].Kind == ckText)
                 values[c] = TValue::FromText(QString());
         // While sorted, new rows go to the end of the table and stay where they were put in the view.
-        const int dataRow = FOrder.isEmpty() ? row + i : FData.Rows.size() + i;
+        const int dataRow = !FSorted ? row + i : FData.Rows.size() + i;
         entries.append(TRowEntry{dataRow, row + i, values});
         rows.append(dataRow);
     }
@@ -373,7 +374,7 @@ bool TTableModel::SetColumnKind(int column, TColumnKind kind)
 void TTableModel::rebuildPositions()
 {
     FPosition.clear();
-    if (FOrder.isEmpty())
+    if (!FSorted)
         return;
     FPosition.resize(FData.Rows.size());
     for (int v = 0; v < FOrder.size(); ++v)
@@ -399,6 +400,7 @@ void TTableModel::sort(int column, Qt::SortOrder order)
         return desc ? c > 0 : c < 0;
     });
     FOrder = order_;
+    FSorted = true;
     FSortColumn = column;
     FSortOrder = order;
     ++FEpoch;
@@ -414,13 +416,14 @@ void TTableModel::ClearSort()
 {
     ++FEpoch;
     FSortColumn = -1;
-    if (FOrder.isEmpty())
+    if (!FSorted)
         return;
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
     for (const QModelIndex& i : before)
         after.append(index(DataRow(i.row()), i.column()));
+    FSorted = false;
     FOrder.clear();
     FPosition.clear();
     changePersistentIndexList(before, after);
@@ -468,7 +471,7 @@ void TTableModel::doInsertRows(QList<TRowEntry> entries, bool viewRowsValid)
     if (entries.isEmpty())
         return;
     std::sort(entries.begin(), entries.end(), [](const TRowEntry& a, const TRowEntry& b) { return a.DataRow < b.DataRow; });
-    if (FOrder.isEmpty()) {
+    if (!FSorted) {
         // The view is the table: each run of neighbouring rows in one go.
         for (int i = 0; i < entries.size();) {
             int j = i + 1;
@@ -538,7 +541,7 @@ QList<TTableModel::TRowEntry> TTableModel::doRemoveRows(QVector<int> rows)
     for (const TRowEntry& e : entries)
         views.append(e.ViewRow);
     std::sort(views.begin(), views.end());
-    const bool sorted = !FOrder.isEmpty();
+    const bool sorted = FSorted;
     for (int j = views.size(); j > 0;) {
         int i = j - 1;
         while (i > 0 && views[i - 1] == views[i] - 1)
@@ -578,7 +581,7 @@ void TTableModel::doMoveRows(int dataRow, int count, int delta)
         else
             std::rotate(first + delta, first, first + count);
     };
-    if (FOrder.isEmpty()) {
+    if (!FSorted) {
         const int destination = delta > 0 ? dataRow + count + delta : dataRow + delta;
         beginMoveRows(QModelIndex(), dataRow, dataRow + count - 1, QModelIndex(), destination);
         rotate();

@@ -59,7 +59,7 @@ public:
     // A name for a new column: "Spalte" and the first free number.
     QString FreeColumnName() const;
 
-    bool IsSorted() const { return !FOrder.isEmpty(); }
+    bool IsSorted() const { return FSorted; }
     int SortColumn() const { return FSortColumn; }
     Qt::SortOrder SortOrder() const { return FSortOrder; }
     // Back to the table's own order.
@@ -71,8 +71,8 @@ public:
     int InvalidCellCount() const { return FData.InvalidCellCount(); }
     QModelIndex FirstInvalidCell() const;
     // The table row shown at a view row.
-    int DataRow(int viewRow) const { return FOrder.isEmpty() ? viewRow : FOrder[viewRow]; }
-    int ViewRow(int dataRow) const { return FOrder.isEmpty() ? dataRow : FPosition[dataRow]; }
+    int DataRow(int viewRow) const { return FSorted ? FOrder[viewRow] : viewRow; }
+    int ViewRow(int dataRow) const { return FSorted ? FPosition[dataRow] : dataRow; }
 
     // Used by the undo commands, which name rows by their place in the table.
     // A row's view place is kept as long as the view was not sorted anew since.
@@ -104,7 +104,8 @@ private:
     TTableData FData;
     QString FFileName;
     QUndoStack* FUndo;
-    QVector<int> FOrder;     // view row -> table row; empty: the table's order
+    bool FSorted = false;    // the view has an order of its own
+    QVector<int> FOrder;     // while sorted: view row -> table row
     QVector<int> FPosition;  // table row -> view row, while sorted
     int FSortColumn = -1;
     int FEpoch = 0;  // counts the sorts of the view
