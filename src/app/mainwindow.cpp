@@ -8,6 +8,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QSettings>
 #include <QStandardPaths>
@@ -27,6 +28,8 @@
 #include "app/inspectorwindow.h"
 #include "app/pagelistwindow.h"
 #include "app/sitecheckwindow.h"
+#include "app/tabledialogs.h"
+#include "app/tablewindow.h"
 #include "app/views.h"
 #include "base/host.h"
 #include "data/datacomponents.h"
@@ -160,10 +163,12 @@ TfmMain::TfmMain()
     if (!restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray()))
         resize(1400, 900);
     restoreState(settings.value(QStringLiteral("window/state")).toByteArray());
+    CreateTableCommands();
 }
 
 TfmMain::~TfmMain()
 {
+    SetTableToolHook(nullptr);
     // Documents go before the windows that show them.
     Project().Clear2();
     SetViewFactory(nullptr);
@@ -566,6 +571,26 @@ void TfmMain::UpdateState()
         Inspector().SetGridVisible(false);
 }
 
+// The user's own tables: the commands in "Projekt", the page list's context
+// menu and the "Tabellen" row of a database in the inspector.
+void TfmMain::CreateTableCommands()
+{
+    for (QAction* a : menuBar()->actions())
+        if (a->text() == QLatin1String("Projekt")) {
+            a->menu()->addSeparator();
+            AddTableCommands(a->menu(), this);
+        }
+    for (QListWidget* list : {fmPageList->lbWebsitePages, fmPageList->lbWebsiteTemplates}) {
+        list->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint& at) {
+            QMenu menu(this);
+            AddTableCommands(&menu, this, true);
+            menu.exec(list->viewport()->mapToGlobal(at));
+        });
+    }
+    SetTableToolHook([this](const QString& folder) { ShowTablesDialog(this, folder); });
+}
+
 void TfmMain::OpenHandbook()
 {
     // The handbook ships inside the program; the desktop opens a copy of it.
@@ -588,7 +613,7 @@ void TfmMain::OpenMakerSite(const QString& key, const QString& fallback)
 void TfmMain::closeEvent(QCloseEvent* event)
 {
     CommitInspector();
-    if (!CloseProject()) {
+    if (!TfmTableEditor::CloseAll() || !CloseProject()) {
         event->ignore();
         return;
     }
