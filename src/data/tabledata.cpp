@@ -4,7 +4,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
+#include <charconv>
 #include <cmath>
+#include <string>
 
 #include "data/sqlinfo.h"
 #include "data/tablefile.h"
@@ -79,25 +81,36 @@ bool TTableData::operator==(const TTableData& o) const
 
 bool ParseNumberWith(QStringView text, QChar decimal, double& value)
 {
+    // The number is gathered as plain ASCII ("-1234.5e3") and read by
+    // from_chars, which reads alike on every locale; imports read it a
+    // hundred thousand times, so nothing is allocated for it.
     text = text.trimmed();
     const int n = text.size();
-    QString plain;
-    plain.reserve(n);
-    int i = 0;
-    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
-        plain += text[i++];
+    char small[64];
+    std::string big;
+    char* plain = small;
+    if (n >= int(sizeof small)) {
+        big.resize(size_t(n) + 1);
+        plain = big.data();
+    }
+    int len = 0, i = 0;
+    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+        if (text[i] == QLatin1Char('-'))
+            plain[len++] = '-';
+        ++i;
+    }
     // The whole part: plain digits, or groups of three after a first group of one to three.
     const int wholeStart = i;
     QChar mark;
-    int run = 0, groups = 0;
-    bool ok = true;
+    int run = 0, groups = 0, digits = 0;
     for (; i < n; ++i) {
         const QChar c = text[i];
         if (c.unicode() >= '0' && c.unicode() <= '9') {
-            plain += c;
+            plain[len++] = char(c.unicode());
             ++run;
         } else if (isGroupMark(c, decimal) && i > wholeStart && (mark.isNull() || c == mark)) {
-            ok = ok && (groups == 0 ? run >= 1 && run <= 3 : run == 3);
+            if (groups == 0 ? run < 1 || run > 3 : run != 3)
+                return false;
             mark = c;
             ++groups;
             run = 0;
@@ -106,20 +119,30 @@ bool ParseNumberWith(QStringView text, QChar decimal, double& value)
         }
     }
     if (groups > 0 && run != 3)
-        ok = false;
-    if (!ok)
         return false;
+    digits = len - (len > 0 && plain[0] == '-');
     if (i < n && text[i] == decimal) {
-        plain += QLatin1Char('.');
-        for (++i; i < n && text[i].unicode() >= '0' && text[i].unicode() <= '9'; ++i)
-            plain += text[i];
+        plain[len++] = '.';
+        for (++i; i < n && text[i].unicode() >= '0' && text[i].unicode() <= '9'; ++i, ++digits)
+            plain[len++] = char(text[i].unicode());
     }
-    if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E')))
-        for (plain += text[i++]; i < n; ++i)
-            plain += text[i];
-    else if (i < n)
+    if (digits == 0)
         return false;
-    return ParseNumber(plain, value) && std::isfinite(value);
+    if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
+        plain[len++] = 'e';
+        ++i;
+        if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+            plain[len++] = char(text[i++].unicode());
+        const int expStart = i;
+        for (; i < n && text[i].unicode() >= '0' && text[i].unicode() <= '9'; ++i)
+            plain[len++] = char(text[i].unicode());
+        if (i == expStart)
+            return false;
+    }
+    if (i < n)
+        return false;
+    const auto res = std::from_chars(plain, plain + len, value, std::chars_format::general);
+    return res.ec == std::errc() && res.ptr == plain + len && std::isfinite(value);
 }
 
 bool ParseTypedNumber(QStringView text, double& value)
@@ -342,13 +365,41 @@ bool LoadTableData(const QString& fileName, TTableData& table, QString* error)
 
 // ------------------------------------------------------------------ writing
 
+void AppendNumberText(QString& out, double value)
+{
+    // Whole numbers a double holds exactly, and others from 1e-6 to 1e21 in
+    // their shortest fixed form, are what NumberText gives, written without
+    // its detours; the rest goes through it.
+    char buf[64];
+    const double a = std::fabs(value);
+    std::to_chars_result res{};
+    if (value == 0) {
+        out += QLatin1Char('0');
+        return;
+    }
+    if (a <= MaxWholeNumber && std::floor(value) == value)
+        res = std::to_chars(buf, buf + sizeof buf, qint64(value));
+    else if (a >= 1e-6 && a < MaxWholeNumber)
+        res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    else {
+        out += NumberText(value);
+        return;
+    }
+    out += QLatin1String(buf, int(res.ptr - buf));
+}
+
 namespace {
 
 void appendQuoted(QString& out, const QString& text)
 {
     out += QLatin1Char('"');
     const int n = text.size();
-    for (int i = 0; i < n; ++i) {
+    // Most texts need no escape and go in one piece.
+    int plain = 0;
+    while (plain < n && text[plain] != QLatin1Char('"') && text[plain] != QLatin1Char('\\') && text[plain] != QLatin1Char('\r'))
+        ++plain;
+    out.append(text.constData(), plain);
+    for (int i = plain; i < n; ++i) {
         const QChar c = text[i];
         if (c == QLatin1Char('"') || c == QLatin1Char('\\')) {
             out += QLatin1Char('\\');
@@ -369,7 +420,7 @@ void appendValue(QString& out, const TValue& v)
     switch (v.Kind) {
     case TValue::vkNull: out += QLatin1String("null"); break;
     case TValue::vkString: appendQuoted(out, v.Text); break;
-    case TValue::vkNumber: out += NumberText(v.Number); break;
+    case TValue::vkNumber: AppendNumberText(out, v.Number); break;
     case TValue::vkBoolean: out += QLatin1String(v.Bool ? "true" : "false"); break;
     }
 }

@@ -76,6 +76,8 @@ QString NewTableProblem(const QString& folder, const QString& name);
 // file cannot be read or is no table.
 bool LoadTableData(const QString& fileName, TTableData& table, QString* error = nullptr);
 bool TableDataFromText(const QString& text, TTableData& table);
+// NumberText(value) appended, written the fast way where it can be.
+void AppendNumberText(QString& out, double value);
 // The table file's text: the type line, then "var tabelle = new Array(" with
 // the names, one line per row, and the column count.
 QString TableFileText(const TTableData& table);

@@ -157,7 +157,8 @@ bool ParseCsv(QStringView text, QChar separator, QVector<QStringList>& records, 
                 ++i;
             field = QString(s + run, i - run);
         }
-        fields.append(field);
+        fields.append(std::move(field));
+        field = QString();
         if (i < n && s[i] == separator) {
             ++i;
             if (i >= n || lineEnd(s[i]))
@@ -171,9 +172,11 @@ bool ParseCsv(QStringView text, QChar separator, QVector<QStringList>& records, 
         if (i < n && s[i] == QLatin1Char('\n'))
             ++i;
         ++line;
+        const int width = fields.size();
         if (quoted || !allEmpty(fields))
-            records.append(fields);
-        fields.clear();
+            records.append(std::move(fields));
+        fields = QStringList();
+        fields.reserve(width);
         quoted = false;
     }
     return true;
@@ -289,10 +292,14 @@ bool ParseDateText(QStringView text, QString& iso)
     } else {
         return false;
     }
-    const QDate date(year, month, day);
-    if (!date.isValid())
+    if (!QDate::isValid(year, month, day))
         return false;
-    iso = date.toString(QStringLiteral("yyyy-MM-dd"));
+    auto two = [](int v) -> QString {
+        const QChar d[2] = {QChar(ushort('0' + v / 10)), QChar(ushort('0' + v % 10))};
+        return QString(d, 2);
+    };
+    iso = QString::number(year).rightJustified(4, QLatin1Char('0')) + QLatin1Char('-') + two(month)
+          + QLatin1Char('-') + two(day);
     if (i == t.size())
         return true;
     // a time after one or more blanks
@@ -311,9 +318,9 @@ bool ParseDateText(QStringView text, QString& iso)
         if (digitsAt(t, i, 2, sec) != 2)
             return false;
     }
-    if (i != t.size() || !QTime(h, m, sec).isValid())
+    if (i != t.size() || !QTime::isValid(h, m, sec))
         return false;
-    iso += QLatin1Char(' ') + QTime(h, m, sec).toString(QStringLiteral("HH:mm:ss"));
+    iso += QLatin1Char(' ') + two(h) + QLatin1Char(':') + two(m) + QLatin1Char(':') + two(sec);
     return true;
 }
 
@@ -321,10 +328,12 @@ QChar GuessDecimalMark(const TImportSource& source, QChar separator)
 {
     // Numbers that read with only one of the marks decide ("2,50", "1.5");
     // "1.234" reads with both and says nothing.
+    // The first rows tell (a long file is not read twice over for it).
     int commaOnly = 0, pointOnly = 0;
     const QChar comma = QLatin1Char(','), point = QLatin1Char('.');
-    for (const QStringList& row : source.Rows)
-        for (const QString& cell : row) {
+    const int sample = qMin(int(source.Rows.size()), 5000);
+    for (int r = 0; r < sample; ++r)
+        for (const QString& cell : source.Rows[r]) {
             double d;
             const bool c = importNumber(cell, comma, d), p = importNumber(cell, point, d);
             commaOnly += c && !p;

@@ -130,7 +130,18 @@ private:
 
 TTableModel::TTableModel(QObject* parent) : QAbstractTableModel(parent), FUndo(new QUndoStack(this))
 {
-    connect(FUndo, &QUndoStack::indexChanged, this, &TTableModel::tableChanged);
+    // Every edit goes through the stack: the count of misfits is made again when asked.
+    connect(FUndo, &QUndoStack::indexChanged, this, [this] {
+        FInvalid = -1;
+        Q_EMIT tableChanged();
+    });
+}
+
+int TTableModel::InvalidCellCount() const
+{
+    if (FInvalid < 0)
+        FInvalid = FData.InvalidCellCount();
+    return FInvalid;
 }
 
 TTableModel::~TTableModel() = default;
@@ -144,6 +155,7 @@ void TTableModel::SetTable(TTableData table, const QString& fileName)
     FOrder.clear();
     FPosition.clear();
     FSortColumn = -1;
+    FInvalid = -1;
     ++FEpoch;
     endResetModel();
     FUndo->clear();
@@ -461,6 +473,7 @@ QModelIndex TTableModel::FirstInvalidCell() const
 
 void TTableModel::doSetCell(int dataRow, int column, const TValue& value)
 {
+    FInvalid = -1;
     FData.Rows[dataRow][column] = value;
     const QModelIndex i = index(ViewRow(dataRow), column);
     Q_EMIT dataChanged(i, i);
@@ -468,6 +481,7 @@ void TTableModel::doSetCell(int dataRow, int column, const TValue& value)
 
 void TTableModel::doInsertRows(QList<TRowEntry> entries, bool viewRowsValid)
 {
+    FInvalid = -1;
     if (entries.isEmpty())
         return;
     std::sort(entries.begin(), entries.end(), [](const TRowEntry& a, const TRowEntry& b) { return a.DataRow < b.DataRow; });
@@ -532,6 +546,7 @@ void TTableModel::doInsertRows(QList<TRowEntry> entries, bool viewRowsValid)
 
 QList<TTableModel::TRowEntry> TTableModel::doRemoveRows(QVector<int> rows)
 {
+    FInvalid = -1;
     std::sort(rows.begin(), rows.end());
     QList<TRowEntry> entries;
     for (int d : rows)
@@ -608,6 +623,7 @@ void TTableModel::doMoveRows(int dataRow, int count, int delta)
 
 void TTableModel::doInsertColumn(int column, const TTableColumn& def, const QVector<TValue>& values)
 {
+    FInvalid = -1;
     beginInsertColumns(QModelIndex(), column, column);
     FData.Columns.insert(column, def);
     for (int r = 0; r < FData.Rows.size(); ++r)
@@ -619,6 +635,7 @@ void TTableModel::doInsertColumn(int column, const TTableColumn& def, const QVec
 
 QVector<TValue> TTableModel::doRemoveColumn(int column)
 {
+    FInvalid = -1;
     QVector<TValue> values;
     values.reserve(FData.Rows.size());
     beginRemoveColumns(QModelIndex(), column, column);
@@ -650,6 +667,7 @@ void TTableModel::doMoveColumn(int from, int to)
 
 void TTableModel::doSetColumn(int column, const TTableColumn& def, const QVector<TValue>& values)
 {
+    FInvalid = -1;
     FData.Columns[column] = def;
     for (int r = 0; r < FData.Rows.size(); ++r)
         FData.Rows[r][column] = values.value(r);

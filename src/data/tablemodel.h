@@ -68,7 +68,7 @@ public:
     // The next cell after from (row by row, wrapping around) whose text holds
     // text, case ignored; invalid when none does.
     QModelIndex Find(const QString& text, const QModelIndex& from, bool forward = true) const;
-    int InvalidCellCount() const { return FData.InvalidCellCount(); }
+    int InvalidCellCount() const;
     QModelIndex FirstInvalidCell() const;
     // The table row shown at a view row.
     int DataRow(int viewRow) const { return FSorted ? FOrder[viewRow] : viewRow; }
@@ -109,5 +109,6 @@ private:
     QVector<int> FPosition;  // table row -> view row, while sorted
     int FSortColumn = -1;
     int FEpoch = 0;  // counts the sorts of the view
+    mutable int FInvalid = -1;  // cells that do not fit; -1: to be counted again
     Qt::SortOrder FSortOrder = Qt::AscendingOrder;
 };

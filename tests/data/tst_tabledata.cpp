@@ -33,6 +33,7 @@ private Q_SLOTS:
     void typedCells_data();
     void typedCells();
     void writtenFileReadsBack();
+    void numbersWrittenAsTheBrowserWritesThem();
     void foreignFilesGuessTypes();
     void writeRefusesAndKeepsTheOldFile();
     void modelEditsAndUndo();
@@ -174,6 +175,28 @@ void TestTableData::writtenFileReadsBack()
                 else  // a column without values reads as text
                     QVERIFY(ds.Field(c).DataType == ftWideString);
             }
+    }
+}
+
+void TestTableData::numbersWrittenAsTheBrowserWritesThem()
+{
+    // The writer's fast way must give NumberText's text for every double.
+    QRandomGenerator rng(5);
+    QList<double> values{0, -0.0, 1, -1, 0.1, 1e-6, 9.99e-7, 1e21, 123456789012345680000.0, 1e300, -1e-300,
+                         9007199254740991.0, 9007199254740993.0, 4503599627370495.5, 0.3, 1.0 / 3, 2.5e-5, 1e15 + 0.5};
+    for (int i = 0; i < 20000; ++i) {
+        quint64 bits = rng.generate64();
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        if (std::isfinite(d))
+            values << d;
+        values << (int(rng.bounded(2000000)) - 1000000) / std::pow(10.0, rng.bounded(9));
+    }
+    for (double v : values) {
+        QString fast;
+        AppendNumberText(fast, v);
+        if (fast != NumberText(v))
+            QFAIL(qPrintable(QString("%1 written as %2").arg(NumberText(v), fast)));
     }
 }
 
