@@ -72,17 +72,24 @@ public:
 
 }  // namespace
 
+void TTableTarget::AddRows(QFormLayout* form, QWidget* owner, const QString& folder)
+{
+    cbFolder = new TTableFolderBox(owner);
+    cbFolder->SetFolder(folder);
+    form->addRow(LabelFolder, cbFolder);
+    edName = new QLineEdit(owner);
+    edName->setObjectName(QStringLiteral("edName"));
+    form->addRow(LabelTableName, edName);
+    lbProblem = problemLabel(owner);
+    form->addRow(lbProblem);
+}
+
 QList<TTableFolder> ProjectTableFolders()
 {
     QList<TTableFolder> folders;
     QStringList seen;
     const TPrjInfo& prj = Project();
-    QList<TWHTMLWindow*> docs;
-    for (TWHTMLWindow* t : prj.TemplateList)
-        docs.append(t);
-    for (TWHTMLWindow* p : prj.PageList)
-        docs.append(p);
-    for (TWHTMLWindow* doc : docs)
+    for (TWHTMLWindow* doc : prj.OpenDocuments())
         for (TWPageObject* comp : doc->WDatabaseList) {
             const auto* db = static_cast<TWDatabase*>(comp);
             if (db->WPath.trimmed().isEmpty() || seen.contains(clean(db->Folder())))
@@ -233,14 +240,7 @@ TdlgNewTable::TdlgNewTable(QWidget* parent, const QString& folder) : QDialog(par
     setObjectName(QStringLiteral("dlgNewTable"));
     setWindowTitle(NewTableCaption);
     auto* layout = new QFormLayout(this);
-    cbFolder = new TTableFolderBox(this);
-    cbFolder->SetFolder(folder);
-    layout->addRow(LabelFolder, cbFolder);
-    edName = new QLineEdit(this);
-    edName->setObjectName(QStringLiteral("edName"));
-    layout->addRow(LabelTableName, edName);
-    lbProblem = problemLabel(this);
-    layout->addRow(lbProblem);
+    AddRows(layout, this, folder);
     auto* box = new QDialogButtonBox(this);
     btCreate = box->addButton(ButtonCreate, QDialogButtonBox::AcceptRole);
     box->addButton(ButtonCancel, QDialogButtonBox::RejectRole);
@@ -316,8 +316,9 @@ TdlgImportTable::TdlgImportTable(QWidget* parent, const QString& folder) : QDial
     cbDecimal->addItem(Automatic(QString()));
     cbDecimal->addItem(DecimalComma, QStringLiteral(","));
     cbDecimal->addItem(DecimalPoint, QStringLiteral("."));
+    // Wide enough for "Automatisch (Windows-1252)" and the like, found only later.
     for (QComboBox* c : {cbSeparator, cbEncoding, cbDecimal})
-        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        c->setMinimumContentsLength(24);
     options->addWidget(new QLabel(LabelSeparator, this));
     options->addWidget(cbSeparator);
     options->addWidget(new QLabel(LabelEncoding, this));
@@ -348,14 +349,7 @@ TdlgImportTable::TdlgImportTable(QWidget* parent, const QString& folder) : QDial
     layout->addWidget(lbNote);
 
     auto* target = new QFormLayout;
-    cbFolder = new TTableFolderBox(this);
-    cbFolder->SetFolder(folder);
-    target->addRow(LabelFolder, cbFolder);
-    edName = new QLineEdit(this);
-    edName->setObjectName(QStringLiteral("edName"));
-    target->addRow(LabelTableName, edName);
-    lbProblem = problemLabel(this);
-    target->addRow(lbProblem);
+    AddRows(target, this, folder);
     layout->addLayout(target);
     auto* box = new QDialogButtonBox(this);
     btImport = box->addButton(ButtonDoImport, QDialogButtonBox::AcceptRole);

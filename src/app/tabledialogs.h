@@ -44,6 +44,14 @@ private:
     int FLast = -1;
 };
 
+// Where a new table goes: the folder, the table's name and why that name will not do.
+struct TTableTarget {
+    TTableFolderBox* cbFolder = nullptr;
+    QLineEdit* edName = nullptr;
+    QLabel* lbProblem = nullptr;
+    void AddRows(QFormLayout* form, QWidget* owner, const QString& folder);
+};
+
 class TdlgTables : public QDialog {
     Q_OBJECT
 public:
@@ -60,13 +68,10 @@ public:
     void Fill();
 };
 
-class TdlgNewTable : public QDialog {
+class TdlgNewTable : public QDialog, public TTableTarget {
     Q_OBJECT
 public:
     TdlgNewTable(QWidget* parent, const QString& folder);
-    TTableFolderBox* cbFolder;
-    QLineEdit* edName;
-    QLabel* lbProblem;
     QPushButton* btCreate;
     // Writes the new table (one text column) and opens it; none when refused.
     TfmTableEditor* Create();
@@ -76,7 +81,7 @@ private:
     void Check();
 };
 
-class TdlgImportTable : public QDialog {
+class TdlgImportTable : public QDialog, public TTableTarget {
     Q_OBJECT
 public:
     TdlgImportTable(QWidget* parent, const QString& folder);
@@ -89,9 +94,6 @@ public:
     QComboBox* cbSqliteTable;
     QTableWidget* grPreview;
     QLabel* lbNote;
-    TTableFolderBox* cbFolder;
-    QLineEdit* edName;
-    QLabel* lbProblem;
     QPushButton* btImport;
     TImportJob Job;
 

@@ -95,12 +95,7 @@ void ReloadTableUsers(const QString& tableFile)
 {
     const QFileInfo changed(tableFile);
     const QString folder = changed.absoluteDir().canonicalPath();
-    QList<TWHTMLWindow*> docs;
-    for (TWHTMLWindow* t : Project().TemplateList)
-        docs.append(t);
-    for (TWHTMLWindow* p : Project().PageList)
-        docs.append(p);
-    for (TWHTMLWindow* doc : docs)
+    for (TWHTMLWindow* doc : Project().OpenDocuments())
         for (TWPageObject* comp : QList<TWPageObject*>(doc->WDataSourceList)) {
             auto* source = static_cast<TWDataSource*>(comp);
             if (!source->WDatabase || source->Folder().isEmpty()
@@ -159,6 +154,7 @@ void TWDatabase::SetValue(const QString& sv, TObjectInspectorItem oi)
     if (oi != oiiPath || sv == WPath)
         return;
     WPath = sv;
+    SetRow(oiiTables, tableNamesText(Folder()));
     // The sources start again in the new folder: no table chosen yet; a
     // statement is evaluated over the tables found there.
     for (TWDataSource* source : QList<TWDataSource*>(WDataSourceObjects)) {

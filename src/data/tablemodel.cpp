@@ -126,6 +126,19 @@ private:
     QVector<TValue> AfterValues;
 };
 
+// Calls take(first, end) for each run of entries whose places follow one another.
+template <typename Place, typename Take>
+void forEachRun(const QList<TTableModel::TRowEntry>& entries, Place place, Take take)
+{
+    for (int i = 0; i < entries.size();) {
+        int j = i + 1;
+        while (j < entries.size() && place(entries[j]) == place(entries[j - 1]) + 1)
+            ++j;
+        take(i, j);
+        i = j;
+    }
+}
+
 }  // namespace
 
 TTableModel::TTableModel(QObject* parent) : QAbstractTableModel(parent), FUndo(new QUndoStack(this))
@@ -487,16 +500,12 @@ void TTableModel::doInsertRows(QList<TRowEntry> entries, bool viewRowsValid)
     std::sort(entries.begin(), entries.end(), [](const TRowEntry& a, const TRowEntry& b) { return a.DataRow < b.DataRow; });
     if (!FSorted) {
         // The view is the table: each run of neighbouring rows in one go.
-        for (int i = 0; i < entries.size();) {
-            int j = i + 1;
-            while (j < entries.size() && entries[j].DataRow == entries[j - 1].DataRow + 1)
-                ++j;
+        forEachRun(entries, [](const TRowEntry& e) { return e.DataRow; }, [&](int i, int j) {
             beginInsertRows(QModelIndex(), entries[i].DataRow, entries[j - 1].DataRow);
             for (int k = i; k < j; ++k)
                 FData.Rows.insert(entries[k].DataRow, entries[k].Values);
             endInsertRows();
-            i = j;
-        }
+        });
         return;
     }
     // Sorted: the rows go into the table first (the view does not change, its
@@ -515,16 +524,12 @@ void TTableModel::doInsertRows(QList<TRowEntry> entries, bool viewRowsValid)
         r = oldToNew[r];
     if (viewRowsValid) {
         std::sort(entries.begin(), entries.end(), [](const TRowEntry& a, const TRowEntry& b) { return a.ViewRow < b.ViewRow; });
-        for (int i = 0; i < entries.size();) {
-            int j = i + 1;
-            while (j < entries.size() && entries[j].ViewRow == entries[j - 1].ViewRow + 1)
-                ++j;
+        forEachRun(entries, [](const TRowEntry& e) { return e.ViewRow; }, [&](int i, int j) {
             beginInsertRows(QModelIndex(), entries[i].ViewRow, entries[j - 1].ViewRow);
             for (int k = i; k < j; ++k)
                 FOrder.insert(entries[k].ViewRow, entries[k].DataRow);
             endInsertRows();
-            i = j;
-        }
+        });
     } else {
         // The view was sorted anew since: each row where the order puts it.
         const int column = FSortColumn;

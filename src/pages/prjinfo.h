@@ -110,6 +110,8 @@ public:
     bool AnyDocumentModified() const;
     // The folder a relative document or data file name is taken from.
     QString AbsolutePath(const QString& fileName) const;
+    // The open templates, then the open pages.
+    QList<TWHTMLWindow*> OpenDocuments() const;
     // Removes a document from the open lists (and as the active one); does not free it.
     void Unregister(TWHTMLWindow* doc);
 

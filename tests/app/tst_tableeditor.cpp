@@ -91,10 +91,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(dir.isValid());
-        QVERIFY(qmtest::CopyTree(SRCDIR "/../../examples/Beispiel", dir.path()));
         main = qmtest::ShowMainWindow(host, QSize(1400, 900));
-        QVERIFY(main->OpenProjectFile(dir.filePath("Beispiel.tpr")));
-        page = OpenProjectDocument(false, "Daten");
+        page = qmtest::OpenExamplePage(main, dir.path(), "Daten");
         QVERIFY(page);
         QVERIFY(pageTable().contains("Deutschland,84.4"));
     }
@@ -247,6 +245,7 @@ private Q_SLOTS:
 
     void newTableChecksItsName()
     {
+        main->fmEditor->ActiveTab()->Designer.WOClick(page->GetPageComponent("Tabellen"));
         onDialog<TdlgNewTable>([](TdlgNewTable* d) {
             d->edName->setText("Select");
             QVERIFY(!d->btCreate->isEnabled());
@@ -261,6 +260,8 @@ private Q_SLOTS:
         QVERIFY(w);
         QVERIFY(QFile::exists(data("Öffnungszeiten.tqf")));
         QCOMPARE(w->Model->Table().ColumnNames(), QStringList({"Spalte1"}));
+        // the database in the inspector lists it
+        QVERIFY(Inspector().ValueOf(oiiTables).contains("Öffnungszeiten"));
         // the last column cannot go
         host.Messages.clear();
         w->actDeleteColumn->trigger();
