@@ -84,6 +84,22 @@ void TTableTarget::AddRows(QFormLayout* form, QWidget* owner, const QString& fol
     form->addRow(lbProblem);
 }
 
+QDialogButtonBox* TTableTarget::AddButtons(QDialog* dialog, const QString& okText, QPushButton*& ok,
+                                           std::function<bool()> act, std::function<void()> check)
+{
+    auto* box = new QDialogButtonBox(dialog);
+    ok = box->addButton(okText, QDialogButtonBox::AcceptRole);
+    box->addButton(ButtonCancel, QDialogButtonBox::RejectRole);
+    QObject::connect(edName, &QLineEdit::textChanged, dialog, check);
+    QObject::connect(cbFolder, &TTableFolderBox::folderChanged, dialog, check);
+    QObject::connect(box, &QDialogButtonBox::accepted, dialog, [dialog, act] {
+        if (act())
+            dialog->accept();
+    });
+    QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return box;
+}
+
 QList<TTableFolder> ProjectTableFolders()
 {
     QList<TTableFolder> folders;
@@ -241,17 +257,9 @@ TdlgNewTable::TdlgNewTable(QWidget* parent, const QString& folder) : QDialog(par
     setWindowTitle(NewTableCaption);
     auto* layout = new QFormLayout(this);
     AddRows(layout, this, folder);
-    auto* box = new QDialogButtonBox(this);
-    btCreate = box->addButton(ButtonCreate, QDialogButtonBox::AcceptRole);
-    box->addButton(ButtonCancel, QDialogButtonBox::RejectRole);
+    QDialogButtonBox* box = AddButtons(this, ButtonCreate, btCreate, [this] { return (Result = Create()) != nullptr; },
+                                       [this] { Check(); });
     layout->addRow(box);
-    connect(edName, &QLineEdit::textChanged, this, &TdlgNewTable::Check);
-    connect(cbFolder, &TTableFolderBox::folderChanged, this, &TdlgNewTable::Check);
-    connect(box, &QDialogButtonBox::accepted, this, [this] {
-        if ((Result = Create()))
-            accept();
-    });
-    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
     Check();
 }
 
@@ -351,9 +359,8 @@ TdlgImportTable::TdlgImportTable(QWidget* parent, const QString& folder) : QDial
     auto* target = new QFormLayout;
     AddRows(target, this, folder);
     layout->addLayout(target);
-    auto* box = new QDialogButtonBox(this);
-    btImport = box->addButton(ButtonDoImport, QDialogButtonBox::AcceptRole);
-    box->addButton(ButtonCancel, QDialogButtonBox::RejectRole);
+    QDialogButtonBox* box = AddButtons(this, ButtonDoImport, btImport,
+                                       [this] { return (Result = Import()) != nullptr; }, [this] { Check(); });
     layout->addWidget(box);
     resize(900, 640);
 
@@ -384,13 +391,6 @@ TdlgImportTable::TdlgImportTable(QWidget* parent, const QString& folder) : QDial
         }
         Check();
     });
-    connect(edName, &QLineEdit::textChanged, this, &TdlgImportTable::Check);
-    connect(cbFolder, &TTableFolderBox::folderChanged, this, &TdlgImportTable::Check);
-    connect(box, &QDialogButtonBox::accepted, this, [this] {
-        if ((Result = Import()))
-            accept();
-    });
-    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
     Check();
 }
 

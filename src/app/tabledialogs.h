@@ -5,11 +5,13 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <functional>
 
 #include "data/tableimport.h"
 
 class QButtonGroup;
 class QCheckBox;
+class QDialogButtonBox;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
@@ -50,6 +52,9 @@ struct TTableTarget {
     QLineEdit* edName = nullptr;
     QLabel* lbProblem = nullptr;
     void AddRows(QFormLayout* form, QWidget* owner, const QString& folder);
+    // OK (act: true closes the dialog) and Cancel; check runs whenever folder or name change.
+    QDialogButtonBox* AddButtons(QDialog* dialog, const QString& okText, QPushButton*& ok, std::function<bool()> act,
+                                 std::function<void()> check);
 };
 
 class TdlgTables : public QDialog {

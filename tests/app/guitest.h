@@ -36,6 +36,14 @@ inline TWHTMLWindow* OpenExamplePage(TfmMain* main, const QString& folder, const
     return OpenProjectDocument(false, page);
 }
 
+// With QM_SHOTS set to a folder, the window of w is saved there as name.png.
+inline void Shot(QWidget* w, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("QM_SHOTS");
+    if (!folder.isEmpty())
+        w->window()->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
 // Closes the main window without asking about unsaved changes.
 inline void DiscardMainWindow(TfmMain* main)
 {

@@ -35,12 +35,6 @@ class TestTableEditor : public QObject {
     TWHTMLWindow* page = nullptr;
 
     QString data(const QString& name) const { return dir.filePath("daten/" + name); }
-    void shot(QWidget* w, const QString& name)
-    {
-        const QString folder = qEnvironmentVariable("QM_SHOTS");
-        if (!folder.isEmpty())
-            w->window()->grab().save(QDir(folder).filePath(name + ".png"));
-    }
     // Plays the user on the next modal dialog of type T; the dialog is closed
     // afterwards if the script left it open (a failed check must not hang the test).
     template <class T>
@@ -114,7 +108,7 @@ private Q_SLOTS:
         onDialog<TdlgTables>([this](TdlgTables* d) {
             QCOMPARE(d->lbTables->count(), 2);
             d->lbTables->setCurrentRow(0);
-            shot(d, "tabellen");
+            qmtest::Shot(d, "tabellen");
             QTest::mouseClick(d->btEdit, Qt::LeftButton);
         });
         Inspector().ItemAt(row)->EditorProc();
@@ -153,7 +147,7 @@ private Q_SLOTS:
         QCOMPARE(host.Messages.size(), 1);
         QVERIFY(host.Messages[0].contains("rot markiert"));
         QCOMPARE(w->grTable->currentIndex(), m->index(1, 4));
-        shot(w, "tabelle-rot");
+        qmtest::Shot(w, "tabelle-rot");
         typeInto(w->grTable, m->index(1, 4), "68,3");
 
         w->actSave->trigger();
@@ -165,8 +159,8 @@ private Q_SLOTS:
         // the page's table shows the saved values at once
         QVERIFY2(pageTable().contains("Deutschland,85.5") && pageTable().contains("Frankreich,68.3"),
                  qPrintable(pageTable()));
-        shot(w, "tabelle");
-        shot(main, "seite-nach-speichern");
+        qmtest::Shot(w, "tabelle");
+        qmtest::Shot(main, "seite-nach-speichern");
         w->close();
         QVERIFY(!TfmTableEditor::Find(data("laender.tqf")));
     }
@@ -192,7 +186,7 @@ private Q_SLOTS:
             QVERIFY(d->grPreview->item(2, 1)->toolTip().isEmpty());
             QCOMPARE(d->edName->text(), QString("karte"));
             d->edName->setText("Karte");
-            shot(d, "import");
+            qmtest::Shot(d, "import");
             QVERIFY(d->btImport->isEnabled());
             QTest::mouseClick(d->btImport, Qt::LeftButton);
         });
