@@ -20,3 +20,7 @@ int FuzzRichText(const uint8_t* data, size_t size);
 // reader into a page, its components linked by name as the loader links
 // them. The page written and read again must write the same text. Needs a QGuiApplication (components measure their text).
 int FuzzPageFile(const uint8_t* data, size_t size);
+// Bytes as a CSV file from a spreadsheet: decoded, cut into fields, guessed and
+// made a table as the import does. A table the import writes must read back
+// as it was written.
+int FuzzCsvImport(const uint8_t* data, size_t size);

@@ -16,6 +16,9 @@ PACKAGES=(
   fonts-liberation2 fonts-dejavu-core fonts-symbola fontconfig
   # benchmarks only
   nlohmann-json3-dev libsqlite3-dev
+  # the user's own tables: Qt's SQLite driver reads SQLite files for the import;
+  # tests and bench/tables hold the CSV import against sqlite3's own (and python3's csv)
+  libqt6sql6-sqlite sqlite3
   # fuzzing (clang with its sanitizer runtimes)
   clang libclang-rt-14-dev
   # generated pages are checked in a real browser (python3 serves them over http)

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QSettings>
 #include <QStandardPaths>
@@ -33,6 +34,8 @@
 #include "app/pagelistwindow.h"
 #include "app/publishcommand.h"
 #include "app/sitecheckwindow.h"
+#include "app/tabledialogs.h"
+#include "app/tablewindow.h"
 #include "app/views.h"
 #include "base/host.h"
 #include "data/datacomponents.h"
@@ -192,11 +195,13 @@ TfmMain::TfmMain()
     if (!restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray()))
         resize(1400, 900);
     restoreState(settings.value(QStringLiteral("window/state")).toByteArray());
+    CreateTableCommands();
 }
 
 TfmMain::~TfmMain()
 {
     Project().ModifiedChanged = nullptr;
+    SetTableToolHook(nullptr);
     // Documents go before the windows that show them.
     Project().Clear2();
     SetViewFactory(nullptr);
@@ -661,6 +666,26 @@ void TfmMain::UpdateState()
     fmEditor->RefreshCaptions();
 }
 
+// The user's own tables: the commands in "Projekt", the page list's context
+// menu and the "Tabellen" row of a database in the inspector.
+void TfmMain::CreateTableCommands()
+{
+    for (QAction* a : menuBar()->actions())
+        if (a->text() == QLatin1String("Projekt")) {
+            a->menu()->addSeparator();
+            AddTableCommands(a->menu(), this);
+        }
+    for (QListWidget* list : {fmPageList->lbWebsitePages, fmPageList->lbWebsiteTemplates}) {
+        list->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint& at) {
+            QMenu menu(this);
+            AddTableCommands(&menu, this, true);
+            menu.exec(list->viewport()->mapToGlobal(at));
+        });
+    }
+    SetTableToolHook([this](const QString& folder) { ShowTablesDialog(this, folder); });
+}
+
 void TfmMain::OpenHandbook()
 {
     // The handbook ships inside the program; the desktop opens a copy of it.
@@ -683,7 +708,7 @@ void TfmMain::OpenMakerSite(const QString& key, const QString& fallback)
 void TfmMain::closeEvent(QCloseEvent* event)
 {
     CommitInspector();
-    if (!Publisher->StopAsked() || !CloseProject()) {
+    if (!Publisher->StopAsked() || !TfmTableEditor::CloseAll() || !CloseProject()) {
         event->ignore();
         return;
     }

@@ -103,6 +103,7 @@ private:
     void SetCaption();
     void CommitInspector();
     void CheckWebsiteCommand();
+    void CreateTableCommands();
     TWHTMLWindow* ActiveDocument() const;
     void OpenHandbook();
     void OpenMakerSite(const QString& key, const QString& fallback);

@@ -1,4 +1,5 @@
 #include "cli/buildtool.h"
+#include "cli/tabletool.h"
 
 #include <QDir>
 #include <QFile>
@@ -303,13 +304,15 @@ int usageError(QTextStream& err, const QString& text)
 
 int RunBuildTool(const QStringList& args, QTextStream& out, QTextStream& err)
 {
+    if (IsTableToolCall(args) && !args.contains(QLatin1String("-h")) && !args.contains(QLatin1String("--help")))
+        return RunTableTool(args, out, err);
     const TAction* action = nullptr;
     TToolOptions options;
     options.Out = &out;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
-            out << HelpText;
+            out << HelpText << '\n' << TableToolHelp();
             out.flush();
             return 0;
         }

@@ -1,6 +1,7 @@
 #include "data/datacomponents.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 
 #include "base/host.h"
@@ -72,6 +73,47 @@ QStringList TableFilesIn(const QString& folder)
     return QDir(folder).entryList({QStringLiteral("*.tqf")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
+namespace {
+std::function<void(const QString&)>& tableToolHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+}  // namespace
+
+// The "Tabellen" row: the folder's tables by name.
+static QString tableNamesText(const QString& folder)
+{
+    QStringList tables;
+    for (const QString& file : TableFilesIn(folder))
+        tables.append(TableBaseName(file));
+    return tables.join(QStringLiteral(", "));
+}
+
+void SetTableToolHook(std::function<void(const QString& folder)> hook) { tableToolHook() = std::move(hook); }
+
+void ReloadTableUsers(const QString& tableFile)
+{
+    const QFileInfo changed(tableFile);
+    const QString folder = changed.absoluteDir().canonicalPath();
+    for (TWHTMLWindow* doc : Project().OpenDocuments())
+        for (TWPageObject* comp : QList<TWPageObject*>(doc->WDataSourceList)) {
+            auto* source = static_cast<TWDataSource*>(comp);
+            if (!source->WDatabase || source->Folder().isEmpty()
+                || QDir(source->Folder()).canonicalPath() != folder)
+                continue;
+            // A statement is evaluated anew whatever tables it names (cheap, and
+            // a table it names in its conditions only is found too).
+            if (source->IsTableMode() ? source->WTable == changed.fileName() : source->IsSQLMode())
+                source->OpenData();
+            else
+                source->FillTableList();
+        }
+    // A database shown in the inspector lists the new table.
+    if (auto* shown = dynamic_cast<TWDatabase*>(Inspector().ShownObject()))
+        shown->SetRow(oiiTables, tableNamesText(shown->Folder()));
+}
+
 void InstallDataComponents()
 {
     RegisterComponentClass(wotDatabase, newDatabase);
@@ -99,6 +141,12 @@ void TWDatabase::SetValueEditor()
 {
     TWPosPageObject::SetValueEditor();
     AddEllipsisRow(oiiPath, datatexts::RowPath, WPath, [this] { DirectoryDlg(); });
+    AddEllipsisRow(oiiTables, datatexts::RowTables, tableNamesText(Folder()), [this] {
+        if (tableToolHook() && !WPath.trimmed().isEmpty())
+            tableToolHook()(Folder());
+        else
+            Host().Beep();
+    });
 }
 
 void TWDatabase::SetValue(const QString& sv, TObjectInspectorItem oi)
@@ -107,6 +155,7 @@ void TWDatabase::SetValue(const QString& sv, TObjectInspectorItem oi)
     if (oi != oiiPath || sv == WPath)
         return;
     WPath = sv;
+    SetRow(oiiTables, tableNamesText(Folder()));
     // The sources start again in the new folder: no table chosen yet; a
     // statement is evaluated over the tables found there.
     for (TWDataSource* source : QList<TWDataSource*>(WDataSourceObjects)) {

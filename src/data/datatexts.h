@@ -13,6 +13,7 @@ inline const QString RowDatabase = QStringLiteral("Datenbank");
 inline const QString RowSQL = QStringLiteral("SQL");
 inline const QString RowTable = QStringLiteral("Tabelle");
 inline const QString RowFields = QStringLiteral("Felder");
+inline const QString RowTables = QStringLiteral("Tabellen");
 
 inline const QString FolderCaption = QStringLiteral("Datenbankverzeichnis wählen");
 // The project's folder for tables, and the offer to copy the tables of a

@@ -160,6 +160,16 @@ TWHTMLTemplate* TPrjInfo::OpenTemplate(const QString& name) const
     return nullptr;
 }
 
+QList<TWHTMLWindow*> TPrjInfo::OpenDocuments() const
+{
+    QList<TWHTMLWindow*> docs;
+    for (TWHTMLTemplate* t : TemplateList)
+        docs.append(t);
+    for (TWHTMLPage* p : PageList)
+        docs.append(p);
+    return docs;
+}
+
 QString TPrjInfo::AbsolutePath(const QString& fileName) const
 {
     const QString name = fileName.trimmed();

@@ -142,6 +142,8 @@ public:
     // when that name is taken), and returns that folder relative to the
     // project folder. Empty when the project was never saved or a copy failed.
     QString CopyFolderIntoProject(const QString& folder, const QStringList& names, const QString& subFolder) const;
+    // The open templates, then the open pages.
+    QList<TWHTMLWindow*> OpenDocuments() const;
     // Removes a document from the open lists (and as the active one); does not free it.
     void Unregister(TWHTMLWindow* doc);
 

@@ -70,35 +70,7 @@ bool TestTabloq::writeTables()
 
 bool TestTabloq::writePage()
 {
-    QJsonArray statements;
-    for (const QString& s : qAsConst(FStatements))
-        statements.append(s);
-    // The same calls the generated pages make: cache off, table path set on
-    // load, one query at a time, each started from the previous callback.
-    const QString page = QStringLiteral(
-        "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n"
-        "<script src=\"javascript/tabloq.js\" type=\"text/javascript\"></script>\n"
-        "<script>\n"
-        "tabloq.setTableCache(false);\n"
-        "var statements = %1;\n"
-        "var results = [], errors = [];\n"
-        "function queryDone(t) { results.push(t); errors.push(t.error === undefined ? null : t.error); runNext(); }\n"
-        "function runNext() {\n"
-        "  if (results.length < statements.length) { tabloq.query(statements[results.length], \"queryDone\"); return; }\n"
-        "  var table = document.getElementById(\"t\");\n"
-        "  var before = table.rows.length;\n"
-        "  tabloq.htmlTableDelete(\"t\");\n"
-        "  var out = { results: results, errors: errors, rowsBefore: before, rowsAfter: table.rows.length,\n"
-        "              nullValue: tabloq.nullValue };\n"
-        "  document.getElementById(\"out\").textContent = encodeURIComponent(JSON.stringify(out));\n"
-        "}\n"
-        "function onloadFunction() { tabloq.tablePath = \"tqf/\"; runNext(); }\n"
-        "</script></head>\n"
-        "<body onload=\"onloadFunction()\"><table id=\"t\"><tbody><tr><td>1</td></tr><tr><td>2</td></tr></tbody></table>"
-        "<pre id=\"out\"></pre></body></html>\n")
-        .arg(QString::fromUtf8(QJsonDocument(statements).toJson(QJsonDocument::Compact)));
-    QFile f(FSite.filePath("test.htm"));
-    return f.open(QIODevice::WriteOnly) && f.write(page.toUtf8()) > 0;
+    return browserrun::WriteQueryPage(FSite.filePath("test.htm"), FStatements);
 }
 
 void TestTabloq::initTestCase()
