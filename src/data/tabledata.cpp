@@ -2,12 +2,12 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <charconv>
 #include <cmath>
 #include <string>
 
+#include "base/safefile.h"
 #include "data/sqlinfo.h"
 #include "data/tablefile.h"
 #include "data/tabletexts.h"
@@ -485,12 +485,5 @@ bool WriteTableFile(const QString& fileName, const TTableData& table, QString* e
             *error = problem;
         return false;
     }
-    QSaveFile file(fileName);
-    const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + TableFileText(table).toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = tabletexts::CannotWrite(QDir::toNativeSeparators(fileName), file.errorString());
-        return false;
-    }
-    return true;
+    return SafeWriteFile(fileName, {QByteArrayView("\xEF\xBB\xBF"), TableFileText(table).toUtf8()}, {}, error);
 }

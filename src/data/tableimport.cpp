@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -15,6 +14,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "base/safefile.h"
 #include "data/tabletexts.h"
 
 QString ImportKindLabel(TImportKind kind)
@@ -766,12 +766,5 @@ QByteArray CsvBytes(const TTableData& table, TCsvStyle style)
 
 bool WriteCsvFile(const QString& fileName, const TTableData& table, TCsvStyle style, QString* error)
 {
-    QSaveFile file(fileName);
-    const QByteArray bytes = CsvBytes(table, style);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = tabletexts::CannotWrite(QDir::toNativeSeparators(fileName), file.errorString());
-        return false;
-    }
-    return true;
+    return SafeWriteFile(fileName, {CsvBytes(table, style)}, {}, error);
 }

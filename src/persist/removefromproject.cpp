@@ -6,12 +6,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QUndoCommand>
 #include <QUndoStack>
 #include <memory>
 
 #include "base/host.h"
+#include "base/safefile.h"
 #include "model/richarea.h"
 #include "pages/htmlwindow.h"
 #include "pages/prjinfo.h"
@@ -33,8 +33,7 @@ TWHTMLWindow* openDocument(bool isTemplate, const QString& name)
 
 bool writeBytes(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return SafeWriteFile(path, {bytes});
 }
 
 class TRemoveCommand : public QUndoCommand {
