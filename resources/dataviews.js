@@ -244,13 +244,14 @@ function dataTableFill(id, rows, options) {
 
 // A value as a cell shows it: the library's text for no value, the true and
 // false texts, numbers and texts as text, runs of two blanks kept visible.
-function dataTableCell(row, value, options) {
+function dataTableCell(row, value, options, header) {
   var s;
   if (value === null || value === undefined) s = tabloq.nullValue;
   else if (value === true) s = options["TrueText"];
   else if (value === false) s = options["FalseText"];
   else s = String(value);
-  var cell = document.createElement("td");
+  var cell = document.createElement(header ? "th" : "td");
+  if (header) cell.scope = "col";
   if (options["MaskHTML"]) cell.textContent = s.replace(/  /g, " \u00A0");
   else cell.innerHTML = s.replace(/  /g, " &nbsp;").replace(/\r?\n/g, "<br>");
   row.appendChild(cell);
@@ -269,7 +270,7 @@ function dataTableShowPage(table, page) {
   for (var i = first; i <= last; i++) shown.push(i);
   for (var k = 0; k < shown.length; k++) {
     var row = document.createElement("tr"), values = rows[shown[k]];
-    for (var j = 0; j < values.length; j++) dataTableCell(row, values[j], options);
+    for (var j = 0; j < values.length; j++) dataTableCell(row, values[j], options, k === 0);
     fragment.appendChild(row);
   }
   body.textContent = "";
@@ -612,6 +613,7 @@ function dataBarChartLayout(s, items, width) {
     L.maxItemValue = Math.max(L.maxItemValue, v);
     L.maxItemTextWidth = Math.max(L.maxItemTextWidth, itemsTextWidth[i]);
   }
+  L.valueTexts = valueTexts;
 
   // 2. Legend entries: the value on the left, the name on the right.
   var rightWidth = [], rightTexts = [], maxLeft = 0, maxRight = 0;
@@ -1054,4 +1056,12 @@ function dataBarChartSetData(dlbName) {
   ctx.font = font;
   ctx.textBaseline = "bottom";
   dataBarChartDraw(ctx, layout.ops);
+  // What the chart shows, in words, for those who cannot see it.
+  var words = [];
+  for (var w = 0; w < items.length; w++) words.push(items[w].text + ": " + layout.valueTexts[w]);
+  var said = [];
+  if (view["HeaderText"]) said.push(view["HeaderText"]);
+  if (words.length > 0) said.push(words.join(", "));
+  if (view["FooterText"]) said.push(view["FooterText"]);
+  canvas.setAttribute("aria-label", said.join(". "));
 }

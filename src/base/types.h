@@ -70,8 +70,10 @@ enum TObjectInspectorItem {
     oiiLegendWidth, oiiLegendHeight, oiiLegendAlign, oiiLegendBackgroundColor, oiiColors,
     oiiNameDataField, oiiValueDataField, oiiColorDataField, oiiForbiddenChars, oiiAllowedChars,
     oiiMenuTextValue, oiiMenuTextField, oiiParameterField, oiiTables,
+    // Rows that make pages usable by everyone.
+    oiiAltText, oiiDecorative, oiiHeading, oiiCaptionLabel, oiiHeaderRow,
 };
-constexpr int ObjectInspectorItemCount = oiiTables + 1;
+constexpr int ObjectInspectorItemCount = oiiHeaderRow + 1;
 
 enum class TSizeUnit : quint8 { em, px, percent, pt, cm, mm, inch };
 enum class TBorderRules : quint8 { box, above, below, hsides, vsides, lhs, rhs, void_ };

@@ -24,6 +24,7 @@ inline QString LinkAddressTooLong(int max)
 }
 inline const QString LinkAddressInvalid = QStringLiteral("Die Adresse enthält ungültige Zeichen!");
 inline const QString LinkAddressScript = QStringLiteral("Adressen mit \"javascript:\" sind nicht erlaubt!");
+inline const QString LinkAddressData = QStringLiteral("Adressen mit \"data:\" sind nicht erlaubt!");
 // A side file of the newer rich-text area that cannot be read.
 inline QString RichTextFileDamaged(const QString& file)
 {
@@ -104,5 +105,17 @@ inline const QString RowItemCaption = QStringLiteral("Überschrift");
 
 inline const QString RowButtonType = QStringLiteral("Aktion");
 inline const QStringList ButtonTypeLabels{QStringLiteral("abschicken"), QStringLiteral("zurücksetzen")};
+
+// Rows that make pages usable by everyone: a picture's text for those who
+// cannot see it, a label as a heading, a field's visible caption, a table's
+// header row.
+inline const QString RowAltText = QStringLiteral("Alternativtext");
+inline const QString RowDecorative = QStringLiteral("Schmuckbild");
+inline const QString RowHeading = QStringLiteral("Überschrift");
+inline const QStringList HeadingLabels{QStringLiteral("keine"),   QStringLiteral("Ebene 1"), QStringLiteral("Ebene 2"),
+                                       QStringLiteral("Ebene 3"), QStringLiteral("Ebene 4"), QStringLiteral("Ebene 5"),
+                                       QStringLiteral("Ebene 6")};
+inline const QString RowCaptionLabel = QStringLiteral("Beschriftung");
+inline const QString RowHeaderRow = QStringLiteral("Kopfzeile");
 
 }  // namespace ctexts

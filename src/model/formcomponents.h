@@ -26,6 +26,8 @@ public:
     void GetValueEditorItem() override;
     // What the "Text" row shows.
     virtual QString TextRowValue() const { return WText; }
+protected:
+    bool HasCaptionLabelRow() const override { return true; }
 };
 
 class TWEdit : public TWTypingField {
@@ -89,6 +91,7 @@ public:
     QSize AutoSizeExtent() const override;
 
 protected:
+    bool HasCaptionLabelRow() const override { return true; }
     void InitCheckBox(const QString& defaultName, TWebObjectType kind);
 };
 
@@ -127,6 +130,7 @@ public:
     QString SelectedText() const;
 
 protected:
+    bool HasCaptionLabelRow() const override { return true; }
     virtual bool HasItemRows() const { return true; }
 };
 
@@ -172,6 +176,7 @@ public:
     QString ItemsText() const;
 
 protected:
+    bool HasCaptionLabelRow() const override { return true; }
     bool HasHAlignRow() const override { return false; }
     bool HandlesAutoSizeRow() const override { return false; }
     virtual bool HasItemsRow() const { return true; }

@@ -107,6 +107,7 @@ void TWLabel::SetValueEditor()
     AddBoolRow(oiiWordWrap, ctexts::RowWordWrap, WWordWrap);
     if (HasLinkRow())
         AddRow(oiiLinkURL, ctexts::RowLinkURL, WLinkURL);
+    AddPickRow(oiiHeading, ctexts::RowHeading, ctexts::HeadingLabels.value(WHeading), &ctexts::HeadingLabels);
 }
 
 void TWLabel::SetValue(const QString& sv, TObjectInspectorItem oi)
@@ -132,7 +133,25 @@ void TWLabel::SetValue(const QString& sv, TObjectInspectorItem oi)
         if (WAutoSize)
             ApplyAutoSize();
         break;
-    case oiiLinkURL: WLinkURL = sv; break;
+    case oiiLinkURL: {
+        // A script or data address would run or show whatever it holds in
+        // the visitor's browser: refused, as the link dialog refuses it.
+        const QString error = sv.trimmed().isEmpty() ? QString() : LinkAddressError(sv);
+        if (!error.isEmpty()) {
+            if (!IsFromTemplate)
+                Host().ShowMessage(error);
+            SetRow(oiiLinkURL, WLinkURL);
+            return;
+        }
+        WLinkURL = sv;
+        break;
+    }
+    case oiiHeading: {
+        const int i = ctexts::HeadingLabels.indexOf(sv);
+        if (i >= 0)
+            WHeading = i;
+        break;
+    }
     default: break;
     }
 }
@@ -159,6 +178,9 @@ bool TWLabel::GetJSON(TJSON& js)
     js.GetInteger(QStringLiteral("borderWidthTop"), WBorderWidthTop);
     js.GetInteger(QStringLiteral("borderWidthBottom"), WBorderWidthBottom);
     GetEnum(js, QStringLiteral("borderUnit"), WBorderUnit, 7);
+    js.GetInteger(QStringLiteral("heading"), WHeading);
+    if (WHeading < 0 || WHeading > 6)
+        WHeading = 0;
     return true;
 }
 
@@ -170,6 +192,9 @@ void TWLabel::PutJSON(TJSON& js, bool forClipboard) const
         js.AddInteger(QStringLiteral("borderWidthTop"), WBorderWidthTop);
         js.AddInteger(QStringLiteral("borderWidthBottom"), WBorderWidthBottom);
         PutEnum(js, QStringLiteral("borderUnit"), WBorderUnit);
+        // Written only when set: records without it stay as they were.
+        if (WHeading > 0)
+            js.AddInteger(QStringLiteral("heading"), WHeading);
     };
     if (!forClipboard) {
         PutColor(js, QStringLiteral("backgroundColor"), WBackgroundColor);
@@ -248,6 +273,8 @@ void TWImage::SetValueEditor()
     AddPickRow(oiiProportional, ctexts::RowProportional, BoolText(!empty && WProportional), &WBooleanList());
     AddRow(oiiImageWidth, ctexts::RowImageWidth, QString::number(WImageWidth))->ReadOnly = true;
     AddRow(oiiImageHeight, ctexts::RowImageHeight, QString::number(WImageHeight))->ReadOnly = true;
+    AddRow(oiiAltText, ctexts::RowAltText, WAltText);
+    AddBoolRow(oiiDecorative, ctexts::RowDecorative, WDecorative);
 }
 
 void TWImage::SetValue(const QString& sv, TObjectInspectorItem oi)
@@ -299,6 +326,8 @@ void TWImage::SetValue(const QString& sv, TObjectInspectorItem oi)
             WProportional = IsYes(sv);
         }
         break;
+    case oiiAltText: WAltText = sv; break;
+    case oiiDecorative: WDecorative = IsYes(sv); break;
     default: break;
     }
 }
@@ -338,6 +367,8 @@ bool TWImage::GetJSON(TJSON& js)
     js.GetBoolean(QStringLiteral("proportional"), WProportional);
     js.GetInteger(QStringLiteral("imageWidth"), WImageWidth);
     js.GetInteger(QStringLiteral("imageHeight"), WImageHeight);
+    js.GetString(QStringLiteral("altText"), WAltText);
+    js.GetBoolean(QStringLiteral("decorative"), WDecorative);
     // The stored size may be 0 × 0 or that of a picture replaced since: the
     // file's own size counts when it can be read.
     LoadPicture();
@@ -353,6 +384,11 @@ void TWImage::PutJSON(TJSON& js, bool) const
     js.AddBoolean(QStringLiteral("proportional"), WProportional);
     js.AddInteger(QStringLiteral("imageWidth"), WImageWidth);
     js.AddInteger(QStringLiteral("imageHeight"), WImageHeight);
+    // Written only when set: records without them stay as they were.
+    if (!WAltText.isEmpty())
+        js.AddString(QStringLiteral("altText"), WAltText);
+    if (WDecorative)
+        js.AddBoolean(QStringLiteral("decorative"), true);
 }
 
 // ---------------------------------------------------------------- TWTable
@@ -415,6 +451,9 @@ void TWTable::SetValueEditor()
                &WBorderRulesList());
     AddPickRow(oiiGridLineRules, ctexts::RowGridLineRules, WGridLineRulesList().value(int(WGridLineRules)),
                &WGridLineRulesList());
+    // The data table writes its column names as header cells anyway.
+    if (HasSizeRows())
+        AddBoolRow(oiiHeaderRow, ctexts::RowHeaderRow, WHeaderRow);
 }
 
 void TWTable::SetValue(const QString& sv, TObjectInspectorItem oi)
@@ -460,6 +499,7 @@ void TWTable::SetValue(const QString& sv, TObjectInspectorItem oi)
             WGridLineRules = TGridLineRules(i);
         break;
     }
+    case oiiHeaderRow: WHeaderRow = IsYes(sv); break;
     default: break;
     }
 }
@@ -483,6 +523,7 @@ bool TWTable::GetJSON(TJSON& js)
     js.GetInteger(QStringLiteral("border"), WBorder);
     GetEnum(js, QStringLiteral("borderRules"), WBorderRules, 8);
     GetEnum(js, QStringLiteral("gridLineRules"), WGridLineRules, 5);
+    js.GetBoolean(QStringLiteral("headerRow"), WHeaderRow);
     if (!FitsCells(WRowCount, WColCount))
         return false;
     WContent = QVector<QStringList>();
@@ -527,6 +568,9 @@ void TWTable::PutJSON(TJSON& js, bool forClipboard) const
     js.AddInteger(QStringLiteral("border"), WBorder);
     PutEnum(js, QStringLiteral("borderRules"), WBorderRules);
     PutEnum(js, QStringLiteral("gridLineRules"), WGridLineRules);
+    // Written only when set: records without it stay as they were.
+    if (WHeaderRow)
+        js.AddBoolean(QStringLiteral("headerRow"), true);
     js.AddObjectArray(QStringLiteral("rows"));
     for (int r = 0; r < WRowCount; ++r) {
         js.AddObject(QString());
@@ -750,6 +794,8 @@ QString LinkAddressError(const QString& url)
     scheme.removeIf([](QChar c) { return c.isSpace() || c.unicode() < 0x20; });
     if (scheme.startsWith(QLatin1String("javascript:"), Qt::CaseInsensitive))
         return ctexts::LinkAddressScript;
+    if (scheme.startsWith(QLatin1String("data:"), Qt::CaseInsensitive))
+        return ctexts::LinkAddressData;
     return QString();
 }
 
@@ -757,8 +803,10 @@ QString LinkAddressError(const QString& url)
 
 TWText2::TWText2(TWHTMLWindow* pg, int h, int w, int y, int x)
     : TWPlaceableRectTextObject(pg, h, w, y, x),
+      // Links of a new area are underlined: colour alone does not tell them
+      // from the text for everyone.
       TLinkStyle{clBlue, MakeColor(0x66, 0x00, 0x66), MakeColor(0x99, 0x99, 0x99), MakeColor(0, 0xFF, 0),
-                 MakeColor(0xFF, 0x99, 0), false},
+                 MakeColor(0xFF, 0x99, 0), true},
       TRichArea(static_cast<TWPosPageObject&>(*this))
 {
     WBackgroundColor = clWhite;

@@ -33,6 +33,8 @@ public:
     int WBorderWidthTop = 3;
     int WBorderWidthBottom = 3;
     TSizeUnit WBorderUnit = TSizeUnit::px;
+    // 0: no heading; 1 to 6: the page writes the label as h1 ... h6.
+    int WHeading = 0;
     static const QStringList& WVAlignList();
 
     void SetValueEditor() override;
@@ -55,6 +57,10 @@ public:
     bool WProportional = false;
     int WImageWidth = 0;
     int WImageHeight = 0;
+    // What the picture shows, for visitors who cannot see it; a picture
+    // that only adorns the page is decorative and says nothing.
+    QString WAltText;
+    bool WDecorative = false;
 
     void SetValueEditor() override;
     void SetValue(const QString& sv, TObjectInspectorItem oi) override;
@@ -87,6 +93,8 @@ public:
     int WBorder = 1;
     TBorderRules WBorderRules = TBorderRules::box;
     TGridLineRules WGridLineRules = TGridLineRules::all;
+    // The first row holds the column names (header cells).
+    bool WHeaderRow = false;
     static const QStringList& WCaptionAlignList();
     static const QStringList& WBorderRulesList();
     static const QStringList& WGridLineRulesList();

@@ -10,6 +10,7 @@
 #include "pages/htmlwindow.h"
 #include "pages/undo.h"
 #include "pages/prjinfo.h"
+#include "componenttexts.h"
 #include "texts.h"
 #include "viscomp.h"
 
@@ -435,6 +436,20 @@ void TWPlaceableRectTextObject::SetValueEditor()
         AddPickRow(oiiHAlign, texts::RowHAlign, WHAlignList().value(WHAlign), &WHAlignList());
     if (HasMaskHTMLRow())
         AddBoolRow(oiiMaskHTML, texts::RowMaskHTML, WMaskHTML);
+    if (HasCaptionLabelRow()) {
+        FCaptionLabelChoices = QStringList{QString()} + LabelNamesOf(WPage);
+        AddPickRow(oiiCaptionLabel, ctexts::RowCaptionLabel, WCaptionLabel, &FCaptionLabelChoices);
+    }
+}
+
+QStringList LabelNamesOf(const TWHTMLWindow* page)
+{
+    QStringList names;
+    if (page)
+        for (const TWPageObject* c : page->PageComponents)
+            if (c->WOType == wotLabel)
+                names.append(c->WName);
+    return names;
 }
 
 void TWPlaceableRectTextObject::SetValue(const QString& sv, TObjectInspectorItem oi)
@@ -493,6 +508,16 @@ void TWPlaceableRectTextObject::SetValue(const QString& sv, TObjectInspectorItem
         }
         break;
     case oiiMaskHTML: WMaskHTML = IsYes(sv); break;
+    case oiiCaptionLabel:
+        // Only a label of this page can name the field.
+        if (!HasCaptionLabelRow())
+            break;
+        if (!sv.isEmpty() && !LabelNamesOf(WPage).contains(sv)) {
+            RefuseValue(oi, WCaptionLabel);
+            return;
+        }
+        WCaptionLabel = sv;
+        break;
     default: break;
     }
     if (affectsSize && WAutoSize && HandlesAutoSizeRow())
@@ -630,6 +655,8 @@ bool TWPlaceableRectTextObject::GetJSON(TJSON& js)
     js.GetBoolean(QStringLiteral("underline"), WUnderline);
     js.GetBoolean(QStringLiteral("strikeThrough"), WStrikeThrough);
     js.GetBoolean(QStringLiteral("maskHTML"), WMaskHTML);
+    if (HasCaptionLabelRow())
+        js.GetString(QStringLiteral("captionLabel"), WCaptionLabel);
     return true;
 }
 
@@ -647,6 +674,9 @@ void TWPlaceableRectTextObject::PutText(TJSON& js) const
     js.AddBoolean(QStringLiteral("underline"), WUnderline);
     js.AddBoolean(QStringLiteral("strikeThrough"), WStrikeThrough);
     js.AddBoolean(QStringLiteral("maskHTML"), WMaskHTML);
+    // Written only when set: records without it stay as they were.
+    if (HasCaptionLabelRow() && !WCaptionLabel.isEmpty())
+        js.AddString(QStringLiteral("captionLabel"), WCaptionLabel);
 }
 
 void TWPageObject::CopyPropertiesFrom(const TWPageObject* from)

@@ -194,6 +194,9 @@ public:
     bool WStrikeThrough = false;
     TAlignment WHAlign = taLeftJustify;
     bool WMaskHTML = true;
+    // The label on the same page that names this field ("Beschriftung"),
+    // empty for none; kept only by the kinds that offer the row.
+    QString WCaptionLabel;
 
     static const QStringList& WFontUnitList();
     static const QStringList& WHAlignList();
@@ -218,6 +221,9 @@ public:
         WDirectModified = true;
     }
 
+    // Whether the kind offers the "Beschriftung" row.
+    bool OffersCaptionLabel() const { return HasCaptionLabelRow(); }
+
     // Auto-size: the size the control takes for its content; applied to WWidth
     // and WHeight (and the rows) while WAutoSize is on.
     virtual QSize AutoSizeExtent() const;
@@ -230,13 +236,22 @@ protected:
     virtual bool HasHAlignRow() const { return true; }
     virtual bool HasMaskHTMLRow() const { return true; }
     virtual bool HandlesAutoSizeRow() const { return true; }
+    // Form fields a visitor fills in name a label as their caption.
+    virtual bool HasCaptionLabelRow() const { return false; }
     // Writes "Höhe" and "Breite" into the rows after a size change.
     void ShowSizeRows() const;
     // The text block of a record, from "text" to "maskHTML".
     void PutText(TJSON& js) const;
     // Tables keep their cells instead of a text.
     virtual bool StoresTextKey() const { return true; }
+
+private:
+    QStringList FCaptionLabelChoices;  // the pick list of the "Beschriftung" row
 };
+
+// The names of the labels of a document, nested ones and template copies
+// included, in the document's order.
+QStringList LabelNamesOf(const TWHTMLWindow* page);
 
 class TWContainerRectObject : public TWPlaceableRectObject {
 public:

@@ -89,6 +89,7 @@ void TPrjInfo::Clear2()
     LastPageID = 0;
     LastWebsiteUpdate = QDateTime();
     Publish = TPublishSettings();
+    IconFile.clear();
     IncompleteFile.clear();
     Clearing = false;
 }

@@ -100,6 +100,9 @@ public:
     QDateTime LastWebsiteUpdate;  // null stands for 0
     // Where the built site is published to (empty host: not set up yet).
     TPublishSettings Publish;
+    // The project's picture ("Symbol"), shown by browsers beside the page's
+    // title: absolute or relative to the project folder, empty for none.
+    QString IconFile;
     // The project file when entries of it were refused while loading: saving
     // would drop them, so it is never written over.
     QString IncompleteFile;

@@ -290,6 +290,9 @@ bool SaveProject(TPrjInfo& prj)
     writeEntries(js, QStringLiteral("templates"), prj.TemplateInfoList);
     writeEntries(js, QStringLiteral("pages"), prj.PageInfoList);
     writePublishSettings(js, prj.Publish);
+    // Written only when set: other projects keep the file they always had.
+    if (!prj.IconFile.isEmpty())
+        js.AddString(QStringLiteral("icon"), prj.IconFile);
     const QString path = prj.FileDir + QLatin1Char('/') + prj.FileName;
     // Entries refused while loading would be dropped from the file.
     if (!prj.IncompleteFile.isEmpty() && QDir::cleanPath(QFileInfo(path).absoluteFilePath()) == prj.IncompleteFile) {
@@ -332,6 +335,8 @@ bool LoadProject(TPrjInfo& prj, const QString& fn)
         !readEntries(js, QStringLiteral("templates"), shown, templates, refused))
         return false;
     const TPublishSettings publish = readPublishSettings(js);
+    QString icon;
+    js.GetString(QStringLiteral("icon"), icon);
 
     js.GetInteger(QStringLiteral("lastPageID"), prj.LastPageID);
     int format = 0;
@@ -346,6 +351,7 @@ bool LoadProject(TPrjInfo& prj, const QString& fn)
     js.GetString(QStringLiteral("lastSave"), prj.LastSave);
     prj.LastWebsiteUpdate = websiteUpdate;
     prj.Publish = publish;
+    prj.IconFile = icon;
     addEntries(prj.PageInfoList, pages);
     addEntries(prj.TemplateInfoList, templates);
     prj.Modified = false;

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrl>
@@ -109,8 +110,16 @@ bool TWebsiteBuilder::CopyFile(const QString& source, const QString& destination
         return true;
     }
     QByteArray bytes;
-    if (SafeReadFile(source, bytes) != TFileRead::Ok)
+    // The program's own files (the query library) are resources, which only
+    // Qt's file class reads.
+    if (source.startsWith(QLatin1String(":/"))) {
+        QFile resource(source);
+        if (!resource.open(QIODevice::ReadOnly))
+            return false;
+        bytes = resource.readAll();
+    } else if (SafeReadFile(source, bytes) != TFileRead::Ok) {
         return false;
+    }
     QString error;
     if (!MakeFolder(QFileInfo(destination).absolutePath(), true, &error)) {
         WriteFailed(error);
@@ -287,6 +296,25 @@ QString TWebsiteBuilder::ImageCopyName(const QString& source, const QString& bar
     return name;
 }
 
+QString TWebsiteBuilder::IconName()
+{
+    if (FIconDone)
+        return FIconName;
+    FIconDone = true;
+    const QString& stored = Project().IconFile;
+    if (stored.isEmpty())
+        return FIconName;
+    // As a picture component's file: only a readable picture of the project.
+    const QString source = Project().AbsolutePath(stored);
+    const QFileInfo file(source);
+    if (!file.isFile() || !MayPublish(source, websitetexts::ProjectIcon) || !QImageReader(source).canRead())
+        return FIconName;
+    const QString name = ImageCopyName(source, BareFileName(stored));
+    if (CopyFile(source, SiteDir() + QLatin1String("/images/") + name))
+        FIconName = name;
+    return FIconName;
+}
+
 QString TWebsiteBuilder::SiteDir() const { return FFileDir + QLatin1String("/website"); }
 
 bool TWebsiteBuilder::FirstOnPage(const QString& flag)
@@ -313,6 +341,7 @@ void TWebsiteBuilder::ResetPage()
     LastCallbackTailLines.Clear();
     HeadInsertIndex = 0;
     BodyLineIndex = 0;
+    Captions.Clear();
 }
 
 void TWebsiteBuilder::AppendHead(const TWHTMLWindow& page)
@@ -320,11 +349,14 @@ void TWebsiteBuilder::AppendHead(const TWHTMLWindow& page)
     const QString& name = page.WName;
     TLineList& h = HTMLLines;
     h.Add("<!DOCTYPE html>");
-    h.Add("<html>");
+    // The language of the user interface is that of the pages, for screen
+    // readers and hyphenation.
+    h.Add("<html lang=\"de\">");
     h.Add();
     h.Add("<head>");
     h.Add("<meta charset=\"UTF-8\" />");
     h.Add("<link rel=\"stylesheet\" type=\"text/css\" href=\"css/", name, ".css\">");
+    AddIconLink(*this);
     HeadInsertIndex = h.Count();
     h.Add("<script src=\"javascript/", name, ".js\" type=\"text/javascript\"></script>");
     // The header texts are plain text: the title an element's text, the
@@ -355,7 +387,7 @@ void TWebsiteBuilder::GeneratePage(TWHTMLWindow& page)
     const QString menuItem = page.WDataMenuItem ? page.WDataMenuItem->WName : QString();
     VarLines.Insert(0, "var ActiveDataMenuItem = \"", EscapeScriptString(menuItem), "\";");
 
-    EmitChildren(page);
+    EmitPageBody(*this, page);
 
     HTMLLines.Add();
     HTMLLines.Add("</body>");

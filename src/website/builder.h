@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "website/emitrules_access.h"
 #include "website/linelist.h"
 
 class TWHTMLWindow;
@@ -56,6 +57,9 @@ public:
     int HeadInsertIndex = 0;
     int BodyLineIndex = 0;
 
+    // The labels the fields of the page being generated name.
+    TFieldCaptions Captions;
+
     // Built once per build, before the pages: page name "=" first data field → tree.
     std::map<QString, std::unique_ptr<TMenuDataNode>> MenuDataTable;
 
@@ -99,6 +103,11 @@ public:
     // systems do) went there in this build, the name with "_2", "_3" ...
     // before its extension. The same source keeps its name for the build.
     QString ImageCopyName(const QString& source, const QString& bareName);
+
+    // The name of the project's picture in the site's image folder, copied
+    // there on first use in the build; empty without one (or when it is no
+    // picture of the project).
+    QString IconName();
 
     // Fills the line lists for one page.
     void GeneratePage(TWHTMLWindow& page);
@@ -165,6 +174,8 @@ private:
     QHash<QString, QHash<QString, QByteArray>> FManifest;
     QSet<QString> FSources;  // the files this build took from the project
     bool FManifestRead = false;
+    bool FIconDone = false;
+    QString FIconName;
 };
 
 // Behind "Website erstellen" (commitInspector true: an edit still open in the

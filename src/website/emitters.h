@@ -50,7 +50,11 @@ void BuildMenuData(TWebsiteBuilder& b, TWHTMLWindow& page);
 // text area.
 void AddTableStartLine(TLineList& html, const TWTable& c);
 void AppendTableStyleBlocks(TLineList& css, const TWTable& c);
-void AddTextAreaStartLine(TLineList& html, const TWMemo& c);
+// attributes: further attributes, with their leading blank.
+void AddTextAreaStartLine(TLineList& html, const TWMemo& c, const QString& attributes = QString());
+// A radio group's fieldset and its legend (the caller closes it).
+class TWPlaceableRectTextObject;
+void OpenRadioFieldset(TWebsiteBuilder& b, const TWPlaceableRectTextObject& c);
 
 // A data table with more rows than this shows them a page of this many at a
 // time in the browser.

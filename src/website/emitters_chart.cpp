@@ -5,6 +5,7 @@
 #include "website/builder.h"
 #include "website/chartscript.h"
 #include "website/emitrules.h"
+#include "website/emitrules_access.h"
 #include "website/emitters.h"
 
 namespace {
@@ -28,7 +29,7 @@ void emitBarChart(TWebsiteBuilder& b, TWBarChart& c)
     const TChartLayout layout = c.Layout();
     TLineList& html = b.HTMLLines;
     AddChartCanvas(b, c, layout);
-    html.Add("<script language=\"javascript\">");
+    html.Add("<script>");
     html.Add("function init", c.WName, "() {");
     html.Add("  var cv = document.getElementById(\"", c.WName, "\");");
     html.Add("  var ctx = cv.getContext(\"2d\");");
@@ -47,7 +48,10 @@ void emitBarChart(TWebsiteBuilder& b, TWBarChart& c)
 
 void AddChartCanvas(TWebsiteBuilder& b, const TWBarChart& c, const TChartLayout& layout)
 {
-    b.HTMLLines.Add("<canvas id=\"", c.WName, "\" width=\"", layout.Width, "\" height=\"", layout.Height, "\">");
+    // Its text alternative names every bar; a data chart's script writes it
+    // again with the rows it draws.
+    b.HTMLLines.Add("<canvas id=\"", c.WName, "\" width=\"", layout.Width, "\" height=\"", layout.Height,
+                    "\" role=\"img\"", AriaLabel(ChartTextAlternative(c)), '>');
     b.HTMLLines.Add("</canvas>");
     TLineList& css = b.ComponentStyleLines;
     OpenBlock(css, c.WName);

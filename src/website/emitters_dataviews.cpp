@@ -13,6 +13,7 @@
 #include "website/chartscript.h"
 #include "website/datascripts.h"
 #include "website/emitrules.h"
+#include "website/emitrules_access.h"
 #include "website/emitters.h"
 #include "website/menudata.h"
 #include "website/websitetexts.h"
@@ -248,7 +249,7 @@ void emitDataMemo(TWebsiteBuilder& b, TWDataMemo& c)
 {
     if (!writeEntry(b, c, -1))
         return;
-    AddTextAreaStartLine(b.HTMLLines, c);
+    AddTextAreaStartLine(b.HTMLLines, c, FieldNameAttributes(b, c, c.WName));
     b.HTMLLines.Add("</textarea>");
     appendBoxStyle(b, c, TBoxLines::All, false);
     addFill(b, "dataMemoSetData", c.WName);
@@ -271,7 +272,8 @@ void emitDataListBox(TWebsiteBuilder& b, TWDataListBox& c)
     if (!writeEntry(b, c, c.StoredIndex()))
         return;
     b.HTMLLines.Add("<select id=\"", c.WName, "\" name=\"", c.WName, "\" size=\"", c.WSize, '"',
-                    c.WMultiSelect ? " multiple" : "", " onchange=\"dataViewChange('", c.WName, "')\">");
+                    c.WMultiSelect ? " multiple" : "", FieldNameAttributes(b, c, c.WName), " onchange=\"dataViewChange('",
+                    c.WName, "')\">");
     b.HTMLLines.Add("</select>");
     appendBoxStyle(b, c, TBoxLines::NoHeight, false);
     addChooserFill(b, "dataListBoxSetData", c.WName);
@@ -284,12 +286,14 @@ void emitDataRadioGroup(TWebsiteBuilder& b, TWDataRadioGroup& c)
     if (!writeEntry(b, c, c.StoredIndex()))
         return;
     TLineList& html = b.HTMLLines;
+    OpenRadioFieldset(b, c);
     html.Add("<div id=\"", c.WName, "\">");
     html.Add("<table>");
     html.Add("<tbody>");
     html.Add("</tbody>");
     html.Add("</table>");
     html.Add("</div>");
+    html.Add("</fieldset>");
     appendBoxStyle(b, c, TBoxLines::All, true);
     addChooserFill(b, "dataRadioGroupSetData", c.WName);
 }
@@ -357,6 +361,8 @@ void emitDataTable(TWebsiteBuilder& b, TWDataTableView& c)
     html.Add("</tbody>");
     html.Add("</table>");
     AppendTableStyleBlocks(b.ComponentStyleLines, c);
+    // The first row the script writes holds the column names.
+    AppendHeaderCellBlock(b.ComponentStyleLines, c);
 
     // The rows come from the table's data source, which the page queries
     // anyway: querying the same statement again would read its tables a

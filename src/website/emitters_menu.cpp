@@ -6,6 +6,7 @@
 #include "pages/htmlwindow.h"
 #include "website/builder.h"
 #include "website/emitrules.h"
+#include "website/emitrules_access.h"
 #include "website/emitters.h"
 #include "website/menuemitters.h"
 
@@ -178,6 +179,9 @@ void emitHorizontalMenu(TWebsiteBuilder& b, TWHorizontalMenu& c)
     // The sub-lists open on hover: below the bar, and from the second level on to the right.
     fixedBlock(css, n, " ul ul", {"display: none;", "position: absolute;", "top: 100%;"});
     fixedBlock(css, n, " ul li:hover > ul", {"display:inherit;"});
+    // The keyboard opens them too: an entry with the focus, or one inside.
+    fixedBlock(css, n, " ul li:focus-within > ul", {"display:inherit;"});
+    AddTouchOpener(b);
     fixedBlock(css, n, " ul ul li", {"display:list-item;", "position: relative;"});
     fixedBlock(css, n, " ul ul ul", {"position: absolute;", "top:0;", "left:100%;"});
     // " +" after the text of an entry with a sub-list.
@@ -193,22 +197,26 @@ void emitBreadcrumbMenu(TWebsiteBuilder& b, TWBreadcrumbMenu& c)
     const QList<TMenuEntry>& entries = s->WPages;
     const QString& page = c.WPage->WName;
     TLineList& html = b.HTMLLines;
-    html.Add("<div id=\"", c.WName, "\">");
+    html.Add("<nav id=\"", c.WName, '"', MenuNavName(c), '>');
     html.Add("<ul>");
-    const QString separator = TextToHTML(c.WSeperator, c.WMaskHTML);
+    // The separator stands inside the entry before it, hidden from screen
+    // readers: a list holds its entries alone.
+    const QString separator = c.WSeperator.isEmpty() ? QString()
+                                                     : QLatin1String("<span aria-hidden=\"true\">")
+                                                           + TextToHTML(c.WSeperator, c.WMaskHTML) + QLatin1String("</span>");
     for (int i = s->EntryOfPage(page); i >= 0; i = s->EntryOfPage(page, i + 1)) {
         // The trail is written from the page upwards, each ancestor in front.
         const int at = html.Count();
-        html.Add("<li>", TextToHTML(entries[i].Text, c.WMaskHTML), "</li>");
+        html.Add("<li aria-current=\"page\">", TextToHTML(entries[i].Text, c.WMaskHTML), "</li>");
         const QList<int> path = MenuPathTo(entries, i);
         for (int k = int(path.size()) - 2; k >= 0; --k) {
             const TMenuEntry& e = entries[path[k]];
             html.Insert(at, "<li><a href=\"", FileURL(e.TargetName()), ".htm\">",
-                        c.WMaskHTML ? EscapeHTML(e.Text) : e.Text, "</a></li>", separator);
+                        c.WMaskHTML ? EscapeHTML(e.Text) : e.Text, "</a>", separator, "</li>");
         }
     }
     html.Add("</ul>");
-    html.Add("</div>");
+    html.Add("</nav>");
 
     TLineList& css = b.ComponentStyleLines;
     OpenBlock(css, c.WName);
@@ -221,7 +229,9 @@ void emitBreadcrumbMenu(TWebsiteBuilder& b, TWBreadcrumbMenu& c)
 
     plainListBlock(css, c.WName);
     fixedBlock(css, c.WName, " li", {"display: inline;"});
-    fixedBlock(css, c.WName, " li a{", {"text-decoration: none;"});
+    // The links stand inside the trail's text: underlined, told apart from
+    // it by more than their colour.
+    fixedBlock(css, c.WName, " li a{", {"text-decoration: underline;"});
 
     css.Add('#', c.WName, " li a:hover{");
     closeHoverColors(css, c);
@@ -284,12 +294,12 @@ TMenuListWriter::TMenuListWriter(TWebsiteBuilder& builder, const TWMenu& menu, c
 
 void TMenuListWriter::EmitMenuDiv()
 {
-    Builder.HTMLLines.Add("<div id=\"", Menu.WName, "\">");
+    Builder.HTMLLines.Add("<nav id=\"", Menu.WName, '"', MenuNavName(Menu), '>');
     PathFields.clear();
     PathTexts.clear();
     PathValues.clear();
     EmitMenuList(0, 0);
-    Builder.HTMLLines.Add("</div>");
+    Builder.HTMLLines.Add("</nav>");
 }
 
 int TMenuListWriter::EmitMenuList(int start, int level)
@@ -322,7 +332,8 @@ int TMenuListWriter::EmitMenuList(int start, int level)
         if (!Visible(i))
             html.Add(QByteArrayView(indent), "<li style=\"display:none;\"><a href=\"", Href(i), ".htm\">", text, end);
         else if (e.TargetIs(page))
-            html.Add(QByteArrayView(indent), "<li><a class=\"m_selected\" href=\"", Href(i), ".htm\">", text, end);
+            html.Add(QByteArrayView(indent), "<li><a class=\"m_selected\" aria-current=\"page\" href=\"", Href(i),
+                     ".htm\">", text, end);
         else
             html.Add(QByteArrayView(indent), "<li><a href=\"", Href(i), ".htm\">", text, end);
         ++i;

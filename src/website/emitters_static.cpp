@@ -7,6 +7,7 @@
 #include "pages/htmlwindow.h"
 #include "website/builder.h"
 #include "website/emitrules.h"
+#include "website/emitrules_access.h"
 #include "website/emitters.h"
 #include "website/websitetexts.h"
 
@@ -15,12 +16,14 @@ namespace {
 void emitLabel(TWebsiteBuilder& b, TWLabel& c)
 {
     const bool link = !c.WLinkURL.isEmpty();
-    b.HTMLLines.Add("<div id=\"", c.WName, "\">");
+    QString forAttribute;
+    const QString element = LabelElement(b, c, &forAttribute);
+    b.HTMLLines.Add('<', element, " id=\"", c.WName, '"', forAttribute, '>');
     if (link)
         b.HTMLLines.Add("<span><a href=\"", LinkURL(c.WLinkURL), "\">", TextToHTML(c.WText, c.WMaskHTML), "</a></span>");
     else
         b.HTMLLines.Add("<span>", TextToHTML(c.WText, c.WMaskHTML), "</span>");
-    b.HTMLLines.Add("</div>");
+    b.HTMLLines.Add("</", element, '>');
 
     TLineList& css = b.ComponentStyleLines;
     OpenBlock(css, c.WName);
@@ -37,6 +40,13 @@ void emitLabel(TWebsiteBuilder& b, TWLabel& c)
     css.Add("display: table-cell;");
     css.Add("vertical-align: ", VAlignWord(c.WVAlign), ';');
     CloseBlock(css);
+
+    // A heading has the label's own look: none of the browser's margins.
+    if (c.WHeading > 0) {
+        OpenBlock(css, c.WName);
+        css.Add("margin:0;");
+        CloseBlock(css);
+    }
 
     if (link && !c.WUnderline) {
         css.Add('#', c.WName, " span a{");
@@ -100,7 +110,7 @@ void emitImage(TWebsiteBuilder& b, TWImage& c)
     // Without a file there is nothing to show: an empty src would make the
     // browser fetch the page's own folder.
     if (!name.isEmpty())
-        b.HTMLLines.Add("<img src=\"images/", FileURL(name), "\">");
+        b.HTMLLines.Add("<img src=\"images/", FileURL(name), '"', ImageAltAttribute(c), '>');
     b.HTMLLines.Add("</div>");
 
     TLineList& css = b.ComponentStyleLines;
@@ -121,18 +131,6 @@ void emitImage(TWebsiteBuilder& b, TWImage& c)
     CloseBlock(css);
 }
 
-const char* rulesWord(TGridLineRules r)
-{
-    static const char* const words[] = {"none", "rows", "cols", "groups", "all"};
-    return words[int(r)];
-}
-
-const char* frameWord(TBorderRules r)
-{
-    static const char* const words[] = {"box", "above", "below", "hsides", "vsides", "lhs", "rhs", "void"};
-    return words[int(r)];
-}
-
 void emitTable(TWebsiteBuilder& b, TWTable& c)
 {
     c.StringGridExit();
@@ -144,24 +142,31 @@ void emitTable(TWebsiteBuilder& b, TWTable& c)
     for (int r = 0; r < c.WRowCount; ++r) {
         html.Add("<tr>");
         const QStringList row = c.WContent.value(r);
-        for (int col = 0; col < c.WColCount; ++col)
-            html.Add("<td>", TextToHTML(row.value(col), c.WMaskHTML), "</td>");
+        const bool header = r == 0 && c.WHeaderRow;
+        for (int col = 0; col < c.WColCount; ++col) {
+            if (header)
+                html.Add("<th scope=\"col\">", TextToHTML(row.value(col), c.WMaskHTML), "</th>");
+            else
+                html.Add("<td>", TextToHTML(row.value(col), c.WMaskHTML), "</td>");
+        }
         html.Add("</tr>");
     }
     html.Add("</table>");
     AppendTableStyleBlocks(b.ComponentStyleLines, c);
+    if (c.WHeaderRow)
+        AppendHeaderCellBlock(b.ComponentStyleLines, c);
 }
 
 }  // namespace
 
 void AddTableStartLine(TLineList& html, const TWTable& c)
 {
-    html.Add("<table id=\"", c.WName, "\" rules=\"", rulesWord(c.WGridLineRules), "\" frame=\"",
-             frameWord(c.WBorderRules), "\">");
+    html.Add("<table id=\"", c.WName, "\">");
 }
 
 void AppendTableStyleBlocks(TLineList& css, const TWTable& c)
 {
+    AppendTableRuleBlocks(css, c);
     OpenBlock(css, c.WName);
     AppendPositionLines(css, c, c.WAutoSize ? TBoxLines::NoSize : TBoxLines::All);
     AppendFontLines(css, c);

@@ -26,6 +26,7 @@
 #include "website/datascripts.h"
 #include "website/emitrules.h"
 #include "website/projectdocuments.h"
+#include "website/sitecheck_access.h"
 #include "website/sitechecktexts.h"
 
 namespace {
@@ -277,6 +278,8 @@ private:
             }
         FFormGrid.Reset(FFormBoxes);
         visit(*doc);
+        if (!doc->IsTemplate() && !HasMainHeading(*doc))
+            note(TFindingKind::NoMainHeading, nullptr, checktexts::NoMainHeading);
     }
 
     // The components in the order the page shows them: a form, then its fields.
@@ -354,10 +357,17 @@ private:
             checkPlace(*box);
         }
         checkNestedForm(*c);
+        for (const TAccessFinding& f : AccessFindingsOf(*c))
+            note(f.Kind, c, f.Text);
     }
 
     void checkLink(const TWPageObject* c, const QString& where, const QString& href)
     {
+        // Such links came from files of before the link row refused them.
+        if (IsRefusedLinkAddress(href)) {
+            error(TFindingKind::ScriptLink, c, checktexts::ScriptLink(where, href));
+            return;
+        }
         const TLinkTarget t = ClassifyLink(href);
         reach(t);
         switch (t.Type) {

@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "base/types.h"
+
 class TWHTMLWindow;
 
 // An error breaks the published site (a file missing, a link leading
@@ -38,6 +40,13 @@ enum class TFindingKind {
     NestedForm,
     PageNotReached,
     FileOutsideProject,
+    // What keeps a page from being usable by everyone.
+    ScriptLink,
+    PictureWithoutText,
+    FieldWithoutLabel,
+    NoMainHeading,
+    LowContrast,
+    LinksByColourOnly,
 };
 
 struct TSiteFinding {
@@ -77,6 +86,12 @@ struct TLinkTarget {
     QString Path;      // File: the path below the site folder, cleaned ("../" may lead out)
 };
 TLinkTarget ClassifyLink(const QString& href);
+
+// The contrast of two colours by WCAG 2.2's formula (1 to 21).
+double ContrastRatio(TColor a, TColor b);
+// A link address that runs a script or holds its own content ("javascript:",
+// "data:"): the page refuses to link it.
+bool IsRefusedLinkAddress(const QString& href);
 
 // Checks the given pages and templates, which are loaded with their template
 // chains. Components taken over from a template are judged on the template.

@@ -172,4 +172,31 @@ inline QString BuildDespiteErrors(int errors)
            QStringLiteral(" Website trotzdem erstellen?");
 }
 
+// What keeps a page from being usable by everyone, and only the user can mend.
+inline QString ScriptLink(const QString& where, const QString& href)
+{
+    return where + Quoted(href) +
+           QStringLiteral(" führt ein Skript aus oder enthält seinen Inhalt selbst; solche Adressen sind nicht "
+                          "erlaubt. Bitte eine andere Adresse eintragen.");
+}
+inline const QString PictureWithoutText =
+    QStringLiteral("Das Bild hat keinen Alternativtext. Bitte beschreiben, was es zeigt, oder es als Schmuckbild "
+                   "kennzeichnen.");
+inline const QString FieldWithoutLabel =
+    QStringLiteral("Das Feld hat keine Beschriftung; Vorleseprogramme nennen es nur beim Namen. Bitte in der Zeile "
+                   "\"Beschriftung\" das Textfeld wählen, das es benennt.");
+inline const QString NoMainHeading =
+    QStringLiteral("Die Seite hat keine Überschrift der Ebene 1. Bitte ein Textfeld mit ihrem Titel als "
+                   "\"Überschrift\" \"Ebene 1\" kennzeichnen.");
+inline QString LowContrast(const QString& ratio, const QString& needed)
+{
+    return QStringLiteral("Die Schrift hebt sich zu wenig vom Hintergrund ab (Kontrast ") + ratio +
+           QStringLiteral(":1, nötig sind ") + needed + QStringLiteral(":1).");
+}
+inline QString LinksByColourOnly(const QString& ratio)
+{
+    return QStringLiteral("Links im Text sind nur an ihrer Farbe zu erkennen (Kontrast zum Text ") + ratio +
+           QStringLiteral(":1, nötig sind 3:1). Bitte \"Links unterstreichen\" einschalten.");
+}
+
 }  // namespace checktexts

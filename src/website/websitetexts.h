@@ -34,6 +34,9 @@ inline QString ComponentOnPage(const QString& component, const QString& page)
     return component + QStringLiteral(" (Seite ") + page + QLatin1Char(')');
 }
 
+// How a build note names the project's picture ("Symbol").
+inline const QString ProjectIcon = QStringLiteral("Symbol des Projekts");
+
 // The bar below a data table that shows its rows a page at a time.
 inline const QString TablePageText = QStringLiteral("Zeilen %1–%2 von %3");
 inline const QString TablePrevious = QStringLiteral("‹ Zurück");
