@@ -25,8 +25,9 @@ PACKAGES=(
   chromium python3
   # the editor under a virtual display, and screenshots of it
   xvfb xauth x11-apps imagemagick
-  # the browser-side benchmark and tests use node
-  nodejs npm
+  # the browser-side benchmark and tests use node; the web checks of the built
+  # pages use axe-core and html-validate from npm, and html5lib
+  nodejs npm python3-html5lib
   # publishing: transfers through libcurl, passwords in the desktop's keyring;
   # the tests run their own SFTP (OpenSSH) and FTP/FTPS servers on 127.0.0.1,
   # and the benchmark measures against the curl tool

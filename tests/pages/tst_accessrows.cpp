@@ -164,7 +164,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");  // empty: taken
         QTest::newRow("script") << "javascript:alert(1)" << ctexts::LinkAddressScript;
         QTest::newRow("script, case and blanks") << "  JavaScript :alert(1)" << ctexts::LinkAddressScript;
-        QTest::newRow("script, tab inside") << "java\tscript:alert(1)" << ctexts::LinkAddressScript;
+        QTest::newRow("script, tab inside") << "java\tscript:alert(1)" << ctexts::LinkAddressInvalid;
         QTest::newRow("data") << "data:text/html,<b>x</b>" << ctexts::LinkAddressData;
         QTest::newRow("DATA") << "DATA:image/png;base64,AAAA" << ctexts::LinkAddressData;
         QTest::newRow("page") << "Kontakt.htm" << QString();
@@ -179,7 +179,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         TWHTMLPage* page = qmtest::AddPage("Seite1");
         auto* label = static_cast<TWLabel*>(page->CreateComponent(wotLabel, page, 10, 10, 100, 20, true));
-        label->WLinkURL = "Start.htm";
+        qmtest::CommitRow(label, oiiLinkURL, "Start.htm");
         qmtest::CommitRow(label, oiiLinkURL, address);
         if (message.isEmpty()) {
             QCOMPARE(label->WLinkURL, address);

@@ -153,33 +153,42 @@ private Q_SLOTS:
 
     void readingOrderLandmarksAndStacking()
     {
-        // Made in an order other than the reading order; the side label
-        // stands beside the page's own components.
         TWHTMLTemplate* tpl = qmtest::AddTemplate("Rahmen");
-        add<TWLabel>(tpl, wotLabel, 0, 500, 800, 30)->SetName("Fuss");
-        add<TWLabel>(tpl, wotLabel, 600, 120, 100, 200)->SetName("Seite");
-        add<TWLabel>(tpl, wotLabel, 400, 0, 60, 60)->SetName("Logo");
-        add<TWLabel>(tpl, wotLabel, 0, 0, 800, 60)->SetName("Kopf");
         TWHTMLPage* p = qmtest::AddPage("Inhalt", "Rahmen");
-        add<TWLabel>(p, wotLabel, 300, 300, 100, 30)->SetName("Unten");
-        add<TWLabel>(p, wotLabel, 20, 100, 100, 30)->SetName("Oben");
-        add<TWLabel>(p, wotLabel, 20, 300, 100, 30)->SetName("Links");
+        // Made in an order other than the reading order; the side label
+        // stands beside the page's own components. Named by their place.
+        const struct {
+            TWHTMLWindow* doc;
+            int left, top, w, h;
+            const char* place;
+        } made[] = {
+            {tpl, 0, 500, 800, 30, "Fuss"}, {tpl, 600, 120, 100, 200, "Seite"}, {tpl, 400, 0, 60, 60, "Logo"},
+            {tpl, 0, 0, 800, 60, "Kopf"},   {p, 300, 300, 100, 30, "Unten"},   {p, 20, 100, 100, 30, "Oben"},
+            {p, 20, 300, 100, 30, "Links"},
+        };
+        for (const auto& m : made)
+            add<TWLabel>(m.doc, wotLabel, m.left, m.top, m.w, m.h)->WText = m.place;
+        QHash<QString, QString> placeOf;  // the page's component name → its place
+        for (TWPageObject* c : p->IncludedComponents) {
+            const auto* r = static_cast<TWRectObject*>(c);
+            for (const auto& m : made)
+                if (r->WLeft == m.left && r->WTop == m.top)
+                    placeOf.insert(c->WName, m.place);
+        }
+        QCOMPARE(placeOf.size(), 7);
 
         const Page out = generate(*p);
-        QStringList ids;
-        const QRegularExpression id("<(header|main|footer|div) ?(?:id=\"([A-Za-z_]+)\")?");
-        for (auto m = id.globalMatch(out.html); m.hasNext();) {
-            const auto match = m.next();
-            ids.append(match.captured(2).isEmpty() ? match.captured(1) : match.captured(2));
+        QStringList order;
+        const QRegularExpression tag("<(header|main|footer|div)(?: id=\"([A-Za-z0-9_]+)\")?");
+        for (auto it = tag.globalMatch(out.html); it.hasNext();) {
+            const auto m = it.next();
+            order.append(m.captured(2).isEmpty() ? m.captured(1) : placeOf.value(m.captured(2)));
         }
-        QCOMPARE(ids, (QStringList{"header", "Rahmen_Kopf", "Rahmen_Logo", "Rahmen_Seite", "main", "Oben", "Links",
-                                   "Unten", "footer", "Rahmen_Fuss"}));
+        QCOMPARE(order, (QStringList{"header", "Kopf", "Logo", "Seite", "main", "Oben", "Links", "Unten", "footer",
+                                     "Fuss"}));
         // The stacking is the order they were made in: overlaps look as designed.
-        QStringList made;
-        for (const TWPageObject* c : p->IncludedComponents)
-            made.append(c->WName);
-        for (int i = 0; i < made.size(); ++i)
-            QCOMPARE(zIndexOf(out.css, made[i]), i + 1);
+        for (int i = 0; i < p->IncludedComponents.size(); ++i)
+            QCOMPARE(zIndexOf(out.css, p->IncludedComponents[i]->WName), i + 1);
     }
 
     void pageWithoutOwnComponentsHasOnlyMain()
