@@ -178,6 +178,9 @@ bool TWLabel::GetJSON(TJSON& js)
     js.GetInteger(QStringLiteral("borderWidthTop"), WBorderWidthTop);
     js.GetInteger(QStringLiteral("borderWidthBottom"), WBorderWidthBottom);
     GetEnum(js, QStringLiteral("borderUnit"), WBorderUnit, 7);
+    // Keys written only when set: a record without one (an older file, the
+    // state before an undone change) means the default.
+    WHeading = 0;
     js.GetInteger(QStringLiteral("heading"), WHeading);
     if (WHeading < 0 || WHeading > 6)
         WHeading = 0;
@@ -367,6 +370,8 @@ bool TWImage::GetJSON(TJSON& js)
     js.GetBoolean(QStringLiteral("proportional"), WProportional);
     js.GetInteger(QStringLiteral("imageWidth"), WImageWidth);
     js.GetInteger(QStringLiteral("imageHeight"), WImageHeight);
+    WAltText.clear();
+    WDecorative = false;
     js.GetString(QStringLiteral("altText"), WAltText);
     js.GetBoolean(QStringLiteral("decorative"), WDecorative);
     // The stored size may be 0 × 0 or that of a picture replaced since: the
@@ -523,6 +528,7 @@ bool TWTable::GetJSON(TJSON& js)
     js.GetInteger(QStringLiteral("border"), WBorder);
     GetEnum(js, QStringLiteral("borderRules"), WBorderRules, 8);
     GetEnum(js, QStringLiteral("gridLineRules"), WGridLineRules, 5);
+    WHeaderRow = false;
     js.GetBoolean(QStringLiteral("headerRow"), WHeaderRow);
     if (!FitsCells(WRowCount, WColCount))
         return false;

@@ -655,8 +655,10 @@ bool TWPlaceableRectTextObject::GetJSON(TJSON& js)
     js.GetBoolean(QStringLiteral("underline"), WUnderline);
     js.GetBoolean(QStringLiteral("strikeThrough"), WStrikeThrough);
     js.GetBoolean(QStringLiteral("maskHTML"), WMaskHTML);
-    if (HasCaptionLabelRow())
+    if (HasCaptionLabelRow()) {
+        WCaptionLabel.clear();
         js.GetString(QStringLiteral("captionLabel"), WCaptionLabel);
+    }
     return true;
 }
 
