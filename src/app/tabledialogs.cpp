@@ -527,7 +527,7 @@ void TdlgImportTable::Check()
     QStringList seen;
     for (int c = 0; c < Job.Names.size() && problem.isEmpty(); ++c) {
         const QString& n = Job.Names[c];
-        const QString why = TableNameProblem(n, true);
+        const QString why = NewTableNameProblem(n, true);
         if (!why.isEmpty())
             problem = BadColumnName(n, why);
         else if (seen.contains(n.toLower()))

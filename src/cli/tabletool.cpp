@@ -77,7 +77,7 @@ int runImport(const TTableToolCall& call, QTextStream& out, QTextStream& err)
     if (!target.absoluteDir().exists())
         return fail(err, QStringLiteral("Den Ordner „%1“ gibt es nicht.")
                              .arg(QDir::toNativeSeparators(target.absolutePath())));
-    QString problem = call.Replace && target.exists() ? TableNameProblem(name)
+    QString problem = call.Replace && target.exists() ? NewTableNameProblem(name)
                                                       : NewTableProblem(target.absolutePath(), name);
     if (!problem.isEmpty())
         return fail(err, problem + (target.exists() ? QStringLiteral(" (Ersetzen mit --replace.)") : QString()));

@@ -222,7 +222,7 @@ QString CellProblem(TColumnKind kind, const TValue& value)
 
 // ------------------------------------------------------------------ names
 
-QString TableNameProblem(const QString& typed, bool column)
+QString NewTableNameProblem(const QString& typed, bool column)
 {
     Q_UNUSED(column);  // tables and columns follow one rule today
     static const int MaxLength = 64;
@@ -249,7 +249,7 @@ QString TableNameProblem(const QString& typed, bool column)
 
 QString NewTableProblem(const QString& folder, const QString& name)
 {
-    const QString problem = TableNameProblem(name);
+    const QString problem = NewTableNameProblem(name);
     if (!problem.isEmpty())
         return problem;
     const QString file = TableFileName(name.normalized(QString::NormalizationForm_C));
@@ -462,7 +462,7 @@ QString TableWriteProblem(const TTableData& table)
         return tabletexts::NoColumns;
     QSet<QString> seen;
     for (const TTableColumn& c : table.Columns) {
-        const QString problem = TableNameProblem(c.Name, true);
+        const QString problem = NewTableNameProblem(c.Name, true);
         if (!problem.isEmpty())
             return tabletexts::BadColumnName(c.Name, problem);
         if (seen.contains(c.Name.toLower()))

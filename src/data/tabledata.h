@@ -62,12 +62,13 @@ bool ParseTypedNumber(QStringView text, double& value);
 bool ParseNumberWith(QStringView text, QChar decimal, double& value);
 std::optional<bool> ParseTruthWord(QStringView text);
 
-// Whether a name can stand for a table (the file name without ".tqf") or, with
-// column, for a column in the statements both engines read; empty when it can,
-// else why not, in German. Letters, digits and "_", starting with a letter,
-// no word of the query language.
-QString TableNameProblem(const QString& name, bool column = false);
-// TableNameProblem, and no table of that name (in any case) in the folder.
+// Whether a name the user gives a new table (the file name without ".tqf") or,
+// with column, a new column suits the statements both engines read; empty when
+// it can, else why not, in German. Stricter than what a statement accepts
+// (TableNameProblem): letters, digits and "_", starting with a letter, no word
+// of the query language.
+QString NewTableNameProblem(const QString& name, bool column = false);
+// NewTableNameProblem, and no table of that name (in any case) in the folder.
 QString NewTableProblem(const QString& folder, const QString& name);
 
 // Reads a table file for editing. The column types come from the file's type

@@ -393,7 +393,7 @@ QStringList ImportColumnNames(const QStringList& header, int columns)
     for (int c = 0; c < columns; ++c) {
         const QString raw = c < header.size() ? header[c].trimmed().normalized(QString::NormalizationForm_C) : QString();
         QString name = raw;
-        if (!TableNameProblem(raw, true).isEmpty()) {
+        if (!NewTableNameProblem(raw, true).isEmpty()) {
             // Everything but letters, digits and "_" becomes one "_".
             name.clear();
             for (const QChar ch : raw) {
@@ -411,7 +411,7 @@ QStringList ImportColumnNames(const QStringList& header, int columns)
             else if (!name[0].isLetter())
                 name = tabletexts::ColumnPrefix + name;
             name = name.left(60);
-            if (!TableNameProblem(name, true).isEmpty())
+            if (!NewTableNameProblem(name, true).isEmpty())
                 name += QLatin1Char('_');
         }
         QString unique = name;

@@ -299,7 +299,7 @@ bool TTableModel::MoveRows(int row, int count, int delta)
 
 QString TTableModel::columnNameProblem(const QString& name, int except) const
 {
-    const QString problem = TableNameProblem(name, true);
+    const QString problem = NewTableNameProblem(name, true);
     if (!problem.isEmpty())
         return problem;
     for (int c = 0; c < FData.Columns.size(); ++c)

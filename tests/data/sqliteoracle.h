@@ -1,12 +1,11 @@
 #pragma once
-// SQLite as the oracle for the design-time engine: tables loaded into an
-// in-memory database, a statement of the SQL builder translated into SQLite's
-// SQL, and the rows of both compared (DISTINCT by the editor's key, the order
-// the ORDER BY asks for). The operands of the builder's random user suit their
-// columns, so that comparing, NULL and the ASCII case folding mean the same in
-// both engines.
+// SQLite as the oracle for both query engines: tables loaded into an
+// in-memory database, a statement of the SQL builder translated into
+// SQLite's SQL, and an engine's rows held against SQLite's (DISTINCT
+// comparing values, the order the ORDER BY asks for). The operands of the
+// builder's random user suit their columns, so that comparing, NULL and the
+// ASCII case folding mean the same in all of them.
 
-#include <QSet>
 #include <QString>
 #include <algorithm>
 
@@ -21,6 +20,26 @@ using namespace builderdriver;
 
 class TOracle {
 public:
+    struct TColumn {
+        QString Table;  // file name
+        QString Field;
+    };
+    // A statement as SQLite answers it: the result's columns, the ordering
+    // columns' positions (and whether descending), the SQL it ran, the rows.
+    struct TQuery {
+        QList<TColumn> Columns;
+        QList<QPair<int, bool>> Order;
+        QString Sql;
+        QList<QVector<TValue>> Rows;
+        QString Error;
+    };
+    // What an engine answered: the rows, or why it refused the statement.
+    struct TAnswer {
+        QString Error;
+        int Columns = 0;
+        QList<QVector<TValue>> Rows;
+    };
+
     explicit TOracle(QList<TTableDef> tables) : FTables(std::move(tables)) {}
     ~TOracle() { sqlite3_close(FDb); }
     TOracle(const TOracle&) = delete;
@@ -28,15 +47,15 @@ public:
 
     // Creates the tables; the error, empty when it worked.
     QString Open();
-    // The design-time engine over the table files of folder against SQLite;
-    // why: the difference.
+    TQuery Ask(const TSQLInfo& info, const QString& text) const;
+    // The design-time engine over the table files of folder (ds: its result).
+    static TAnswer EditorAnswer(const TSQLInfo& info, const QString& text, const QString& folder, TDataSet& ds);
+    // Whether an engine gave SQLite's rows in the order asked for; why: the difference.
+    static bool Matches(const TAnswer& engine, const TQuery& query, QString& why);
+    // The design-time engine against SQLite.
     bool Compare(const TSQLInfo& info, const QString& text, const QString& folder, QString& why) const;
 
 private:
-    struct TColumn {
-        QString Table;  // file name
-        QString Field;
-    };
     QList<TColumn> resultColumns(const TSQLInfo& info, const QString& text) const;
     QString sqliteStatement(const TSQLInfo& info, const QString& text, const QList<TColumn>& columns,
                             QList<QPair<int, bool>>& order) const;
@@ -96,8 +115,6 @@ inline QString TOracle::Open()
     return QString();
 }
 
-// The columns of the editor's result: "*" over the FROM list, or the select
-// fields and then the ordering columns that are not selected.
 inline QList<TOracle::TColumn> TOracle::resultColumns(const TSQLInfo& info, const QString& text) const
 {
     QList<TColumn> columns;
@@ -168,7 +185,8 @@ inline QString TOracle::sqliteStatement(const TSQLInfo& info, const QString& tex
     QStringList from;
     for (const QString& t : StatementFromTables(text))
         from << QString("\"%1\"").arg(TableBaseName(t));
-    QString sql = "SELECT " + select.join(", ") + " FROM " + from.join(", ");
+    QString sql = QString(info.HasFlag(IS_DISTINCT) ? "SELECT DISTINCT " : "SELECT ") + select.join(", ") + " FROM "
+                  + from.join(", ");
     if (!where.isEmpty())
         sql += " WHERE " + where.join(' ');
     QStringList orderBy;
@@ -183,10 +201,11 @@ inline QString TOracle::sqliteStatement(const TSQLInfo& info, const QString& tex
                 pos = c;
         const bool desc = i + 1 < info.OrderSections.size() && info.OrderSections[i + 1] == "2";
         order << qMakePair(pos, desc);
-        // Both engines order texts with the ASCII letters folded first, then exactly.
-        if (kindOf(table, field) == kText || kindOf(table, field) == kDate)
-            orderBy << QString("%1 COLLATE NOCASE%2").arg(ref(table, field), desc ? " DESC" : "");
-        orderBy << QString("%1%2").arg(ref(table, field), desc ? " DESC" : "");
+        // texts order with ASCII case folded, then exactly
+        const QString by = kindOf(table, field) == kNumber || kindOf(table, field) == kBool
+                               ? ref(table, field)
+                               : ref(table, field) + " COLLATE NOCASE" + (desc ? " DESC, " : ", ") + ref(table, field);
+        orderBy << by + (desc ? " DESC" : "");
     }
     if (!orderBy.isEmpty())
         sql += " ORDER BY " + orderBy.join(", ");
@@ -222,83 +241,94 @@ inline QList<QVector<TValue>> TOracle::sqliteRows(const QString& sql, const QLis
     return rows;
 }
 
-inline QString rowKey(const QVector<TValue>& row)
+// Rows in one fixed order, to compare them as multisets.
+inline bool rowLess(const QVector<TValue>& a, const QVector<TValue>& b)
 {
-    QString key;
-    for (const TValue& v : row)
-        key += QString::number(int(v.Kind)) + ValueText(v) + QChar(0x1f);
-    return key;
+    for (int i = 0; i < a.size() && i < b.size(); ++i) {
+        const TValue &x = a[i], &y = b[i];
+        if (x.Kind != y.Kind)
+            return x.Kind < y.Kind;
+        if (x == y)
+            continue;
+        switch (x.Kind) {
+        case TValue::vkNumber: return x.Number < y.Number;
+        case TValue::vkBoolean: return x.Bool < y.Bool;
+        case TValue::vkString: return x.Text < y.Text;
+        case TValue::vkNull: break;
+        }
+    }
+    return a.size() < b.size();
 }
 
-// The editor's DISTINCT: the field texts joined without a separator.
-inline QString distinctKey(const QVector<TValue>& row, int columns)
+inline bool TOracle::Matches(const TAnswer& engine, const TQuery& query, QString& why)
 {
-    QString key;
-    for (int i = 0; i < columns; ++i)
-        key += ValueText(row[i]);
-    return key;
-}
-
-inline bool TOracle::Compare(const TSQLInfo& info, const QString& text, const QString& folder, QString& why) const
-{
-    TDataSet ds;
-    if (!EvaluateSQLText(info, folder, ds, nullptr, TRowWalk::Planned, text)) {
-        why = "the editor did not evaluate it";
+    const QList<QVector<TValue>>& oracle = query.Rows;
+    const int columns = query.Columns.size();
+    const QList<QPair<int, bool>>& order = query.Order;
+    if (!engine.Error.isEmpty()) {
+        why = "refused: " + engine.Error;
         return false;
     }
-    const QList<TColumn> columns = resultColumns(info, text);
-    if (ds.FieldCount() != columns.size()) {
-        why = QString("columns: editor %1, expected %2").arg(ds.FieldCount()).arg(columns.size());
+    if (engine.Columns != columns) {
+        why = QString("columns: %1, expected %2").arg(engine.Columns).arg(columns);
         return false;
     }
-    QList<QVector<TValue>> mine;
-    for (ds.First(); !ds.Eof(); ds.Next()) {
-        QVector<TValue> row;
-        for (int f = 0; f < ds.FieldCount(); ++f)
-            row << ds.Value(f);
-        mine << row;
-    }
-    QList<QPair<int, bool>> order;
-    const QString sql = sqliteStatement(info, text, columns, order);
-    QString error;
-    QList<QVector<TValue>> theirs = sqliteRows(sql, columns, error);
-    if (!error.isEmpty()) {
-        why = "sqlite: " + error + " in " + sql;
-        return false;
-    }
-    if (info.HasFlag(IS_DISTINCT)) {
-        QSet<QString> seen;
-        QList<QVector<TValue>> kept;
-        for (const QVector<TValue>& r : qAsConst(theirs))
-            if (!seen.contains(distinctKey(r, columns.size()))) {
-                seen.insert(distinctKey(r, columns.size()));
-                kept << r;
-            }
-        theirs = kept;
-    }
-    const bool distinct = info.HasFlag(IS_DISTINCT);
-    QStringList a, b;
-    for (const auto& r : qAsConst(mine))
-        a << (distinct ? distinctKey(r, columns.size()) : rowKey(r));
-    for (const auto& r : qAsConst(theirs))
-        b << (distinct ? distinctKey(r, columns.size()) : rowKey(r));
-    QStringList sa = a, sb = b;
-    std::sort(sa.begin(), sa.end());
-    std::sort(sb.begin(), sb.end());
-    if (sa != sb) {
-        why = QString("rows differ (editor %1, sqlite %2) for %3").arg(a.size()).arg(b.size()).arg(sql);
+    QList<QVector<TValue>> a = engine.Rows, b = oracle;
+    std::sort(a.begin(), a.end(), rowLess);
+    std::sort(b.begin(), b.end(), rowLess);
+    if (a != b) {
+        why = QString("rows differ (%1, sqlite %2)").arg(a.size()).arg(b.size());
         return false;
     }
     // The order asked for: the ordering columns row by row.
-    for (int i = 0; i < mine.size(); ++i)
-        for (const auto& [pos, desc] : qAsConst(order)) {
+    for (int i = 0; i < engine.Rows.size(); ++i)
+        for (const auto& [pos, desc] : order) {
             Q_UNUSED(desc);
-            if (pos >= 0 && !(mine[i][pos] == theirs[i][pos])) {
-                why = QString("order differs at row %1 for %2").arg(i).arg(sql);
+            if (pos >= 0 && !(engine.Rows[i][pos] == oracle[i][pos])) {
+                why = QString("order differs at row %1").arg(i);
                 return false;
             }
         }
     return true;
+}
+
+inline TOracle::TQuery TOracle::Ask(const TSQLInfo& info, const QString& text) const
+{
+    TQuery q;
+    q.Columns = resultColumns(info, text);
+    q.Sql = sqliteStatement(info, text, q.Columns, q.Order);
+    q.Rows = sqliteRows(q.Sql, q.Columns, q.Error);
+    return q;
+}
+
+inline TOracle::TAnswer TOracle::EditorAnswer(const TSQLInfo& info, const QString& text, const QString& folder,
+                                              TDataSet& ds)
+{
+    TAnswer editor;
+    if (!EvaluateSQLText(info, folder, ds, nullptr, TRowWalk::Planned, text))
+        editor.Error = "the editor did not evaluate it";
+    editor.Columns = ds.FieldCount();
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        QVector<TValue> row;
+        for (int f = 0; f < ds.FieldCount(); ++f)
+            row << ds.Value(f);
+        editor.Rows << row;
+    }
+    return editor;
+}
+
+inline bool TOracle::Compare(const TSQLInfo& info, const QString& text, const QString& folder, QString& why) const
+{
+    const TQuery query = Ask(info, text);
+    if (!query.Error.isEmpty()) {
+        why = "sqlite: " + query.Error + " in " + query.Sql;
+        return false;
+    }
+    TDataSet ds;
+    if (Matches(EditorAnswer(info, text, folder, ds), query, why))
+        return true;
+    why += " for " + query.Sql;
+    return false;
 }
 
 }  // namespace sqliteoracle

@@ -65,12 +65,12 @@ void TestTableData::names()
 {
     QFETCH(QString, name);
     QFETCH(QString, problem);
-    const QString got = TableNameProblem(name);
+    const QString got = NewTableNameProblem(name);
     if (problem.isEmpty())
         QCOMPARE(got, QString());
     else
         QVERIFY2(got.contains(problem), qPrintable(got));
-    QCOMPARE(TableNameProblem(name, true), got);
+    QCOMPARE(NewTableNameProblem(name, true), got);
     // A new table may not clash with one of the folder in any case.
     if (problem.isEmpty()) {
         QFile f(FDir.filePath(name.toUpper() + ".tqf"));

@@ -208,7 +208,7 @@ void TestTableImport::columnNames()
     QCOMPARE(ImportColumnNames(header, 10), QStringList({"Preis", "Name", "name_2", "Spalte4", "Spalte2024", "Order_",
                                                          "Straße", "a_b", "x", "Spalte10"}));
     for (const QString& n : ImportColumnNames(header, 10))
-        QVERIFY2(TableNameProblem(n, true).isEmpty(), qPrintable(n));
+        QVERIFY2(NewTableNameProblem(n, true).isEmpty(), qPrintable(n));
 }
 
 void TestTableImport::sqliteFile()
