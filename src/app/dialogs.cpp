@@ -467,6 +467,30 @@ TfmProjectOptions::TfmProjectOptions(QWidget* parent) : QDialog(parent)
     formatLayout->addWidget(variable);
     formatLayout->addWidget(array);
     layout->addWidget(format);
+    auto* iconRow = new QHBoxLayout;
+    auto* iconLabel = new QLabel(QStringLiteral("Symbol:"), this);
+    leIcon = new QLineEdit(this);
+    leIcon->setObjectName(QStringLiteral("leIcon"));
+    leIcon->setReadOnly(true);
+    leIcon->setPlaceholderText(QStringLiteral("kein Symbol"));
+    iconLabel->setBuddy(leIcon);
+    auto* chooseIcon = new QToolButton(this);
+    chooseIcon->setObjectName(QStringLiteral("btIcon"));
+    chooseIcon->setText(QStringLiteral("..."));
+    chooseIcon->setToolTip(QStringLiteral("Bild für das Symbol der Website wählen"));
+    auto* clearIcon = new QToolButton(this);
+    clearIcon->setText(QStringLiteral("Entfernen"));
+    connect(chooseIcon, &QToolButton::clicked, this, [this] {
+        QString stored;
+        if (ChooseProjectPicture(leIcon->text().isEmpty() ? QString() : Project().AbsolutePath(leIcon->text()), stored))
+            leIcon->setText(stored);
+    });
+    connect(clearIcon, &QToolButton::clicked, leIcon, &QLineEdit::clear);
+    iconRow->addWidget(iconLabel);
+    iconRow->addWidget(leIcon, 1);
+    iconRow->addWidget(chooseIcon);
+    iconRow->addWidget(clearIcon);
+    layout->addLayout(iconRow);
     layout->addWidget(okCancel(this));
     // Each pair is its own group of exclusive choices.
     for (auto pair : {std::pair{rbJSON, rbJavascript}, std::pair{rbString, rbObject}, std::pair{rbAssociative, rbNumeric}}) {
@@ -490,6 +514,7 @@ void TfmProjectOptions::Load()
     (prj.FileFormat == jffJavascript ? rbJavascript : rbJSON)->setChecked(true);
     (prj.JavascriptAsObject ? rbObject : rbString)->setChecked(true);
     (prj.JavascriptAsAssociativeArray ? rbAssociative : rbNumeric)->setChecked(true);
+    leIcon->setText(prj.IconFile);
     UpdateEnabled();
 }
 
@@ -499,6 +524,7 @@ void TfmProjectOptions::Store() const
     prj.FileFormat = rbJavascript->isChecked() ? jffJavascript : jffJSON;
     prj.JavascriptAsObject = rbObject->isChecked();
     prj.JavascriptAsAssociativeArray = rbAssociative->isChecked();
+    prj.IconFile = leIcon->text();
     prj.SetModified(nullptr, true);
 }
 

@@ -171,6 +171,8 @@ private:
     QRadioButton* rbObject;
     QRadioButton* rbAssociative;
     QRadioButton* rbNumeric;
+    // The project's picture ("Symbol"), shown by browsers beside the title.
+    QLineEdit* leIcon;
 };
 
 class TAboutBox : public QDialog {

@@ -337,9 +337,21 @@ void TWImage::SetValue(const QString& sv, TObjectInspectorItem oi)
 
 void TWImage::FilenameDlg()
 {
-    QString path = ImagePath();
-    if (!Host().EditPictureFile(ctexts::ImageDialogCaption, path) || path.isEmpty())
+    QString stored;
+    if (!ChooseProjectPicture(ImagePath(), stored))
         return;
+    TInspectorView& in = Inspector();
+    const int row = in.FindRow(oiiFileName);
+    in.EditValueAt(row, stored);
+    in.SetCurrentRow(row);
+    GetValueEditorItem();
+}
+
+bool ChooseProjectPicture(const QString& current, QString& stored)
+{
+    QString path = current;
+    if (!Host().EditPictureFile(ctexts::ImageDialogCaption, path) || path.isEmpty())
+        return false;
     const QString dir = Project().FileDir;
     // The build takes pictures only from the project folder.
     if (!dir.isEmpty() && QFileInfo(path).isFile() && !Project().ContainsFile(path)
@@ -351,14 +363,10 @@ void TWImage::FilenameDlg()
         else
             path = dir + QLatin1Char('/') + copied;
     }
-    QString stored = path;
+    stored = path;
     if (!dir.isEmpty() && path.startsWith(dir + QLatin1Char('/')))
         stored = path.mid(dir.size() + 1);
-    TInspectorView& in = Inspector();
-    const int row = in.FindRow(oiiFileName);
-    in.EditValueAt(row, stored);
-    in.SetCurrentRow(row);
-    GetValueEditorItem();
+    return true;
 }
 
 bool TWImage::GetJSON(TJSON& js)

@@ -77,6 +77,11 @@ public:
     QSize PictureSize() const;
 };
 
+// Asks for a picture (starting at current) as a picture component does: a
+// picture outside the project is offered a copy into it. stored receives
+// the name to store, relative to the project folder where it lies inside.
+bool ChooseProjectPicture(const QString& current, QString& stored);
+
 class TWTable : public TWPlaceableRectTextObject {
 public:
     TWTable(TWHTMLWindow* pg, int h, int w, int y, int x);

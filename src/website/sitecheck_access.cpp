@@ -1,6 +1,8 @@
 #include "website/sitecheck_access.h"
 
 #include <QColor>
+#include <algorithm>
+#include <iterator>
 #include <cmath>
 
 #include "base/helpers.h"
@@ -48,28 +50,13 @@ double neededContrast(const TWPlaceableRectTextObject& c)
 // Kinds that write their text in their own colour on their own background.
 bool writesTextOnBackground(TWebObjectType kind)
 {
-    switch (kind) {
-    case wotLabel:
-    case wotEdit:
-    case wotMemo:
-    case wotCheckBox:
-    case wotRadioButton:
-    case wotRadioGroup:
-    case wotListBox:
-    case wotButton:
-    case wotTable:
-    case wotBreadcrumbMenu:
-    case wotVerticalMenu:
-    case wotHorizontalMenu:
-    case wotDataLabel:
-    case wotDataMemo:
-    case wotDataTableView:
-    case wotDataListBox:
-    case wotDataRadioGroup:
-        return true;
-    default:
-        return false;
-    }
+    static const TWebObjectType kinds[] = {
+        wotLabel,          wotEdit,         wotMemo,           wotCheckBox,        wotRadioButton,
+        wotRadioGroup,     wotListBox,      wotButton,         wotTable,           wotBreadcrumbMenu,
+        wotVerticalMenu,   wotHorizontalMenu, wotDataLabel,    wotDataMemo,        wotDataTableView,
+        wotDataListBox,    wotDataRadioGroup,
+    };
+    return std::find(std::begin(kinds), std::end(kinds), kind) != std::end(kinds);
 }
 
 QString ratioText(double ratio) { return FloatToStrGeneral(std::floor(ratio * 10.0) / 10.0, u','); }

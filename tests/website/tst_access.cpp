@@ -5,6 +5,7 @@
 
 #include "testsupport.h"
 
+#include <QDir>
 #include <QRegularExpression>
 
 #include "base/helpers.h"
@@ -13,6 +14,7 @@
 #include "model/textcomponents.h"
 #include "pages/htmlwindow.h"
 #include "pages/prjinfo.h"
+#include "persist/projectfile.h"
 #include "sitetest.h"
 #include "website/builder.h"
 #include "website/sitecheck.h"
@@ -202,6 +204,34 @@ private Q_SLOTS:
         QVERIFY(out.html.contains("<html lang=\"de\">"));
         // No icon of the project: the page asks for none.
         QVERIFY(out.html.contains("<link rel=\"icon\" href=\"data:,\">"));
+    }
+
+    void projectIconIsCopiedAndLinked()
+    {
+        sitetest::TSavedProject prj;
+        QVERIFY(QDir().mkpath(prj.Dir.path() + "/bilder"));
+        QVERIFY(qmtest::WriteBytes(prj.Dir.path() + "/bilder/sonne 1.png", qmtest::PngPicture(16, 16)));
+        Project().IconFile = "bilder/sonne 1.png";
+        QVERIFY(BuildProjectWebsite());
+        QVERIFY(sitetest::ReadGenerated(prj.Site() + "/Startseite.htm")
+                    .contains("<link rel=\"icon\" href=\"images/sonne%201.png\">"));
+        QCOMPARE(qmtest::ReadBytes(prj.Site() + "/images/sonne 1.png"), qmtest::PngPicture(16, 16));
+        // The project file keeps it; a project without one keeps the file it had.
+        const QString file = prj.Dir.path() + "/Test.tpr";
+        QVERIFY(SaveProject(Project()));
+        QVERIFY(qmtest::ReadBytes(file).contains("\"icon\": \"bilder\\/sonne 1.png\"")
+                || qmtest::ReadBytes(file).contains("\"icon\": \"bilder/sonne 1.png\""));
+        Project().IconFile.clear();
+        QVERIFY(LoadProject(Project(), file));
+        QCOMPARE(Project().IconFile, QStringLiteral("bilder/sonne 1.png"));
+        Project().IconFile.clear();
+        QVERIFY(SaveProject(Project()));
+        QVERIFY(!qmtest::ReadBytes(file).contains("\"icon\""));
+        // A file that is no picture is left out, and the page asks for none.
+        QVERIFY(qmtest::WriteBytes(prj.Dir.path() + "/notiz.txt", "kein Bild"));
+        Project().IconFile = "notiz.txt";
+        QVERIFY(BuildProjectWebsite());
+        QVERIFY(sitetest::ReadGenerated(prj.Site() + "/Startseite.htm").contains("<link rel=\"icon\" href=\"data:,\">"));
     }
 
     void tablesHaveHeaderCellsAndNoOldAttributes()

@@ -18,8 +18,9 @@ namespace {
 
 const QStringList headOf(const QString& name, const QStringList& headerLines)
 {
-    QStringList lines{"<!DOCTYPE html>", "<html>", "", "<head>", "<meta charset=\"UTF-8\" />",
+    QStringList lines{"<!DOCTYPE html>", "<html lang=\"de\">", "", "<head>", "<meta charset=\"UTF-8\" />",
                       "<link rel=\"stylesheet\" type=\"text/css\" href=\"css/" + name + ".css\">",
+                      "<link rel=\"icon\" href=\"data:,\">",
                       "<script src=\"javascript/" + name + ".js\" type=\"text/javascript\"></script>"};
     return lines + headerLines + QStringList{"</head>", "", "<body>", ""};
 }

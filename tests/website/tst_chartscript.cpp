@@ -103,8 +103,9 @@ private Q_SLOTS:
         const Emitted out = emitOne(c);
         const QString n = c->WName;
         QCOMPARE(out.html.mid(0, 10),
-                 QStringList({"<canvas id=\"" + n + "\" width=\"320\" height=\"220\">", "</canvas>",
-                              "<script language=\"javascript\">", "function init" + n + "() {",
+                 QStringList({"<canvas id=\"" + n + "\" width=\"320\" height=\"220\" role=\"img\" aria-label=\"Obst "
+                              "&quot;frisch&quot; &lt;/script&gt;. Äpfel: 120, Birnen: 75.5, Kirschen: 300, Pflaumen: 0\">",
+                              "</canvas>", "<script>", "function init" + n + "() {",
                               "  var cv = document.getElementById(\"" + n + "\");", "  var ctx = cv.getContext(\"2d\");",
                               "  cv.width = 320;", "  cv.height = 220;",
                               "  ctx.font = \"12px \\'Liberation Sans\\', Arial\";", "  ctx.textBaseline = \"bottom\";"}));

@@ -268,10 +268,14 @@ private Q_SLOTS:
         c->WCellPadding = 2;
         c->WBorder = 0;
         const Output out = emitOne(c);
-        QCOMPARE(out.html, QStringList({"<table id=\"Tabelle1\" rules=\"none\" frame=\"void\">",
+        QCOMPARE(out.html, QStringList({"<table id=\"Tabelle1\">",
                                         "<caption>&lt;i&gt;Liste&lt;/i&gt;</caption>", "<tr>", "<td>a &amp; b</td>",
                                         "<td>x<br>y</td>", "</tr>", "</table>", ""}));
-        QCOMPARE(out.css, QStringList({"#Tabelle1 {", "position:absolute;", "top:20px;", "left:10px;", "width:100px;",
+        // The rules and the frame as CSS first: the table's own lines set widths over them.
+        QCOMPARE(out.css, QStringList({"#Tabelle1 {", "border-style:hidden;", "border-collapse:collapse;", "}", "",
+                                       "#Tabelle1 td, #Tabelle1 th {", "border-width:1px;", "border-style:none;",
+                                       "border-color:inherit;", "}", "",
+                                       "#Tabelle1 {", "position:absolute;", "top:20px;", "left:10px;", "width:100px;",
                                        "height:50px;", "font-family:Arial;", "font-size:12px;",
                                        "background-color:#FFFBF0;", "text-align:left;", "white-space:nowrap;",
                                        "color:#000000;", "font-weight:normal;", "font-style:normal;",
@@ -287,8 +291,11 @@ private Q_SLOTS:
         c->WRowCount = 0;
         c->ResizeContent();
         const Output out = emitOne(c);
-        QCOMPARE(out.html, QStringList({"<table id=\"Tabelle1\" rules=\"all\" frame=\"box\">", "</table>", ""}));
-        QCOMPARE(out.css.mid(1, 4), QStringList({"position:absolute;", "top:20px;", "left:10px;", "font-family:Arial;"}));
+        QCOMPARE(out.html, QStringList({"<table id=\"Tabelle1\">", "</table>", ""}));
+        QCOMPARE(out.css.mid(0, 11), QStringList({"#Tabelle1 {", "border-style:solid;", "border-collapse:collapse;", "}", "",
+                                                  "#Tabelle1 td, #Tabelle1 th {", "border-width:1px;",
+                                                  "border-style:solid;", "border-color:inherit;", "}", ""}));
+        QCOMPARE(out.css.mid(out.css.indexOf("position:absolute;"), 4), QStringList({"position:absolute;", "top:20px;", "left:10px;", "font-family:Arial;"}));
         QCOMPARE(out.css.mid(out.css.indexOf("border-width:1px;"), 5),
                  QStringList({"border-width:1px;", "caption-side:top;", "border-spacing:3px;",
                               "border-collapse: separate;", "}"}));
@@ -325,7 +332,8 @@ private Q_SLOTS:
         out = emitOne(f);
         QCOMPARE(out.html, QStringList({"<div id=\"Formular1\">", "<form action=\"mailto:a@b.de\" method=\"post\">", "",
                                         "<div id=\"Eingabefeld1\">",
-                                        "<input name=\"Eingabefeld1\" type = \"text\" size=\"12\" maxlength=\"24\">",
+                                        "<input id=\"Eingabefeld1-feld\" name=\"Eingabefeld1\" type = \"text\" size=\"12\" "
+                                        "maxlength=\"24\" aria-label=\"Eingabefeld1\">",
                                         "</div>", "", "</form>", "</div>", ""}));
         // The field's box is relative to the form's.
         QCOMPARE(out.css.mid(9), fieldStyle(e->WName, 5, 6, 80, 20));
@@ -337,17 +345,19 @@ private Q_SLOTS:
         QTest::addColumn<bool>("mask");
         QTest::addColumn<bool>("password");
         QTest::addColumn<QString>("line");
-        const QString start = "<input name=\"Eingabefeld1\"";
+        const QString start = "<input id=\"Eingabefeld1-feld\" name=\"Eingabefeld1\"";
         const QString sizes = " size=\"12\" maxlength=\"24\"";
-        QTest::newRow("empty: no value") << "" << true << false << start + " type = \"text\"" + sizes + ">";
+        // Without a label the field is named by its name.
+        const QString end = " aria-label=\"Eingabefeld1\">";
+        QTest::newRow("empty: no value") << "" << true << false << start + " type = \"text\"" + sizes + end;
         // A value is what the field holds: escaped whatever "HTML maskieren" says.
         QTest::newRow("masked") << "a&<\"" << true << false
-                                << start + " type = \"text\"" + sizes + " value=\"a&amp;&lt;&quot;\">";
+                                << start + " type = \"text\"" + sizes + " value=\"a&amp;&lt;&quot;\"" + end;
         QTest::newRow("unmasked") << "\"><script>x()</script>" << false << false
                                   << start + " type = \"text\"" + sizes
-                                         + " value=\"&quot;&gt;&lt;script&gt;x()&lt;/script&gt;\">";
+                                         + " value=\"&quot;&gt;&lt;script&gt;x()&lt;/script&gt;\"" + end;
         QTest::newRow("password") << "geheim" << true << true
-                                  << start + " type = \"password\"" + sizes + " value=\"geheim\">";
+                                  << start + " type = \"password\"" + sizes + " value=\"geheim\"" + end;
     }
     void edit()
     {
@@ -369,9 +379,12 @@ private Q_SLOTS:
         QTest::addColumn<TEditMode>("mode");
         QTest::addColumn<TWrapMode>("wrap");
         QTest::addColumn<QString>("tail");
-        QTest::newRow("enabled") << TEditMode::enabled << TWrapMode::soft << "wrap=\"soft\">";
-        QTest::newRow("read only") << TEditMode::readonly << TWrapMode::hard << "wrap=\"hard\" readonly>";
-        QTest::newRow("disabled") << TEditMode::disabled << TWrapMode::off << "wrap=\"off\" disabled>";
+        QTest::newRow("enabled") << TEditMode::enabled << TWrapMode::soft
+                                 << "wrap=\"soft\" aria-label=\"Eingabebereich1\">";
+        QTest::newRow("read only") << TEditMode::readonly << TWrapMode::hard
+                                   << "wrap=\"hard\" readonly aria-label=\"Eingabebereich1\">";
+        QTest::newRow("disabled") << TEditMode::disabled << TWrapMode::off
+                                  << "wrap=\"off\" disabled aria-label=\"Eingabebereich1\">";
     }
     void memo()
     {
@@ -398,14 +411,17 @@ private Q_SLOTS:
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("position");
         QTest::addColumn<QStringList>("html");
-        const QString cb = "<input type=\"checkbox\" name=\"Gruppe 1\" value=\"ja\" checked>";
-        const QString rb = "<input type=\"radio\" name=\"Gruppe 1\" value=\"ja\" checked>";
-        QTest::newRow("check box, text after") << int(wotCheckBox) << int(taRightJustify)
-                                               << QStringList{"<div id=\"X\">", cb, "A &amp; &nbsp;B", "</div>", ""};
-        QTest::newRow("check box, text before") << int(wotCheckBox) << int(taLeftJustify)
-                                                << QStringList{"<div id=\"X\">", "A &amp; &nbsp;B", cb, "</div>", ""};
+        // The box and its text are one label: the text names the box.
+        const QString cb = "<input id=\"X-feld\" type=\"checkbox\" name=\"Gruppe 1\" value=\"ja\" checked>";
+        const QString rb = "<input id=\"X-feld\" type=\"radio\" name=\"Gruppe 1\" value=\"ja\" checked>";
+        QTest::newRow("check box, text after")
+            << int(wotCheckBox) << int(taRightJustify)
+            << QStringList{"<div id=\"X\">", "<label>" + cb, "A &amp; &nbsp;B</label>", "</div>", ""};
+        QTest::newRow("check box, text before")
+            << int(wotCheckBox) << int(taLeftJustify)
+            << QStringList{"<div id=\"X\">", "<label>A &amp; &nbsp;B", cb + "</label>", "</div>", ""};
         QTest::newRow("radio button") << int(wotRadioButton) << int(taRightJustify)
-                                      << QStringList{"<div id=\"X\">", rb, "A &amp; &nbsp;B", "</div>", ""};
+                                      << QStringList{"<div id=\"X\">", "<label>" + rb, "A &amp; &nbsp;B</label>", "</div>", ""};
     }
     void checkBoxAndRadioButton()
     {
@@ -423,7 +439,7 @@ private Q_SLOTS:
         QCOMPARE(out.css, fieldStyle("X", 10, 20, 100, 50));
         c->WChecked = false;
         c->WDisabled = true;
-        QVERIFY(emitOne(c).html.filter("<input").value(0).endsWith("value=\"ja\" disabled>"));
+        QVERIFY(emitOne(c).html.filter("<input").value(0).contains("value=\"ja\" disabled>"));
         c->WGroup = "g\"1";
         c->WValue = "<v>";
         QVERIFY(emitOne(c).html.filter("<input").value(0).contains("name=\"g&quot;1\" value=\"&lt;v&gt;\""));
@@ -436,11 +452,13 @@ private Q_SLOTS:
         c->SetItems({{"Eins", "1", false, false}, {"Zwei <2>", "2", true, true}});
         c->WTextPosition = taLeftJustify;
         const Output out = emitOne(c);
-        QCOMPARE(out.html, QStringList({"<table id=\"Optionsschaltergruppe1\">", "<tbody>",
-                                        "<tr><td>", "Eins", "<input type=\"radio\" name=\"g\" value=\"1\">", "</td></tr>",
-                                        "<tr><td>", "Zwei &lt;2&gt;",
-                                        "<input type=\"radio\" name=\"g\" value=\"2\" checked disabled>", "</td></tr>",
-                                        "</tbody>", "</table>", ""}));
+        // A fieldset that draws nothing, named by a legend for screen readers alone.
+        QCOMPARE(out.html, QStringList({"<fieldset class=\"qm-gruppe\"><legend class=\"qm-sr\">Optionsschaltergruppe1</legend>",
+                                        "<table id=\"Optionsschaltergruppe1\">", "<tbody>",
+                                        "<tr><td><label>", "Eins", "<input type=\"radio\" name=\"g\" value=\"1\">",
+                                        "</label></td></tr>", "<tr><td><label>", "Zwei &lt;2&gt;",
+                                        "<input type=\"radio\" name=\"g\" value=\"2\" checked disabled>",
+                                        "</label></td></tr>", "</tbody>", "</table>", "</fieldset>", ""}));
         QCOMPARE(out.css, fieldStyle("Optionsschaltergruppe1", 10, 20, 100, 50));
     }
 
@@ -482,7 +500,8 @@ private Q_SLOTS:
             item->WCaption = f[3] == "1";
         }
         const Output out = emitOne(c);
-        const QStringList html = QStringList{"<select id=\"Auswahlliste1\" name=\"Auswahlliste1\" size=\"4\" multiple>"}
+        const QStringList html = QStringList{"<select id=\"Auswahlliste1\" name=\"Auswahlliste1\" size=\"4\" multiple "
+                                             "aria-label=\"Auswahlliste1\">"}
                                  + options + QStringList{"</select>", ""};
         QCOMPARE(out.html, html);
         QCOMPARE(out.css, fieldStyle("Auswahlliste1", 10, 20, 100, 50).mid(0, 16));

@@ -147,6 +147,14 @@ class TestWebCheck : public QObject {
         QVERIFY2(error.isEmpty() && out.trimmed() == "ok", qPrintable(error + QString::fromUtf8(out)));
     }
 
+    // A saved project copied into folder and built by quillmere-build; its site folder.
+    static QString buildCopy(const QString& project, const QString& file, const QString& folder)
+    {
+        if (!qmtest::CopyTree(project, folder) || qmtest::RunTool({folder + '/' + file}) != 0)
+            return QString();
+        return folder + "/website";
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -169,9 +177,7 @@ private Q_SLOTS:
     void examplePages()
     {
         QTemporaryDir dir;
-        QVERIFY(qmtest::CopyTree(SRCDIR "/../../examples/Beispiel", dir.path()));
-        QCOMPARE(qmtest::RunTool({dir.path() + "/Beispiel.tpr"}), 0);
-        const QString site = dir.path() + "/website";
+        const QString site = buildCopy(SRCDIR "/../../examples/Beispiel", "Beispiel.tpr", dir.path());
         const QStringList pages = pagesOf(site);
         QCOMPARE(pages.size(), 9);
         const QJsonObject report = check(site, pages);
@@ -191,6 +197,14 @@ private Q_SLOTS:
             if (reading.contains(id))
                 seen.append(id);
         QCOMPARE(seen, reading);
+        // The data chart says what its script drew, the static one what the page holds.
+        const QJsonObject dataChart = report["Daten.htm"].toObject()["charts"].toObject();
+        QVERIFY2(dataChart["Einwohnerdiagramm"].toString().startsWith("Einwohner in Millionen. Deutschland: 84"),
+                 qPrintable(dataChart["Einwohnerdiagramm"].toString()));
+        const QJsonObject charts = report["Statistik.htm"].toObject()["charts"].toObject();
+        QCOMPARE(charts.size(), 2);
+        for (const QJsonValue& label : charts)
+            QVERIFY2(label.toString().contains(": "), qPrintable(label.toString()));
     }
 
     void fixturePages()
@@ -207,9 +221,7 @@ private Q_SLOTS:
     void menuFixturePages()
     {
         QTemporaryDir dir;
-        QVERIFY(qmtest::CopyTree(SRCDIR "/fixtures/menus", dir.path()));
-        QCOMPARE(qmtest::RunTool({dir.path() + "/menus.tpr"}), 0);
-        const QString site = dir.path() + "/website";
+        const QString site = buildCopy(SRCDIR "/fixtures/menus", "menus.tpr", dir.path());
         const QStringList pages = pagesOf(site);
         verifyPages(check(site, pages), pages);
         verifyParses(site, pages);

@@ -7,7 +7,8 @@
 //   node webcheck.js CHROMIUM SITE_FOLDER [--shots FOLDER] PAGE.htm...
 //
 // Prints one JSON object: { pages: { name: { axe: [...], validate: [...],
-// order: [...], tabbed: [...], focusable: [...] } } }, or { error }.
+// order: [...], tabbed: [...], focusable: [...], charts: { id: label } } } },
+// or { error }.
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -53,7 +54,10 @@ function readingOrder() {
         document.querySelector('input[type=radio][name="' + CSS.escape(el.name) + '"]:checked')) continue;
     focusable.push(el.getAttribute('data-qm-tab') + ' ' + el.outerHTML.slice(0, 80));
   }
-  return { ids, focusable };
+  // What charts say in words.
+  const charts = {};
+  for (const canvas of document.querySelectorAll('canvas[id]')) charts[canvas.id] = canvas.getAttribute('aria-label');
+  return { ids, focusable, charts };
 }
 
 async function main() {
@@ -85,6 +89,7 @@ async function main() {
     const order = await tab.evaluate('(' + readingOrder.toString() + ')()');
     result.order = order.ids;
     result.focusable = order.focusable;
+    result.charts = order.charts;
     // Tab through the page from its start: what gets the focus, in order.
     await tab.evaluate('document.activeElement && document.activeElement.blur(); window.scrollTo(0, 0); 0');
     const tabbed = [];
