@@ -102,7 +102,7 @@ private Q_SLOTS:
         QVERIFY(lines.contains(QString::fromUtf8("Fehler: Seite Angebot, Weg: Die Tabellendatei \u201E") +
                                QDir::toNativeSeparators("daten/fehlt.tqf") +
                                QString::fromUtf8("\u201C, die die Datenquelle braucht, fehlt.")));
-        QCOMPARE(lines.last(), QString::fromUtf8("Website-Prüfung: 8 Fehler, 7 Hinweise."));
+        QCOMPARE(lines.last(), QString::fromUtf8("Website-Prüfung: 9 Fehler, 12 Hinweise."));
 
         QTemporaryDir notes;
         qmtest::ResetProject();

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "base/helpers.h"
 #include "data/datacomponents.h"
 #include "model/formcomponents.h"
 #include "model/menus.h"
@@ -39,14 +40,20 @@ inline const Expected Findings[] = {
     {"Start", "Links", TFindingKind::OutsidePage, N},
     {"Start", "Fehlt", TFindingKind::PictureMissing, E},
     {"Start", "Leer", TFindingKind::PictureWithoutFile, N},
+    {"Start", "Frei", TFindingKind::FieldWithoutLabel, N},
     {"Start", "Senden", TFindingKind::AcrossForm, N},
     {"Start", "Quer", TFindingKind::AcrossForm, N},
     {"Start", "Neu", TFindingKind::DeadPageLink, E},
+    {"Start", "Neu", TFindingKind::LinksByColourOnly, N},
     {"Start", "Alt", TFindingKind::DeadFileLink, E},
+    {"Start", "Skript", TFindingKind::ScriptLink, E},
+    {"Start", "Stumm", TFindingKind::PictureWithoutText, N},
+    {"Start", "Blass", TFindingKind::LowContrast, N},
     {"Angebot", "Kaputt", TFindingKind::TableFileDamaged, E},
     {"Angebot", "Weg", TFindingKind::TableFileMissing, E},
     {"Angebot", "Ohne", TFindingKind::DataSourceIncomplete, N},
     {"Verwaist", "", TFindingKind::PageNotReached, N},
+    {"Verwaist", "", TFindingKind::NoMainHeading, N},
 };
 
 template <class T>
@@ -125,7 +132,7 @@ inline QString Build(TFakeHost& host, const QString& dir)
     auto* menu = place<TWHorizontalMenu>(tpl, wotHorizontalMenu, 0, 0, 700, 26, "Hauptmenue");
     menu->WMenuStructureTempName = s->WName;
 
-    label(start, "Willkommen", 20, 100, "Hallo", "Angebot.htm#oben");
+    label(start, "Willkommen", 20, 100, "Hallo", "Angebot.htm#oben")->WHeading = 1;
     label(start, "Falsch", 20, 140, "Angebot", "angebot.htm");
     label(start, "Prospekt", 20, 180, "Prospekt", "downloads/prospekt.pdf");
     label(start, "Extern", 20, 220, "Verein", "https://example.org/");
@@ -133,20 +140,35 @@ inline QString Build(TFakeHost& host, const QString& dir)
     tight->WWidth = 80;
     tight->WHeight = 20;
     label(start, "Links", -30, 300, "Text");
-    place<TWImage>(start, wotImage, 250, 100, 40, 40, "Logo")->WFileName = "bilder/logo.png";
-    place<TWImage>(start, wotImage, 250, 150, 40, 40, "Fehlt")->WFileName = "bilder/fehlt.png";
+    auto* logo = place<TWImage>(start, wotImage, 250, 100, 40, 40, "Logo");
+    logo->WFileName = "bilder/logo.png";
+    logo->WAltText = "Logo";
+    auto* missing = place<TWImage>(start, wotImage, 250, 150, 40, 40, "Fehlt");
+    missing->WFileName = "bilder/fehlt.png";
+    missing->WDecorative = true;
     place<TWImage>(start, wotImage, 250, 200, 40, 40, "Leer");
     auto* form = place<TWForm>(start, wotForm, 400, 100, 300, 200, "Formular");
-    place<TWEdit>(start, wotEdit, 10, 10, 150, 24, "Name", form);
+    place<TWLabel>(start, wotLabel, 170, 10, 100, 24, "NameText", form)->WText = "Ihr Name";
+    place<TWEdit>(start, wotEdit, 10, 10, 150, 24, "Name", form)->WCaptionLabel = "NameText";
+    place<TWEdit>(start, wotEdit, 10, 50, 150, 24, "Frei", form);
     // A button on the form that is not one of its fields; a label across its right edge.
     place<TWButton>(start, wotButton, 450, 250, 100, 30, "Senden");
     label(start, "Quer", 650, 150, "Quer")->WWidth = 100;
     auto* text2 = place<TWText2>(start, wotText2, 20, 400, 300, 60, "Neu");
     linkFirstWord(host, *text2, "Mehr zum Angebot", "Nirgends.htm");
     text2->SetLink();
+    text2->WLinkUnderline = false;
     auto* text = place<TWText>(start, wotText, 20, 480, 300, 60, "Alt");
     linkFirstWord(host, *text, "Anfahrt als PDF", "plan.pdf");
     text->SetLink();
+    // What keeps the page from being usable by everyone: a script link
+    // (from a file of before the link row refused it), a picture without a
+    // text, grey text on white.
+    label(start, "Skript", 20, 560, "Los", "javascript:alert(1)");
+    place<TWImage>(start, wotImage, 250, 250, 40, 40, "Stumm")->WFileName = "bilder/logo.png";
+    auto* pale = label(start, "Blass", 20, 600, "Blass");
+    pale->WTextColor = MakeColor(0xAA, 0xAA, 0xAA);
+    pale->WBackgroundColor = clWhite;
 
     auto* db = place<TWDatabase>(offer, wotDatabase, 20, 100, 32, 32, "Daten");
     db->WPath = "daten/";
@@ -159,6 +181,7 @@ inline QString Build(TFakeHost& host, const QString& dir)
     source("Kaputt", 60)->WTable = "kaputt.tqf";
     source("Weg", 100)->WSQL = "SELECT * FROM fehlt";
     source("Ohne", 140)->WDatabaseTempName = "Nirgends";
+    label(offer, "Titel", 300, 100, "Angebot")->WHeading = 1;
     label(lost, "Hinweis", 20, 100, "Hier kommt niemand hin");
 
     for (TWHTMLWindow* doc : std::initializer_list<TWHTMLWindow*>{tpl, start, offer, lost})

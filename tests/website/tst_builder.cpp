@@ -76,7 +76,9 @@ private Q_SLOTS:
         sitetest::TSavedProject prj;
         qmtest::AddPage("Startseite");
         QVERIFY(BuildWebsite(false));
-        const QStringList html = headOf("Startseite", defaultHeader) + QStringList{"", "</body>", "</html>"};
+        // The page's own content stands in its main landmark, empty or not.
+        const QStringList html =
+            headOf("Startseite", defaultHeader) + QStringList{"<main>", "</main>", "", "", "</body>", "</html>"};
         QCOMPARE(sitetest::ReadGenerated(prj.Site() + "/Startseite.htm"), html);
         const QStringList css{"body {", "color:#000000;", "background-color:#FFFFFF;", "}", "", ""};
         QCOMPARE(sitetest::ReadGenerated(prj.Site() + "/css/Startseite.css"), css);
@@ -132,14 +134,14 @@ private Q_SLOTS:
         page->WKeywordsPrevPassMode = Mode::before_text;
         TWebsiteBuilder b(QDir::tempPath());
         b.GeneratePage(*page);
-        QCOMPARE(b.HTMLLines.Lines().mid(7, 4),
+        QCOMPARE(b.HTMLLines.Lines().mid(8, 4),
                  QStringList({"<title>B&lt;i&gt; A</title>", "<meta name=\"Description\" content=\"Firma\">",
                               "<meta name=\"author\" content=\"Max\">", "<meta name=\"keywords\" content=\"a, b, c\">"}));
 
         // Without a template the passed-down texts are not used.
         page->WTemplateName.clear();
         b.GeneratePage(*page);
-        QCOMPARE(b.HTMLLines.At(7), QStringLiteral("<title>B&lt;i&gt;</title>"));
+        QCOMPARE(b.HTMLLines.At(8), QStringLiteral("<title>B&lt;i&gt;</title>"));
 
         // Header texts are plain text: a quote never ends their attribute.
         page->WTitle = "</title><script>x()</script>";
@@ -190,7 +192,7 @@ private Q_SLOTS:
         TWebsiteBuilder b(QDir::tempPath());
         b.GeneratePage(*page);
         SetEmitter(wotText, old);
-        QCOMPARE(b.HTMLLines.Lines().mid(b.BodyLineIndex), QStringList({"<body>", "", "", "", "</body>", "</html>"}));
+        QCOMPARE(b.HTMLLines.Lines().mid(b.BodyLineIndex), QStringList({"<body>", "", "<main>", "", "</main>", "", "", "</body>", "</html>"}));
         QCOMPARE(b.PageStyleLines.Lines(), QStringList({"body {", "color:#123456;", "background-color:#ABCDEF;", "}", "", ""}));
     }
 
@@ -210,8 +212,9 @@ private Q_SLOTS:
         QVERIFY(built);
 
         const QStringList html = sitetest::ReadGenerated(prj.Site() + "/Daten.htm");
-        // The head script line goes in right after the style sheet link.
-        QCOMPARE(html.mid(5, 3), QStringList({"<link rel=\"stylesheet\" type=\"text/css\" href=\"css/Daten.css\">",
+        // The head script line goes in right after the style sheet and icon links.
+        QCOMPARE(html.mid(5, 4), QStringList({"<link rel=\"stylesheet\" type=\"text/css\" href=\"css/Daten.css\">",
+                                              "<link rel=\"icon\" href=\"data:,\">",
                                               "<script src=\"javascript/tabloq.js\" type=\"text/javascript\"></script>",
                                               "<script src=\"javascript/Daten.js\" type=\"text/javascript\"></script>"}));
         QVERIFY(html.contains("<body onLoad=\"onloadFunction()\">"));

@@ -296,7 +296,7 @@ private Q_SLOTS:
                                                   "#Tabelle1 td, #Tabelle1 th {", "border-width:1px;",
                                                   "border-style:solid;", "border-color:inherit;", "}", ""}));
         QCOMPARE(out.css.mid(out.css.indexOf("position:absolute;"), 4), QStringList({"position:absolute;", "top:20px;", "left:10px;", "font-family:Arial;"}));
-        QCOMPARE(out.css.mid(out.css.indexOf("border-width:1px;"), 5),
+        QCOMPARE(out.css.mid(out.css.lastIndexOf("border-width:1px;"), 5),
                  QStringList({"border-width:1px;", "caption-side:top;", "border-spacing:3px;",
                               "border-collapse: separate;", "}"}));
         // Unmasked cells keep their markup; their line breaks still become "<br>".

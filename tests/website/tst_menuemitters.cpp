@@ -73,9 +73,9 @@ private Q_SLOTS:
         onPage("A1", "A/0 A1/1 B/0");
         auto* v = add<TWVerticalMenu>(wotVerticalMenu);
         Output out = emitOne(v);
-        QCOMPARE(out.html, QStringList({"<div id=\"VertikalMenue1\">", "<ul>", "<li><a href=\"A.htm\">A</a>",
-                                        "  <ul>", "  <li><a class=\"m_selected\" href=\"A1.htm\">A1</a></li>",
-                                        "  </ul>", "</li>", "<li><a href=\"B.htm\">B</a></li>", "</ul>", "</div>",
+        QCOMPARE(out.html, QStringList({"<nav id=\"VertikalMenue1\" aria-label=\"Menuestruktur1\">", "<ul>", "<li><a href=\"A.htm\">A</a>",
+                                        "  <ul>", "  <li><a class=\"m_selected\" aria-current=\"page\" href=\"A1.htm\">A1</a></li>",
+                                        "  </ul>", "</li>", "<li><a href=\"B.htm\">B</a></li>", "</ul>", "</nav>",
                                         ""}));
         QCOMPARE(out.css, QStringList({
             "#VertikalMenue1 {", "position:absolute;", "top:20px;", "left:10px;", "width:100px;", "height:50px;",
@@ -94,7 +94,7 @@ private Q_SLOTS:
         v = add<TWVerticalMenu>(wotVerticalMenu);
         out = emitOne(v);
         QCOMPARE(out.html.mid(3, 5), QStringList({"  <ul>", "  <li style=\"display:none;\"><a href=\"A1.htm\">A1</a></li>",
-                                                  "  </ul>", "</li>", "<li><a class=\"m_selected\" href=\"B.htm\">B</a></li>"}));
+                                                  "  </ul>", "</li>", "<li><a class=\"m_selected\" aria-current=\"page\" href=\"B.htm\">B</a></li>"}));
     }
 
     void indentationBlocksPerLevelInTheIndentUnit()
@@ -178,10 +178,10 @@ private Q_SLOTS:
         auto* h = add<TWHorizontalMenu>(wotHorizontalMenu);
         const Output out = emitOne(h);
         QCOMPARE(out.html, QStringList({
-            "<div id=\"HorizontalMenue1\">", "<ul>", "<li><a href=\"A.htm\">A</a>", "  <ul>",
+            "<nav id=\"HorizontalMenue1\" aria-label=\"Menuestruktur1\">", "<ul>", "<li><a href=\"A.htm\">A</a>", "  <ul>",
             "  <li><a href=\"A1.htm\">A1</a>", "    <ul>", "    <li><a href=\"A11.htm\">A11</a></li>", "    </ul>",
             "  </li>", "  </ul>", "</li>", "<li><a href=\"B.htm\">B</a>", "  <ul>",
-            "  <li><a class=\"m_selected\" href=\"B1.htm\">B1</a></li>", "  </ul>", "</li>", "</ul>", "</div>", ""}));
+            "  <li><a class=\"m_selected\" aria-current=\"page\" href=\"B1.htm\">B1</a></li>", "  </ul>", "</li>", "</ul>", "</nav>", ""}));
         QCOMPARE(out.css.mid(0, 16), QStringList({
             "#HorizontalMenue1 {", "position:absolute;", "top:20px;", "left:10px;", "width:100px;", "height:50px;",
             "z-index:1000;", "font-family:Arial;", "font-size:12px;", "background-color:#FFFBF0;", "white-space:nowrap;",
@@ -202,22 +202,22 @@ private Q_SLOTS:
         auto* b = add<TWBreadcrumbMenu>(wotBreadcrumbMenu);
         b->WSeperator = "  >  ";
         const Output out = emitOne(b);
-        QCOMPARE(out.html, QStringList({"<div id=\"BreadcrumbMenue1\">", "<ul>",
-                                        "<li><a href=\"A.htm\">A</a></li> &nbsp;&gt; &nbsp;",
-                                        "<li><a href=\"B.htm\">B</a></li> &nbsp;&gt; &nbsp;", "<li>C</li>", "</ul>",
-                                        "</div>", ""}));
+        QCOMPARE(out.html, QStringList({"<nav id=\"BreadcrumbMenue1\" aria-label=\"Menuestruktur1\">", "<ul>",
+                                        "<li><a href=\"A.htm\">A</a><span aria-hidden=\"true\"> &nbsp;&gt; &nbsp;</span></li>",
+                                        "<li><a href=\"B.htm\">B</a><span aria-hidden=\"true\"> &nbsp;&gt; &nbsp;</span></li>", "<li aria-current=\"page\">C</li>", "</ul>",
+                                        "</nav>", ""}));
         QCOMPARE(out.css, QStringList({
             "#BreadcrumbMenue1 {", "position:absolute;", "top:20px;", "left:10px;", "width:100px;", "height:50px;",
             "font-family:Arial;", "font-size:12px;", "background-color:#FFFBF0;", "white-space:nowrap;",
             "color:#000000;", "font-weight:normal;", "font-style:normal;", "text-decoration:none;", "}", "",
             "#BreadcrumbMenue1 ul {", "list-style: none;", "margin: 0;", "padding: 0;", "}", "",
             "#BreadcrumbMenue1 li {", "display: inline;", "}", "",
-            "#BreadcrumbMenue1 li a{", "text-decoration: none;", "}", "",
+            "#BreadcrumbMenue1 li a{", "text-decoration: underline;", "}", "",
             "#BreadcrumbMenue1 li a:hover{", "background-color:#000000;", "color:#FFFBF0;", "}", ""}));
 
         // A top-level page is its own trail; a page outside the menu has none.
         onPage("S", "S/0 A/0");
-        QCOMPARE(emitOne(add<TWBreadcrumbMenu>(wotBreadcrumbMenu)).html.mid(2, 2), QStringList({"<li>S</li>", "</ul>"}));
+        QCOMPARE(emitOne(add<TWBreadcrumbMenu>(wotBreadcrumbMenu)).html.mid(2, 2), QStringList({"<li aria-current=\"page\">S</li>", "</ul>"}));
         onPage("X", "S/0 A/0");
         QCOMPARE(emitOne(add<TWBreadcrumbMenu>(wotBreadcrumbMenu)).html.mid(2, 1), QStringList({"</ul>"}));
     }
@@ -231,19 +231,19 @@ private Q_SLOTS:
         auto* h = add<TWHorizontalMenu>(wotHorizontalMenu);
         auto* b = add<TWBreadcrumbMenu>(wotBreadcrumbMenu);
         const Output out = emitOne(h);
-        QCOMPARE(out.html[2], QStringLiteral("<li><a class=\"m_selected\" href=\"Start.htm\">a&lt;b&gt; &amp; \"c\"</a></li>"));
+        QCOMPARE(out.html[2], QStringLiteral("<li><a class=\"m_selected\" aria-current=\"page\" href=\"Start.htm\">a&lt;b&gt; &amp; \"c\"</a></li>"));
         QCOMPARE(out.html[3], QStringLiteral("<li><a href=\"Wir%20%26%20%22Ihr%22%231.htm\">Über uns</a>"));
         b->WSeperator = "<&>";
         const QStringList trail = emitOne(b).html;
-        QCOMPARE(trail[2], QStringLiteral("<li>a&lt;b&gt; &amp; \"c\"</li>"));
-        QCOMPARE(trail[4], QStringLiteral("<li>Kind</li>"));
-        QCOMPARE(trail[3], QStringLiteral("<li><a href=\"Wir%20%26%20%22Ihr%22%231.htm\">Über uns</a></li>&lt;&amp;&gt;"));
+        QCOMPARE(trail[2], QStringLiteral("<li aria-current=\"page\">a&lt;b&gt; &amp; \"c\"</li>"));
+        QCOMPARE(trail[4], QStringLiteral("<li aria-current=\"page\">Kind</li>"));
+        QCOMPARE(trail[3], QStringLiteral("<li><a href=\"Wir%20%26%20%22Ihr%22%231.htm\">Über uns</a><span aria-hidden=\"true\">&lt;&amp;&gt;</span></li>"));
 
         // Who unmasks HTML writes it.
         h->WMaskHTML = false;
         b->WMaskHTML = false;
-        QCOMPARE(emitOne(h).html[2], QStringLiteral("<li><a class=\"m_selected\" href=\"Start.htm\">a<b> & \"c\"</a></li>"));
-        QCOMPARE(emitOne(b).html[3], QStringLiteral("<li><a href=\"Wir%20%26%20%22Ihr%22%231.htm\">Über uns</a></li><&>"));
+        QCOMPARE(emitOne(h).html[2], QStringLiteral("<li><a class=\"m_selected\" aria-current=\"page\" href=\"Start.htm\">a<b> & \"c\"</a></li>"));
+        QCOMPARE(emitOne(b).html[3], QStringLiteral("<li><a href=\"Wir%20%26%20%22Ihr%22%231.htm\">Über uns</a><span aria-hidden=\"true\"><&></span></li>"));
     }
 
     void entryOfAMissingPageIsReportedAndKept()

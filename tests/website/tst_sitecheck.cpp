@@ -35,11 +35,34 @@ QStringList expected()
     return lines;
 }
 
+// The notes about pages usable by everyone have tests of their own
+// (tst_access): the fixtures here are about links, files and places.
+bool isAccessNote(TFindingKind kind)
+{
+    switch (kind) {
+    case TFindingKind::PictureWithoutText:
+    case TFindingKind::FieldWithoutLabel:
+    case TFindingKind::NoMainHeading:
+    case TFindingKind::LowContrast:
+    case TFindingKind::LinksByColourOnly: return true;
+    default: return false;
+    }
+}
+
+QList<TSiteFinding> withoutAccessNotes(const TSiteCheckReport& report)
+{
+    QList<TSiteFinding> found;
+    for (const TSiteFinding& f : report.Findings)
+        if (!isAccessNote(f.Kind))
+            found.append(f);
+    return found;
+}
+
 // The kinds found for the named component of a report.
 QList<TFindingKind> kindsOf(const TSiteCheckReport& report, const QString& component)
 {
     QList<TFindingKind> kinds;
-    for (const TSiteFinding& f : report.Findings)
+    for (const TSiteFinding& f : withoutAccessNotes(report))
         if (f.Component == component)
             kinds.append(f.Kind);
     return kinds;
@@ -123,7 +146,7 @@ private Q_SLOTS:
             "die es im Projekt nicht gibt.")));
         QVERIFY(lines.contains(QString::fromUtf8(
             "Hinweis: Seite Verwaist: Kein Menü und kein Link einer anderen Seite führt zu dieser Seite.")));
-        QCOMPARE(lines.last(), QString::fromUtf8("Website-Prüfung: 8 Fehler, 7 Hinweise."));
+        QCOMPARE(lines.last(), QString::fromUtf8("Website-Prüfung: 9 Fehler, 12 Hinweise."));
     }
 
     // Reading the closed documents changes nothing in the project and asks
@@ -248,7 +271,7 @@ private Q_SLOTS:
         }
         for (TWPlaceableRectTextObject* c : all) {
             const QSize need = c->AutoSizeExtent();
-            QVERIFY2(CheckDocuments({page}).Findings.isEmpty(), qPrintable(CheckDocuments({page}).Lines().join('\n')));
+            QVERIFY2(withoutAccessNotes(CheckDocuments({page})).isEmpty(), qPrintable(CheckDocuments({page}).Lines().join('\n')));
             for (const QSize smaller : {QSize(need.width() - 1, need.height()), QSize(need.width(), need.height() - 1)}) {
                 c->WWidth = smaller.width();
                 c->WHeight = smaller.height();
@@ -257,7 +280,7 @@ private Q_SLOTS:
                     continue;
                 QCOMPARE(kindsOf(CheckDocuments({page}), c->WName), QList<TFindingKind>{TFindingKind::TextDoesNotFit});
                 c->WAutoSize = true;
-                QVERIFY(CheckDocuments({page}).Findings.isEmpty());
+                QVERIFY(withoutAccessNotes(CheckDocuments({page})).isEmpty());
                 c->WAutoSize = false;
             }
             c->WWidth = need.width();
@@ -443,7 +466,7 @@ private Q_SLOTS:
         FHost->Answers = {TMsgResult::Yes, TMsgResult::No};
         QVERIFY(!BuildWebsiteWithCheck(false, show));
         QCOMPARE(shown, 1);
-        QCOMPARE(FHost->Messages, (QStringList{checktexts::CheckBeforeBuild, checktexts::BuildDespiteErrors(8)}));
+        QCOMPARE(FHost->Messages, (QStringList{checktexts::CheckBeforeBuild, checktexts::BuildDespiteErrors(9)}));
         QVERIFY(!QFileInfo::exists(site));
 
         // Checked, nothing changed since: no question.
