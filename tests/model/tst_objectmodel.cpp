@@ -56,7 +56,7 @@ private Q_SLOTS:
             "Breite", "Durchgestrichen", "Fette Schrift", "Größe anpassen", "Hintergrundfarbe",
             "Horizontale Ausrichtung", "HTML maskieren", "Höhe", "Kursive Schrift", "Linkadresse", "Links",
             "Name", "Oben", "Schrift", "Schrifteinheit", "Schriftfarbe", "Schriftgröße", "Text",
-            "Unterstrichen", "Vertikale Ausrichtung", "Zeilenumbruch"};
+            "Unterstrichen", "Vertikale Ausrichtung", "Zeilenumbruch", "Überschrift"};
         QCOMPARE(labels, expected);
     }
 

@@ -184,7 +184,8 @@ private Q_SLOTS:
                                   + "\", \"Field\": \"Name\", \"DataType\": \"WideString\"};"}));
         QVERIFY(sitetest::ReadGenerated(FProject->Site() + "/P.htm")
                     .contains("<select id=\"" + countries->WName + "\" name=\"" + countries->WName
-                              + "\" size=\"1\" onchange=\"dataViewChange('" + countries->WName + "')\">"));
+                              + "\" size=\"1\" aria-label=\"" + countries->WName + "\" onchange=\"dataViewChange('"
+                              + countries->WName + "')\">"));
 
         if (browserrun::Chromium().isEmpty())
             QM_SKIP_MISSING("chromium is not installed");

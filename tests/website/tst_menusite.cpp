@@ -160,18 +160,19 @@ private Q_SLOTS:
             const int at = int(html.indexOf(first));
             return at < 0 ? QStringList{"<missing " + first + ">"} : html.mid(at, count);
         };
-        QCOMPARE(block("<div id=\"Rahmen_HorizontalMenue1\">", 15), QStringList({
-            "<div id=\"Rahmen_HorizontalMenue1\">", "<ul>", "<li><a href=\"Start.htm\">Start</a></li>",
+        QCOMPARE(block("<nav id=\"Rahmen_HorizontalMenue1\" aria-label=\"Menuestruktur1\">", 15), QStringList({
+            "<nav id=\"Rahmen_HorizontalMenue1\" aria-label=\"Menuestruktur1\">", "<ul>", "<li><a href=\"Start.htm\">Start</a></li>",
             "<li><a href=\"Produkte.htm\">Produkte</a>", "  <ul>", "  <li><a href=\"Hardware.htm\">Hardware</a>",
-            "    <ul>", "    <li><a class=\"m_selected\" href=\"Drucker.htm\">Drucker</a></li>", "    </ul>",
+            "    <ul>", "    <li><a class=\"m_selected\" aria-current=\"page\" href=\"Drucker.htm\">Drucker</a></li>", "    </ul>",
             "  </li>", "  <li><a href=\"Software.htm\">Software</a></li>", "  </ul>", "</li>",
             "<li><a href=\"Kontakt.htm\">Kontakt &amp; Anfahrt</a></li>", "</ul>"}));
-        QCOMPARE(block("<div id=\"Rahmen_VertikalMenue1\">", 15).mid(6, 6), QStringList({
-            "    <ul>", "    <li><a class=\"m_selected\" href=\"Drucker.htm\">Drucker</a></li>", "    </ul>", "  </li>",
+        QCOMPARE(block("<nav id=\"Rahmen_VertikalMenue1\" aria-label=\"Menuestruktur1\">", 15).mid(6, 6), QStringList({
+            "    <ul>", "    <li><a class=\"m_selected\" aria-current=\"page\" href=\"Drucker.htm\">Drucker</a></li>", "    </ul>", "  </li>",
             "  <li style=\"display:none;\"><a href=\"Software.htm\">Software</a></li>", "  </ul>"}));
-        QCOMPARE(block("<div id=\"Rahmen_BreadcrumbMenue1\">", 7), QStringList({
-            "<div id=\"Rahmen_BreadcrumbMenue1\">", "<ul>", "<li><a href=\"Produkte.htm\">Produkte</a></li> \u203A ",
-            "<li><a href=\"Hardware.htm\">Hardware</a></li> \u203A ", "<li>Drucker</li>", "</ul>", "</div>"}));
+        QCOMPARE(block("<nav id=\"Rahmen_BreadcrumbMenue1\" aria-label=\"Menuestruktur1\">", 7), QStringList({
+            "<nav id=\"Rahmen_BreadcrumbMenue1\" aria-label=\"Menuestruktur1\">", "<ul>", "<li><a href=\"Produkte.htm\">Produkte</a><span aria-hidden=\"true\"> \u203A </span></li>",
+            "<li><a href=\"Hardware.htm\">Hardware</a><span aria-hidden=\"true\"> \u203A </span></li>",
+            "<li aria-current=\"page\">Drucker</li>", "</ul>", "</nav>"}));
         const QStringList css = sitetest::ReadGenerated(site + "/css/Drucker.css");
         const int v = int(css.indexOf("#Rahmen_VertikalMenue1 {"));
         QVERIFY(v >= 0);
@@ -180,7 +181,7 @@ private Q_SLOTS:
         QVERIFY(css.contains("width:calc(180px - 3em);"));
         // The template's own page is not built; Impressum has the menus too.
         QVERIFY(!QFile::exists(site + "/Rahmen.htm"));
-        QVERIFY(sitetest::ReadGenerated(site + "/Impressum.htm").contains("<div id=\"Rahmen_VertikalMenue1\">"));
+        QVERIFY(sitetest::ReadGenerated(site + "/Impressum.htm").contains("<nav id=\"Rahmen_VertikalMenue1\" aria-label=\"Menuestruktur1\">"));
     }
 
     void chromiumShowsTheMenusAndEveryLinkOpensItsPage()
