@@ -31,7 +31,12 @@ class TestAccessGui : public QObject {
         for (const TWObject* p = c->Parent; p && !p->IsDocument(); p = p->Parent)
             if (const auto* box = dynamic_cast<const TWRectObject*>(p))
                 at += QPoint(box->WLeft, box->WTop);
-        QTest::mouseClick(tab()->PageDesktop, Qt::LeftButton, {}, at + offset);
+        // The click lands on the component's control, as the user's does.
+        QWidget* desk = tab()->PageDesktop;
+        QWidget* target = desk->childAt(at + offset);
+        if (!target)
+            target = desk;
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(desk, at + offset));
         QCOMPARE(Inspector().ShownObject(), c);
     }
 
@@ -64,6 +69,7 @@ private Q_SLOTS:
         edit->selectAll();
         QTest::keyClicks(edit, QStringLiteral("Apfelkuchen mit Sahne"));
         QTest::keyClick(edit, Qt::Key_Return);
+        QCoreApplication::processEvents();  // the view commits on its next turn
         QCOMPARE(picture->WAltText, QStringLiteral("Apfelkuchen mit Sahne"));
         QCOMPARE(in->vlObjectValues->item(in->FindRow(oiiAltText), 1)->text(), QStringLiteral("Apfelkuchen mit Sahne"));
         qmtest::Shot(main, "access-picture-text");
@@ -89,9 +95,11 @@ private Q_SLOTS:
         TfmObjectinspector* in = main->fmObjectinspector;
         const int row = in->FindRow(oiiCaptionLabel);
         QVERIFY(row >= 0);
-        in->EditRow(row);
+        // The pick list offers the labels of the page.
+        QVERIFY(in->ItemAt(row)->PickList->contains("LabelText"));
         in->Apply(row, QStringLiteral("LabelText"));
         QCOMPARE(field->WCaptionLabel, QStringLiteral("LabelText"));
+        QCOMPARE(in->vlObjectValues->item(row, 1)->text(), QStringLiteral("LabelText"));
         qmtest::Shot(main, "access-field-label");
     }
 };
