@@ -186,8 +186,8 @@ inline const QString FieldWithoutLabel =
     QStringLiteral("Das Feld hat keine Beschriftung; Vorleseprogramme nennen es nur beim Namen. Bitte in der Zeile "
                    "\"Beschriftung\" das Textfeld wählen, das es benennt.");
 inline const QString NoMainHeading =
-    QStringLiteral("Die Seite hat keine Überschrift der Ebene 1. Bitte ein Textfeld mit ihrem Titel als "
-                   "\"Überschrift\" \"Ebene 1\" kennzeichnen.");
+    QStringLiteral("Die Seite hat keine Überschrift der Ebene 1. Bitte beim Textfeld mit ihrem Titel die Zeile "
+                   "\"Überschrift\" auf \"Ebene 1\" setzen.");
 inline QString LowContrast(const QString& ratio, const QString& needed)
 {
     return QStringLiteral("Die Schrift hebt sich zu wenig vom Hintergrund ab (Kontrast ") + ratio +

@@ -55,7 +55,7 @@ private Q_SLOTS:
         QVERIFY(window && window->isVisible());
         QVERIFY2(window->tvFindings->topLevelItemCount() == int(std::size(checksite::Findings)),
                  qPrintable(window->Report().Lines().join('\n')));
-        QCOMPARE(window->lbSummary->text(), QString::fromUtf8("Website-Prüfung: 8 Fehler, 7 Hinweise."));
+        QCOMPARE(window->lbSummary->text(), QString::fromUtf8("Website-Prüfung: 9 Fehler, 12 Hinweise."));
         QVERIFY(!Project().OpenPage("Start"));
 
         QTreeWidgetItem* row = rowOf("Fehlt");

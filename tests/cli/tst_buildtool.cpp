@@ -9,6 +9,7 @@
 
 #include "../website/checkproject.h"
 #include "cli/buildtool.h"
+#include "website/sitechecktexts.h"
 
 namespace {
 const QString Fixture = QStringLiteral(SRCDIR "/../persist/fixtures/site");
@@ -85,7 +86,7 @@ private Q_SLOTS:
         const TRun r = run({"--check", FProject});
         QCOMPARE(r.Err, QString());
         QVERIFY2(r.Out.contains(QString::fromUtf8("Fehler: Vorlage Vorlage1, Logo: Die Bilddatei")), qPrintable(r.Out));
-        QVERIFY(r.Out.endsWith(QString::fromUtf8("Website-Prüfung: 3 Fehler, 1 Hinweis.\n")));
+        QVERIFY(r.Out.endsWith(QString::fromUtf8("Website-Prüfung: 3 Fehler, 8 Hinweise.\n")));
         QCOMPARE(r.Status, 1);
     }
 
@@ -117,8 +118,12 @@ private Q_SLOTS:
         const TRun n = run({"--check", notes.path() + "/notiz.tpr"});
         QCOMPARE(n.Err, QString());
         QCOMPARE(n.Status, 0);
-        QCOMPARE(n.Out, QString::fromUtf8("Hinweis: Seite Zweite: Kein Menü und kein Link einer anderen Seite führt zu "
-                                          "dieser Seite.\nWebsite-Prüfung: 0 Fehler, 1 Hinweis.\n"));
+        // Neither page has a level-1 heading.
+        QCOMPARE(n.Out, "Hinweis: Seite Start: " + checktexts::NoMainHeading + "\n" +
+                            QString::fromUtf8("Hinweis: Seite Zweite: Kein Menü und kein Link einer anderen Seite führt zu "
+                                              "dieser Seite.\n") +
+                            "Hinweis: Seite Zweite: " + checktexts::NoMainHeading + "\n" +
+                            QString::fromUtf8("Website-Prüfung: 0 Fehler, 3 Hinweise.\n"));
     }
 
     void saveWritesTheProjectBackUnchanged()

@@ -149,7 +149,7 @@ private Q_SLOTS:
         page->WAuthor = "O'Neil <a@b.de>";
         page->WKeywords = {"a\"b", "c>d"};
         b.GeneratePage(*page);
-        QCOMPARE(b.HTMLLines.Lines().mid(7, 4),
+        QCOMPARE(b.HTMLLines.Lines().mid(8, 4),
                  QStringList({"<title>&lt;/title&gt;&lt;script&gt;x()&lt;/script&gt;</title>",
                               "<meta name=\"Description\" content=\"Preis &quot;5 €&quot; &amp; mehr\">",
                               "<meta name=\"author\" content=\"O&#39;Neil &lt;a@b.de&gt;\">",
