@@ -117,6 +117,8 @@ function dataViewSingleValue(dlbName) {
 function dataLabelSetData(dlbName) {
   var text = dataViewSingleValue(dlbName);
   var element = document.getElementById(dlbName);
+  // The label's text goes into its span, which its box places.
+  if (element && element.firstElementChild) element = element.firstElementChild;
   if (element) element.innerHTML = dataViewHTML(text, dataViewList[dlbName]["MaskHTML"]);
 }
 

@@ -24,9 +24,11 @@
 #include <QVBoxLayout>
 
 #include "app/apphost.h"
+#include "base/fonts.h"
 #include "base/helpers.h"
 #include "base/host.h"
 #include "model/proginfo.h"
+#include "model/texts.h"
 #include "model/textcomponents.h"
 #include "pages/prjinfo.h"
 
@@ -344,7 +346,12 @@ bool TfmFontDialog::ApplyPanel(int index, bool isNew)
             Host().ShowMessage(QStringLiteral("Es wurde kene Schrift eingegeben!"));
             return true;
         }
-        name = edOther->text();
+        name = edOther->text().trimmed();
+        if (!IsValidFontName(name)) {
+            Host().Beep();
+            Host().ShowMessage(texts::BadFontName);
+            return true;
+        }
     }
     if (!isNew && index >= 0) {
         FFonts[index] = name;

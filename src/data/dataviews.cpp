@@ -317,6 +317,9 @@ void TWDataListBox::ShowEntries(const QStringList& entries, int index)
 {
     WEntries = entries;
     WItemIndex = index;
+    // A list that shows all its entries grows with them.
+    if (WAutoSize)
+        ApplyListHeight();
 }
 
 void TWDataListBox::PreviousChanged()

@@ -1,8 +1,10 @@
 #include "formcomponents.h"
 
 #include <QFontMetrics>
+#include <cmath>
 
 #include "componenttexts.h"
+#include "base/fonts.h"
 #include "base/helpers.h"
 #include "base/host.h"
 #include "jsonio.h"
@@ -36,6 +38,8 @@ void setPick(const QStringList& list, const QString& sv, E& field)
 
 // The frame the design controls draw around their client area.
 constexpr int FrameExtra = 4;
+// The one-pixel frame of a list on the page.
+constexpr int ListFrame = 1;
 }  // namespace
 
 QString EscapeAmpersands(const QString& text)
@@ -508,12 +512,16 @@ TWListBox::~TWListBox()
         delete WItems.takeLast();
 }
 
-int TWListBox::ItemHeight() const { return QFontMetrics(DesignFont()).height(); }
+int TWListBox::ItemHeight() const { return CSSLineHeight(DesignFont()) + 1; }
+
+int TWListBox::ListHeight() const
+{
+    return IsDropDown() ? WHeight : ItemHeight() * VisibleEntries() + 2 * ListFrame;
+}
 
 void TWListBox::ApplyListHeight()
 {
-    const int entries = WAutoSize ? qMax(1, int(WItems.size())) : WSize;
-    WHeight = ItemHeight() * entries + FrameExtra;
+    WHeight = ListHeight();
     SetRow(oiiHeight, QString::number(WHeight));
     SyncGeometry();
 }
@@ -554,6 +562,15 @@ void TWListBox::SetValue(const QString& sv, TObjectInspectorItem oi)
     case oiiSize:
         if (SetIntValue(sv, oi, WSize, 1))
             ApplyListHeight();
+        break;
+    case oiiHeight:
+        // A list is as high as its visible entries: a new height shows as
+        // many entries as fit (a list stays a list, a drop-down keeps it).
+        if (!IsDropDown() && !WAutoSize) {
+            WSize = qMax(2, int(std::lround(double(WHeight - 2 * ListFrame) / ItemHeight())));
+            SetRow(oiiSize, QString::number(WSize));
+            ApplyListHeight();
+        }
         break;
     case oiiMultiSelect: WMultiSelect = IsYes(sv); break;
     case oiiFontList:
@@ -621,6 +638,7 @@ bool TWListBox::GetJSON(TJSON& js)
     }
     js.GetInteger(QStringLiteral("size"), WSize);
     js.GetBoolean(QStringLiteral("multiSelect"), WMultiSelect);
+    WHeight = ListHeight();
     return true;
 }
 

@@ -166,9 +166,22 @@ public:
     // Removes an item (also from the page's components when it is there) and frees it.
     void DeleteItem(TWListBoxItem* item);
     void MoveItem(int from, int to);
+    // An entry's height: the font's line and one pixel below it, as the page's
+    // list draws its options.
     int ItemHeight() const;
-    // The list's height follows its entries: item height × (entries or visible size) + frame.
+    // The entries the list has (at least one: a list without any shows one
+    // empty entry).
+    virtual int EntryCount() const { return qMax(1, int(WItems.size())); }
+    // The entries the list shows at once: all of them with auto-size, else
+    // "Sichtbare Einträge". One makes it a drop-down.
+    int VisibleEntries() const { return WAutoSize ? EntryCount() : qMax(1, WSize); }
+    bool IsDropDown() const { return VisibleEntries() == 1; }
+    // The height of a list that shows its visible entries inside its frame; a
+    // drop-down keeps the height it was drawn with.
+    int ListHeight() const;
+    // Makes the box as high as the list shows its entries (not a drop-down).
     void ApplyListHeight();
+    QRect PageBox() const override { return QRect(WLeft, WTop, WWidth, ListHeight()); }
     QString ItemsText() const;
 
 protected:

@@ -45,11 +45,20 @@ void RegisterDataPageHooks(TPageHooks& hooks);
 // (TWebsiteBuilder::MenuDataTable).
 void BuildMenuData(TWebsiteBuilder& b, TWHTMLWindow& page);
 
-// Pieces the data views share with the plain components: the start tag and
-// the style blocks of a table (its box and its cells), and the start tag of a
-// text area.
-void AddTableStartLine(TLineList& html, const TWTable& c);
+// Pieces the data views share with the plain components: the start tags of a
+// table in its box and their end tags, the style blocks of a table (its box,
+// the table and its cells), the style blocks of a label, and the start tag of
+// a text area.
+void AddTableStartLines(TLineList& html, const TWTable& c);
+void AddTableEndLines(TLineList& html);
 void AppendTableStyleBlocks(TLineList& css, const TWTable& c);
+class TWLabel;
+void AppendLabelStyleBlocks(TLineList& css, const TWLabel& c);
+// The style of a form field (text field, text area, check box, radio button,
+// radio group, list box, button and their data views): its box, font and
+// colours, and the look of its control, one rule per kind.
+class TWPlaceableRectTextObject;
+void AppendFieldLook(TLineList& css, const TWPlaceableRectTextObject& c);
 void AddTextAreaStartLine(TLineList& html, const TWMemo& c);
 
 // Adapts a typed emitter to the table's signature; a component whose class

@@ -218,29 +218,10 @@ void emitDataLabel(TWebsiteBuilder& b, TWDataLabel& c)
 {
     if (!writeEntry(b, c, -1))
         return;
-    b.HTMLLines.Add("<div id=\"", c.WName, "\">");
-    b.HTMLLines.Add("</div>");
-    TLineList& css = b.ComponentStyleLines;
-    OpenBlock(css, c.WName);
-    AppendPositionLines(css, c);
-    AppendFontLines(css, c);
-    css.Add("vertical-align:", VAlignWord(c.WVAlign), ';');
-    AppendWrapLine(css, c.WWordWrap);
-    AppendTextLookLines(css, c);
-    CloseBlock(css);
+    // A label whose text the browser fills in: its span takes the text.
+    b.HTMLLines.Add("<div id=\"", c.WName, "\"><span></span></div>");
+    AppendLabelStyleBlocks(b.ComponentStyleLines, c);
     addFill(b, "dataLabelSetData", c.WName);
-}
-
-void appendBoxStyle(TWebsiteBuilder& b, const TWPlaceableRectTextObject& c, TBoxLines lines, bool scroll)
-{
-    TLineList& css = b.ComponentStyleLines;
-    OpenBlock(css, c.WName);
-    AppendPositionLines(css, c, lines);
-    if (scroll)
-        css.Add("overflow:auto;");
-    AppendFontLines(css, c);
-    AppendTextLookLines(css, c);
-    CloseBlock(css);
 }
 
 void emitDataMemo(TWebsiteBuilder& b, TWDataMemo& c)
@@ -249,7 +230,7 @@ void emitDataMemo(TWebsiteBuilder& b, TWDataMemo& c)
         return;
     AddTextAreaStartLine(b.HTMLLines, c);
     b.HTMLLines.Add("</textarea>");
-    appendBoxStyle(b, c, TBoxLines::All, false);
+    AppendFieldLook(b.ComponentStyleLines, c);
     addFill(b, "dataMemoSetData", c.WName);
 }
 
@@ -269,10 +250,10 @@ void emitDataListBox(TWebsiteBuilder& b, TWDataListBox& c)
         selectFirstEntry(c);
     if (!writeEntry(b, c, c.StoredIndex()))
         return;
-    b.HTMLLines.Add("<select id=\"", c.WName, "\" name=\"", c.WName, "\" size=\"", c.WSize, '"',
+    b.HTMLLines.Add("<select id=\"", c.WName, "\" name=\"", c.WName, "\" size=\"", c.VisibleEntries(), '"',
                     c.WMultiSelect ? " multiple" : "", " onchange=\"dataViewChange('", c.WName, "')\">");
     b.HTMLLines.Add("</select>");
-    appendBoxStyle(b, c, TBoxLines::NoHeight, false);
+    AppendFieldLook(b.ComponentStyleLines, c);
     addChooserFill(b, "dataListBoxSetData", c.WName);
 }
 
@@ -289,7 +270,7 @@ void emitDataRadioGroup(TWebsiteBuilder& b, TWDataRadioGroup& c)
     html.Add("</tbody>");
     html.Add("</table>");
     html.Add("</div>");
-    appendBoxStyle(b, c, TBoxLines::All, true);
+    AppendFieldLook(b.ComponentStyleLines, c);
     addChooserFill(b, "dataRadioGroupSetData", c.WName);
 }
 
@@ -348,13 +329,13 @@ void emitDataTable(TWebsiteBuilder& b, TWDataTableView& c)
     if (!s)
         return;
     TLineList& html = b.HTMLLines;
-    AddTableStartLine(html, c);
+    AddTableStartLines(html, c);
     // The caption before the body: a caption inside it is no valid table.
     if (!c.WCaption.isEmpty())
         html.Add("<caption>", c.WMaskHTML ? EscapeHTML(c.WCaption) : c.WCaption, "</caption>");
     html.Add("<tbody>");
     html.Add("</tbody>");
-    html.Add("</table>");
+    AddTableEndLines(html);
     AppendTableStyleBlocks(b.ComponentStyleLines, c);
 
     const QString callback = c.WName + QLatin1String("Init");

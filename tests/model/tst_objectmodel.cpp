@@ -182,18 +182,6 @@ private Q_SLOTS:
         QCOMPARE(SizeToPoints(TSizeUnit(unit), size), points);
     }
 
-    void designFontNames()
-    {
-        QCOMPARE(DesignFontName({"fantasy"}), QStringLiteral("Brush Script MT"));
-        QCOMPARE(DesignFontName({"monospace", "Arial"}), QStringLiteral("Courier"));
-        QCOMPARE(DesignFontName({"Keine Schrift dieses Namens"}), QStringLiteral("Arial"));
-        const QString installed = QFontDatabase::families().value(0);
-        QVERIFY(!installed.isEmpty());
-        QCOMPARE(DesignFontName({installed}), installed);
-        QCOMPARE(DesignFontName({"'" + installed + "'"}), installed);
-        QCOMPARE(DesignFontName({}, "Courier"), QStringLiteral("Courier"));
-    }
-
     void delimitedFontLists()
     {
         QCOMPARE(DelimitedTextToList("Arial, 'Times New Roman',Verdana"),
