@@ -40,6 +40,7 @@
 #include "persist/projectfile.h"
 #include "persist/recovery.h"
 #include "website/builder.h"
+#include "website/emitters.h"
 #include "website/sitecheck.h"
 
 namespace {
@@ -107,6 +108,7 @@ TfmMain::TfmMain()
     SetHost(FHost);
     InstallDocumentFiles();
     InstallDataComponents();
+    InstallDesignMenuRecords();
     FViewFactory = new TAppViewFactory;
     SetViewFactory(FViewFactory);
     setWindowIcon(AppIcon());

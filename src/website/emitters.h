@@ -44,6 +44,13 @@ void RegisterDataPageHooks(TPageHooks& hooks);
 // menu texts of the data menu items before it in its chain
 // (TWebsiteBuilder::MenuDataTable).
 void BuildMenuData(TWebsiteBuilder& b, TWHTMLWindow& page);
+// The same, saying nothing about a chain with other components in it (the
+// design surface asks while the user works).
+void BuildMenuDataTree(TWebsiteBuilder& b, TWHTMLWindow& page, bool reportErrors);
+
+// Lets the design surface show a data menu's entries as the page's links of
+// their records (the editor installs it at start).
+void InstallDesignMenuRecords();
 
 // Pieces the data views share with the plain components: the start tags of a
 // table in its box and their end tags, the style blocks of a table (its box,

@@ -373,7 +373,9 @@ void emitDataTable(TWebsiteBuilder& b, TWDataTableView& c)
 
 }  // namespace
 
-void BuildMenuData(TWebsiteBuilder& b, TWHTMLWindow& page)
+void BuildMenuData(TWebsiteBuilder& b, TWHTMLWindow& page) { BuildMenuDataTree(b, page, true); }
+
+void BuildMenuDataTree(TWebsiteBuilder& b, TWHTMLWindow& page, bool reportErrors)
 {
     auto* item = dynamic_cast<TWDataMenuItem*>(page.WDataMenuItem);
     if (!item)
@@ -387,7 +389,8 @@ void BuildMenuData(TWebsiteBuilder& b, TWHTMLWindow& page)
         seen.insert(p);
         auto* link = dynamic_cast<TWDataMenuItem*>(p);
         if (!link) {
-            Host().ShowMessage(ChainError);
+            if (reportErrors)
+                Host().ShowMessage(ChainError);
             return;
         }
         chain.prepend(link);

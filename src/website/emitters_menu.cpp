@@ -147,7 +147,9 @@ void emitHorizontalMenu(TWebsiteBuilder& b, TWHorizontalMenu& c)
     CloseBlock(css);
 
     fixedBlock(css, n, " ul", {"list-style: none;", "margin: 0;", "padding: 0;", "position: relative;"});
-    fixedBlock(css, n, " ul li", {"margin: 0px -7px 0 0;", "display:inline-block;"});
+    // The top entries side by side, neighbours sharing their frame line.
+    fixedBlock(css, n, " > ul", {"display:flex;"});
+    fixedBlock(css, n, " ul li", {"margin: 0 -1px 0 0;", "display:inline-block;"});
 
     OpenBlock(css, n, " a");
     css.Add("display:block;");
@@ -207,54 +209,13 @@ void emitBreadcrumbMenu(TWebsiteBuilder& b, TWBreadcrumbMenu& c)
 
     plainListBlock(css, c.WName);
     fixedBlock(css, c.WName, " li", {"display: inline;"});
-    fixedBlock(css, c.WName, " li a{", {"text-decoration: none;"});
+    AppendLinkBlock(css, c.WName, " li a");
 
     css.Add('#', c.WName, " li a:hover{");
     closeHoverColors(css, c);
 }
 
 }  // namespace
-
-// ---------------------------------------------------------------- visibility
-
-QVector<bool> VerticalMenuVisibility(const QList<TMenuEntry>& entries, const QString& currentPage)
-{
-    const int n = int(entries.size());
-    QVector<bool> visible(n, false);
-    if (n == 0)
-        return visible;
-    int levels = 0;
-    int first = -1;
-    int cur = -1;
-    for (int i = 0; i < n; ++i) {
-        levels = qMax(levels, entries[i].Level + 1);
-        if (entries[i].TargetIs(currentPage)) {
-            if (first < 0)
-                first = i;
-            cur = i;
-        }
-    }
-    // path[k]: the last entry of level k up to the first entry of the page.
-    QVector<int> path(levels, -1);
-    for (int i = 0; i <= (first >= 0 ? first : n - 1); ++i)
-        path[entries[i].Level] = i;
-    const int curLevel = cur >= 0 ? entries[cur].Level : 0;
-    if (cur < 0)
-        cur = 0;
-    for (int k = curLevel + 1; k < levels; ++k)
-        path[k] = -1;
-    // parent[k]: the last entry of level k that had a deeper entry after it.
-    QVector<int> parent(levels, 0);
-    visible[0] = true;
-    for (int j = 1; j < n; ++j) {
-        if (entries[j - 1].Level < entries[j].Level)
-            parent[entries[j - 1].Level] = j - 1;
-        const int d = entries[j].Level;
-        visible[j] = d == 0 || path[d] == j || (d == curLevel && parent[d - 1] == path[d - 1]) ||
-                     parent[d - 1] == cur;
-    }
-    return visible;
-}
 
 // ---------------------------------------------------------------- lists
 
