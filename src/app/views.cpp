@@ -431,7 +431,8 @@ protected:
         if (FScrolls)
             FLayout = LayoutTable(*Comp, cells, font(), width() - look::ScrollBarWidth);
         const int gridTop = FLayout.Grid.top();
-        setViewportMargins(0, gridTop, FScrolls ? look::ScrollBarWidth : 0, 0);
+        FMargins = QMargins(0, gridTop, FScrolls ? look::ScrollBarWidth : 0, 0);
+        setViewportMargins(FMargins);
         const int cols = columnCount();
         for (int c = 0; c < cols; ++c) {
             const double from = c == 0 ? 0 : FLayout.ColumnLefts.value(c);
@@ -453,6 +454,12 @@ protected:
         QPainter p(viewport());
         p.translate(0, -FLayout.Grid.top() - verticalOffset());
         paintGrid(p);
+    }
+    // The table view sets its margins for its (hidden) headers: ours stay.
+    void updateGeometries() override
+    {
+        QTableWidget::updateGeometries();
+        setViewportMargins(FMargins);
     }
     bool event(QEvent* e) override
     {
@@ -493,6 +500,7 @@ private:
     }
 
     TTableLayout FLayout;
+    QMargins FMargins;
     bool FScrolls = false;
     bool FSyncing = false;
     bool FRelayingOut = false;

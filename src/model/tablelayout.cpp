@@ -38,7 +38,7 @@ TTableLayout LayoutTable(const TWTable& t, const QVector<QStringList>& cells, co
     int cols = 0;
     for (const QStringList& row : cells)
         cols = std::max(cols, int(row.size()));
-    const double W = std::max(0, width);
+    double W = std::max(0, width);
     const int pad = std::max(0, t.WCellPadding);
     const int N = std::max(0, t.WBorder);
     const bool ruleH = t.WGridLineRules == TGridLineRules::rows || t.WGridLineRules == TGridLineRules::all;
@@ -48,9 +48,13 @@ TTableLayout LayoutTable(const TWTable& t, const QVector<QStringList>& cells, co
     const int s = separate ? t.WCellSpacing : 0;
 
     // The caption: as wide as the table, its text aligned as the cells'.
+    // A caption that does not wrap makes the table as wide as it is.
     if (!t.WCaption.isEmpty()) {
-        L.CaptionText = LayoutCSSText(t.WCaption, font, W, true, t.WHAlign);
-        L.Caption = QRect(0, 0, int(W), L.CaptionText.Height);
+        L.CaptionText = LayoutCSSText(t.WCaption, font, W, t.WWordWrap, t.WHAlign);
+        W = std::max(W, L.CaptionText.Width);
+        if (W > width)
+            L.CaptionText = LayoutCSSText(t.WCaption, font, W, t.WWordWrap, t.WHAlign);
+        L.Caption = QRect(0, 0, snap(W), L.CaptionText.Height);
     }
 
     // Outer border widths and the lines between cells.
@@ -138,24 +142,25 @@ TTableLayout LayoutTable(const TWTable& t, const QVector<QStringList>& cells, co
         y += heights[r] + (r + 1 < rows ? (separate ? s : rh) : 0);
     }
     const int gridBottom = y + s + Ob;
-    L.Grid = QRect(0, gridTop, int(W), gridBottom - gridTop);
+    L.Grid = QRect(0, gridTop, snap(W), gridBottom - gridTop);
 
     // The outer border, and the lines between cells of a collapsed table.
     const int inner = L.Grid.height() - Ot - Ob;
+    const int gridRight = snap(W);
     if (Ot > 0)
-        L.Lines.append(QRect(0, gridTop, int(W), Ot));
+        L.Lines.append(QRect(0, gridTop, gridRight, Ot));
     if (Ob > 0)
-        L.Lines.append(QRect(0, gridBottom - Ob, int(W), Ob));
+        L.Lines.append(QRect(0, gridBottom - Ob, gridRight, Ob));
     if (Ol > 0)
         L.Lines.append(QRect(0, gridTop, Ol, L.Grid.height()));
     if (Or > 0)
-        L.Lines.append(QRect(int(W) - Or, gridTop, Or, L.Grid.height()));
+        L.Lines.append(QRect(gridRight - Or, gridTop, Or, L.Grid.height()));
     if (rv > 0)
         for (int c = 1; c < cols; ++c)
             L.Lines.append(QRect(snap(left[c] - rv), gridTop + Ot, rv, inner));
     if (rh > 0)
         for (int r = 1; r < rows; ++r)
-            L.Lines.append(QRect(Ol, L.RowTops[r] - rh, int(W) - Ol - Or, rh));
+            L.Lines.append(QRect(Ol, L.RowTops[r] - rh, gridRight - Ol - Or, rh));
 
     if (t.WCaptionAlign == tlBottom && !L.Caption.isEmpty())
         L.Caption.moveTop(L.Grid.bottom() + 1);

@@ -201,7 +201,12 @@ void AppendPositionLines(TLineList& out, const TWRectObject& c, TBoxLines which)
     out.Add("box-sizing:border-box;");
     switch (OverflowOf(c.WOType)) {
     case TOverflow::Clip: out.Add("overflow:hidden;"); break;
-    case TOverflow::Scroll: out.Add("overflow:auto;"); break;
+    // Long lines are cut off at the side, as on the design surface; rows
+    // that do not fit scroll.
+    case TOverflow::Scroll:
+        out.Add("overflow-x:hidden;");
+        out.Add("overflow-y:auto;");
+        break;
     case TOverflow::Open: out.Add("overflow:visible;"); break;
     }
     // What the browser gives an element of its own (a form's margin, a field's
@@ -250,6 +255,21 @@ void AppendDecorationLine(TLineList& out, const TWPlaceableRectTextObject& c)
 }
 
 void AppendWrapLine(TLineList& out, bool wordWrap) { out.Add(wordWrap ? "white-space:normal;" : "white-space:nowrap;"); }
+
+void AppendScrollBarBlocks(TLineList& out, const QString& selector)
+{
+    // A slim bar without arrows, drawn the same on the design surface.
+    out.Add(selector, "::-webkit-scrollbar {");
+    out.Add("width:12px;");
+    out.Add("height:12px;");
+    CloseBlock(out);
+    out.Add(selector, "::-webkit-scrollbar-track {");
+    out.Add("background-color:#F1F1F1;");
+    CloseBlock(out);
+    out.Add(selector, "::-webkit-scrollbar-thumb {");
+    out.Add("background-color:#C1C1C1;");
+    CloseBlock(out);
+}
 
 void AppendLinkBlock(TLineList& out, const QString& name, const char* suffix)
 {

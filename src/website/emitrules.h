@@ -87,6 +87,8 @@ void AppendWeightStyleLines(TLineList& out, const TWPlaceableRectTextObject& c);
 void AppendDecorationLine(TLineList& out, const TWPlaceableRectTextObject& c);
 void AppendBackgroundLine(TLineList& out, TColor color);
 void AppendWrapLine(TLineList& out, bool wordWrap);
+// The scroll bar of a box that scrolls (selector: "#" and the element's id).
+void AppendScrollBarBlocks(TLineList& out, const QString& selector);
 // A link inside a text looks like the text around it: its colour, and its
 // underline only when the text is underlined. Block "#" + name + suffix.
 void AppendLinkBlock(TLineList& out, const QString& name, const char* suffix);

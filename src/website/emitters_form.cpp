@@ -166,6 +166,8 @@ void AppendFieldLook(TLineList& css, const TWPlaceableRectTextObject& c)
     default: break;
     }
     CloseBlock(css);
+    if (OverflowOf(c.WOType) == TOverflow::Scroll)
+        AppendScrollBarBlocks(css, QLatin1Char('#') + c.WName);
 
     switch (c.WOType) {
     case wotEdit:

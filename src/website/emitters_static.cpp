@@ -119,10 +119,12 @@ void AddTableEndLines(TLineList& html)
 
 void AppendTableStyleBlocks(TLineList& css, const TWTable& c)
 {
-    css.Add('#', c.WName, TableBoxSuffix, " {");
+    const QString box = QLatin1Char('#') + c.WName + QLatin1String(TableBoxSuffix);
+    css.Add(box, " {");
     AppendPositionLines(css, c);
     AppendBackgroundLine(css, c.WBackgroundColor);
     CloseBlock(css);
+    AppendScrollBarBlocks(css, box);
 
     // The table fills the box's width in columns of equal width; its rows
     // keep their own height.

@@ -15,7 +15,16 @@
 #include "app/doctab.h"
 #include "app/editorwindow.h"
 #include "app/views.h"
+#include "base/helpers.h"
+#include "data/datacomponents.h"
+#include "data/dataviews.h"
+#include "model/barchart.h"
+#include "model/formcomponents.h"
+#include "model/menus.h"
+#include "model/textcomponents.h"
 #include "model/wobject.h"
+#include "pages/htmlwindow.h"
+#include "richtext/richtext.h"
 #include "persist/documentfile.h"
 #include "website/builder.h"
 
@@ -98,7 +107,7 @@ double differingShare(const QImage& a, const QImage& b, const QRect& box, QImage
 QStringList chromiumArgs(const QString& profile, QSize window)
 {
     return {"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-            "--disable-component-update", "--disable-sync", "--disable-quic", "--hide-scrollbars",
+            "--disable-component-update", "--disable-sync", "--disable-quic",
             "--allow-file-access-from-files", "--force-device-scale-factor=1",
             "--user-data-dir=" + profile,
             QStringLiteral("--window-size=%1,%2").arg(window.width()).arg(window.height()),
@@ -180,6 +189,141 @@ QImage pageShot(const QString& site, const QString& page, QSize window)
 
 }  // namespace
 
+// A page of every kind the page shows, with the cases that used to go wrong:
+// a table with a caption and more rows than fit, a label whose text is too
+// long for it, a text area, list boxes showing one and five entries; and a
+// page of every data view over the example's tables.
+template <class T>
+T* place(TWHTMLWindow* doc, TWebObjectType kind, int left, int top, int w, int h, TWObject* container = nullptr)
+{
+    return static_cast<T*>(doc->CreateComponent(kind, container ? container : doc, left, top, w, h, false));
+}
+
+void buildEveryKind(TWHTMLWindow* doc)
+{
+    auto* longLabel = place<TWLabel>(doc, wotLabel, 20, 130, 200, 22);
+    longLabel->WText = "Ein viel zu langer Text ohne Zeilenumbruch für sein Feld";
+    longLabel->WFontSize = 14;
+    auto* wrapped = place<TWLabel>(doc, wotLabel, 240, 130, 180, 64);
+    wrapped->WText = "Mitte: ein Text, der umbricht und in der Mitte steht";
+    wrapped->WFontList = {"Georgia", "serif"};
+    wrapped->WFontSize = 13;
+    wrapped->WWordWrap = true;
+    wrapped->WHAlign = taCenter;
+    wrapped->WVAlign = tlCenter;
+    wrapped->WBold = true;
+    auto* link = place<TWLabel>(doc, wotLabel, 440, 130, 160, 40);
+    link->WText = "Zur Anfahrt";
+    link->WLinkURL = "Anfahrt.htm";
+    link->WHAlign = taRightJustify;
+    link->WVAlign = tlBottom;
+    link->WUnderline = true;
+    link->WTextColor = MakeColor(0x80, 0x20, 0x20);
+    auto* image = place<TWImage>(doc, wotImage, 620, 130, 180, 100);
+    image->WFileName = "bilder/kuchen.png";
+    image->WProportional = true;
+
+    auto* prices = place<TWTable>(doc, wotTable, 20, 200, 260, 120);
+    prices->WCaption = "Preise (Tabelle mit mehr Zeilen, als hineinpassen)";
+    prices->WColCount = 2;
+    prices->WRowCount = 9;
+    prices->WCellPadding = 3;
+    prices->WBorder = 2;
+    prices->WGridLineRules = TGridLineRules::rows;
+    prices->ResizeContent();
+    const QStringList drinks{"Kaffee", "Tee", "Kakao", "Espresso", "Cappuccino", "Latte macchiato", "Saft", "Wasser",
+                             "Limonade"};
+    for (int r = 0; r < drinks.size(); ++r)
+        prices->WContent[r] = QStringList{drinks[r], QStringLiteral("%1,%2 €").arg(2 + r).arg(r * 10 % 100, 2, 10, QChar('0'))};
+    auto* spaced = place<TWTable>(doc, wotTable, 300, 240, 220, 80);
+    spaced->WCaption = "unten";
+    spaced->WCaptionAlign = tlBottom;
+    spaced->WColCount = 3;
+    spaced->WRowCount = 2;
+    spaced->WCellSpacing = 3;
+    spaced->WVAlign = tlCenter;
+    spaced->WHAlign = taCenter;
+    spaced->WWordWrap = true;
+    spaced->ResizeContent();
+    spaced->WContent[0] = QStringList{"a", "zwei Zeilen im Feld", "c"};
+    spaced->WContent[1] = QStringList{"", "e", "f"};
+
+    auto* form = place<TWForm>(doc, wotForm, 20, 330, 560, 250);
+    auto* edit = place<TWEdit>(doc, wotEdit, 10, 10, 200, 26, form);
+    edit->WText = "Erika & Max";
+    auto* memo = place<TWMemo>(doc, wotMemo, 10, 46, 260, 96, form);
+    memo->WText = "Erste Zeile\r\nZweite Zeile, die so lang ist, dass sie im Feld umbricht\r\nDritte";
+    auto* five = place<TWListBox>(doc, wotListBox, 290, 10, 150, 50, form);
+    auto* one = place<TWListBox>(doc, wotListBox, 290, 130, 150, 26, form);
+    for (TWListBox* list : {five, one}) {
+        for (const QString& text : QStringList{"Apfel", "Birne", "Kirsche", "Obst", "Kohl", "Lauch"}) {
+            TWListBoxItem* item = list->AddItem();
+            item->WText = item->WValue = text;
+            item->WCaption = text == "Obst";
+        }
+        list->WItems[1]->WSelected = true;
+    }
+    qmtest::CommitRow(five, oiiSize, "5");
+    auto* check = place<TWCheckBox>(doc, wotCheckBox, 10, 152, 220, 24, form);
+    check->WText = "Newsletter & Angebote";
+    check->WChecked = true;
+    auto* radio = place<TWRadioButton>(doc, wotRadioButton, 10, 180, 220, 24, form);
+    radio->WText = "Text davor";
+    radio->WTextPosition = taLeftJustify;
+    auto* group = place<TWRadioGroup>(doc, wotRadioGroup, 290, 170, 160, 70, form);
+    group->SetItems({{"Frau", "f", false, true}, {"Herr", "h", false, false}, {"Divers", "d", true, false}});
+    auto* send = place<TWButton>(doc, wotButton, 10, 212, 120, 30, form);
+    send->WText = "Absenden";
+    auto* reset = place<TWButton>(doc, wotButton, 140, 212, 120, 30, form);
+    reset->WText = "Zurücksetzen";
+    reset->WHAlign = taCenter;
+
+    auto* chart = place<TWBarChart>(doc, wotBarChart, 600, 240, 200, 200);
+    chart->WTextValues = {"Nord", "Süd", "Ost"};
+    chart->WDoubleValues = {40, 90.5, 12};
+    chart->WColorValues = QVector<TColor>{clRed, clBlue, MakeColor(0, 128, 0)};
+    chart->WValueCount = 3;
+    chart->WLegend = false;
+
+    auto* rich = place<TWText2>(doc, wotText2, 600, 450, 190, 120);
+    rich->SetContent(TRichText::FromPlainText("Ein Textbereich mit etwas Text darin."));
+    auto* classic = place<TWText>(doc, wotText, 440, 175, 150, 58);
+    classic->SetContent(TRichText::FromPlainText("Der alte Textbereich"));
+    for (TWPageObject* c : doc->PageComponents)
+        if (auto* p = dynamic_cast<TWPosPageObject*>(c))
+            p->SetVisComp();
+}
+
+void buildEveryDataView(TWHTMLWindow* doc)
+{
+    auto* db = place<TWDatabase>(doc, wotDatabase, 20, 10, 0, 0);
+    qmtest::CommitRow(db, oiiPath, "daten/");
+    auto* source = place<TWDataSource>(doc, wotDataSource, 70, 10, 0, 0);
+    qmtest::CommitRow(source, oiiDatabase, db->WName);
+    qmtest::CommitRow(source, oiiTable, "staedte.tqf");
+    auto* countries = place<TWDataSource>(doc, wotDataSource, 120, 10, 0, 0);
+    qmtest::CommitRow(countries, oiiDatabase, db->WName);
+    qmtest::CommitRow(countries, oiiTable, "laender.tqf");
+
+    auto* list = place<TWDataListBox>(doc, wotDataListBox, 20, 60, 160, 100);
+    qmtest::CommitRow(list, oiiDataSource, source->WName);
+    qmtest::CommitRow(list, oiiSize, "5");
+    auto* label = place<TWDataLabel>(doc, wotDataLabel, 200, 60, 160, 24);
+    qmtest::CommitRow(label, oiiDataSource, source->WName);
+    auto* memo = place<TWDataMemo>(doc, wotDataMemo, 200, 100, 200, 60);
+    qmtest::CommitRow(memo, oiiDataSource, source->WName);
+    auto* group = place<TWDataRadioGroup>(doc, wotDataRadioGroup, 420, 60, 160, 120);
+    qmtest::CommitRow(group, oiiDataSource, countries->WName);
+    auto* table = place<TWDataTableView>(doc, wotDataTableView, 20, 200, 300, 150);
+    qmtest::CommitRow(table, oiiDataSource, countries->WName);
+    qmtest::CommitRow(table, oiiCaption, "Länder");
+    auto* chart = place<TWDataBarChart>(doc, wotDataBarChart, 340, 200, 380, 220);
+    qmtest::CommitRow(chart, oiiDataSource, countries->WName);
+    for (TWPageObject* c : doc->PageComponents)
+        if (auto* p = dynamic_cast<TWPosPageObject*>(c))
+            p->SetVisComp();
+}
+
 class TestPageLook : public QObject {
     Q_OBJECT
 
@@ -235,6 +379,14 @@ private Q_SLOTS:
         QVERIFY(main->OpenProjectFile(dir.filePath("Beispiel.tpr")));
         for (int i = 0; i < Project().PageInfoList.Count(); ++i)
             QVERIFY(OpenProjectDocument(false, Project().PageInfoList[i].Name));
+        for (const QString& name : {QStringLiteral("Alles"), QStringLiteral("Datenansichten")}) {
+            TWHTMLPage* page = qmtest::AddPage(name, name == "Alles" ? QStringLiteral("Grundlayout") : QString());
+            page->Show(false);
+            if (name == "Alles")
+                buildEveryKind(page);
+            else
+                buildEveryDataView(page);
+        }
         for (TWHTMLPage* page : Project().PageList)
             looks.insert(page->WName, lookOf(page));
         QVERIFY(BuildWebsite(false));
