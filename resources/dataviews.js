@@ -113,19 +113,28 @@ function dataViewSingleValue(dlbName) {
   return text;
 }
 
-//@ dataLabelSetData needs dataViewSingleValue
+//@ dataViewShownNumber
+// A number of a numeric field as the page shows it in labels, text areas and
+// tables: with the project's decimal separator (decimalSeparator, declared
+// by a page whose separator is not the point).
+function dataViewShownNumber(text, dataType) {
+  if (typeof decimalSeparator !== "string" || (dataType !== "Float" && dataType !== "Integer")) return text;
+  return String(text).replace(".", decimalSeparator);
+}
+
+//@ dataLabelSetData needs dataViewSingleValue dataViewShownNumber
 function dataLabelSetData(dlbName) {
-  var text = dataViewSingleValue(dlbName);
+  var text = dataViewShownNumber(dataViewSingleValue(dlbName), dataViewList[dlbName]["DataType"]);
   var element = document.getElementById(dlbName);
   // The label's text goes into its span, which its box places.
   if (element && element.firstElementChild) element = element.firstElementChild;
   if (element) element.innerHTML = dataViewHTML(text, dataViewList[dlbName]["MaskHTML"]);
 }
 
-//@ dataMemoSetData needs dataViewSingleValue HTMLToText
+//@ dataMemoSetData needs dataViewSingleValue dataViewShownNumber HTMLToText
 function dataMemoSetData(dlbName) {
   var view = dataViewList[dlbName];
-  var text = dataViewSingleValue(dlbName);
+  var text = dataViewShownNumber(dataViewSingleValue(dlbName), view["DataType"]);
   var element = document.getElementById(dlbName);
   if (!element) return;
   if (view["MaskHTML"]) element.value = text;

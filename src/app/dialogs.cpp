@@ -27,9 +27,11 @@
 #include "base/fonts.h"
 #include "base/helpers.h"
 #include "base/host.h"
+#include "data/datacomponents.h"
 #include "model/proginfo.h"
 #include "model/texts.h"
 #include "model/textcomponents.h"
+#include "pages/htmlwindow.h"
 #include "pages/prjinfo.h"
 
 namespace {
@@ -449,6 +451,28 @@ int TfmURLInput::Target() const { return rbNew->isChecked() ? 1 : 0; }
 
 // ---------------------------------------------------------------- TfmProjectOptions
 
+namespace {
+
+// Shows the numbers of every open document anew (charts, data views).
+void RefreshNumberViews()
+{
+    QList<TWHTMLWindow*> docs;
+    for (TWHTMLPage* p : Project().PageList)
+        docs.append(p);
+    for (TWHTMLTemplate* t : Project().TemplateList)
+        docs.append(t);
+    for (TWHTMLWindow* doc : docs) {
+        for (TWPageObject* c : doc->PageComponents) {
+            if (auto* link = dynamic_cast<TDataViewLink*>(c))
+                link->RefreshDataView();
+            else if (auto* shown = dynamic_cast<TWPosPageObject*>(c))
+                shown->SetVisComp();
+        }
+    }
+}
+
+}  // namespace
+
 TfmProjectOptions::TfmProjectOptions(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Projekt-Optionen"));
@@ -474,9 +498,17 @@ TfmProjectOptions::TfmProjectOptions(QWidget* parent) : QDialog(parent)
     formatLayout->addWidget(variable);
     formatLayout->addWidget(array);
     layout->addWidget(format);
+    auto* numbers = new QGroupBox(QStringLiteral("Dezimaltrennzeichen der Zahlen auf den Seiten"), this);
+    auto* numbersLayout = new QVBoxLayout(numbers);
+    rbDecimalPoint = new QRadioButton(QStringLiteral("Punkt (84.4)"), numbers);
+    rbDecimalComma = new QRadioButton(QStringLiteral("Komma (84,4)"), numbers);
+    numbersLayout->addWidget(rbDecimalPoint);
+    numbersLayout->addWidget(rbDecimalComma);
+    layout->addWidget(numbers);
     layout->addWidget(okCancel(this));
     // Each pair is its own group of exclusive choices.
-    for (auto pair : {std::pair{rbJSON, rbJavascript}, std::pair{rbString, rbObject}, std::pair{rbAssociative, rbNumeric}}) {
+    for (auto pair : {std::pair{rbJSON, rbJavascript}, std::pair{rbString, rbObject}, std::pair{rbAssociative, rbNumeric},
+                      std::pair{rbDecimalPoint, rbDecimalComma}}) {
         auto* group = new QButtonGroup(this);
         group->addButton(pair.first);
         group->addButton(pair.second);
@@ -497,6 +529,7 @@ void TfmProjectOptions::Load()
     (prj.FileFormat == jffJavascript ? rbJavascript : rbJSON)->setChecked(true);
     (prj.JavascriptAsObject ? rbObject : rbString)->setChecked(true);
     (prj.JavascriptAsAssociativeArray ? rbAssociative : rbNumeric)->setChecked(true);
+    (prj.DecimalSeparator == u',' ? rbDecimalComma : rbDecimalPoint)->setChecked(true);
     UpdateEnabled();
 }
 
@@ -506,6 +539,12 @@ void TfmProjectOptions::Store() const
     prj.FileFormat = rbJavascript->isChecked() ? jffJavascript : jffJSON;
     prj.JavascriptAsObject = rbObject->isChecked();
     prj.JavascriptAsAssociativeArray = rbAssociative->isChecked();
+    const QChar separator = rbDecimalComma->isChecked() ? u',' : u'.';
+    // The open pages show their numbers anew.
+    const bool numbersChanged = separator != prj.DecimalSeparator;
+    prj.DecimalSeparator = separator;
+    if (numbersChanged)
+        RefreshNumberViews();
     prj.SetModified(nullptr, true);
 }
 

@@ -171,6 +171,8 @@ private:
     QRadioButton* rbObject;
     QRadioButton* rbAssociative;
     QRadioButton* rbNumeric;
+    QRadioButton* rbDecimalPoint;
+    QRadioButton* rbDecimalComma;
 };
 
 class TAboutBox : public QDialog {

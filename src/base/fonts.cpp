@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRawFont>
 #include <cmath>
 #include <fontconfig/fontconfig.h>
 
@@ -37,6 +38,7 @@ FcPattern* substituted(const QString& family)
 {
     FcPattern* p = FcPatternCreate();
     FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
+    FcPatternAddBool(p, FC_SCALABLE, FcTrue);
     FcConfigSubstitute(nullptr, p, FcMatchPattern);
     FcDefaultSubstitute(p);
     return p;
@@ -53,60 +55,86 @@ QString familyAt(FcPattern* p, int i, FcValueBinding* binding = nullptr)
     return QString::fromUtf8(reinterpret_cast<const char*>(v.u.s));
 }
 
-// The installed families, by lower-case name.
-const QHash<QString, QString>& installedFamilies()
+// Families the browser takes for one another because their letters have the
+// same widths; fontconfig's own rules offer more stand-ins, which the
+// browser passes over for the next family of the list.
+int metricClass(const QString& family)
 {
-    static const QHash<QString, QString> families = [] {
-        QHash<QString, QString> out;
-        FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, FC_OUTLINE, nullptr);
-        FcPattern* any = FcPatternCreate();
-        FcFontSet* set = FcFontList(nullptr, any, os);
-        for (int i = 0; set && i < set->nfont; ++i) {
-            FcBool outline = FcFalse;
-            if (FcPatternGetBool(set->fonts[i], FC_OUTLINE, 0, &outline) == FcResultMatch && !outline)
-                continue;
-            for (int k = 0;; ++k) {
-                const QString name = familyAt(set->fonts[i], k);
-                if (name.isEmpty())
-                    break;
-                out.insert(name.toLower(), name);
-            }
-        }
-        if (set)
-            FcFontSetDestroy(set);
-        FcPatternDestroy(any);
-        FcObjectSetDestroy(os);
+    static const QHash<QString, int> classes = [] {
+        const QList<QStringList> groups{
+            {"arial", "arimo", "liberation sans"},
+            {"times new roman", "tinos", "liberation serif"},
+            {"courier new", "cousine", "liberation mono"},
+            {"symbol", "symbol neu"},
+            {"cambria", "caladea"},
+            {"calibri", "carlito"},
+        };
+        QHash<QString, int> out;
+        for (int i = 0; i < groups.size(); ++i)
+            for (const QString& name : groups[i])
+                out.insert(name, i + 1);
         return out;
     }();
-    return families;
+    return classes.value(family.toLower(), 0);
 }
 
-// The installed face of a family, or of one that fontconfig binds to it
-// strongly: the family itself and its metric-compatible stand-ins, never a
-// mere default of its kind. Empty when the machine has none of them.
-QString strongMatch(const QString& family)
+// The installed face the browser takes for one family of a list: the best
+// font fontconfig sorts first for the name, accepted when it is the family
+// asked for (or the one fontconfig's rules put first in its place) or its
+// metric-compatible twin. The generic names "sans", "serif" and "monospace"
+// accept any face. Empty when the browser goes on to the next family.
+QString browserMatch(const QString& family)
 {
     const TPattern p(substituted(family));
-    for (int i = 0;; ++i) {
-        FcValueBinding binding;
-        const QString name = familyAt(p.P, i, &binding);
-        if (name.isEmpty())
-            return QString();
-        if (binding != FcValueBindingStrong)
-            continue;
-        const QString installed = installedFamilies().value(name.toLower());
-        if (!installed.isEmpty())
-            return installed;
-    }
-}
-
-// The face fontconfig gives a name when any default may stand in.
-QString anyMatch(const QString& family)
-{
-    const TPattern p(substituted(family));
+    const QString configured = familyAt(p.P, 0);
     FcResult result;
-    const TPattern match(FcFontMatch(nullptr, p.P, &result));
-    return match.P ? familyAt(match.P, 0) : QString();
+    FcFontSet* set = FcFontSort(nullptr, p.P, FcFalse, nullptr, &result);
+    FcPattern* match = nullptr;
+    for (int i = 0; set && i < set->nfont && !match; ++i) {
+        FcBool scalable = FcFalse;
+        if (FcPatternGetBool(set->fonts[i], FC_SCALABLE, 0, &scalable) == FcResultMatch && scalable)
+            match = set->fonts[i];
+    }
+    QString face;
+    if (match) {
+        const bool anyFace = family.compare(QLatin1String("sans"), Qt::CaseInsensitive) == 0 ||
+                             family.compare(QLatin1String("serif"), Qt::CaseInsensitive) == 0 ||
+                             family.compare(QLatin1String("monospace"), Qt::CaseInsensitive) == 0;
+        const int twin = metricClass(family);
+        for (int i = 0;; ++i) {
+            const QString name = familyAt(match, i);
+            if (name.isEmpty())
+                break;
+            if (anyFace || name.compare(configured, Qt::CaseInsensitive) == 0 ||
+                name.compare(family, Qt::CaseInsensitive) == 0 || (twin && metricClass(name) == twin)) {
+                face = familyAt(match, 0);
+                break;
+            }
+        }
+    }
+    if (set)
+        FcFontSetDestroy(set);
+    return face;
+}
+
+// The second name the browser tries for a family it has no face for.
+QString alternateName(const QString& family)
+{
+    static const QHash<QString, QString> alternates{
+        {"courier", "Courier New"}, {"courier new", "Courier"},      {"times", "Times New Roman"},
+        {"times roman", "Times New Roman"}, {"times new roman", "Times"}, {"arial", "Helvetica"},
+        {"helvetica", "Arial"},
+    };
+    return alternates.value(family.toLower());
+}
+
+// The face of one named family, under its alternate name when the browser
+// has none under the first.
+QString familyFace(const QString& family)
+{
+    const QString face = browserMatch(family);
+    const QString alternate = alternateName(family);
+    return face.isEmpty() && !alternate.isEmpty() ? browserMatch(alternate) : face;
 }
 
 // The faces the browser uses for the generic families: its defaults (Times
@@ -116,14 +144,14 @@ QString genericFace(const QString& generic)
 {
     const QString g = generic.toLower();
     if (g == QLatin1String("sans-serif"))
-        return strongMatch(QStringLiteral("Arial"));
+        return familyFace(QStringLiteral("Arial"));
     if (g == QLatin1String("monospace"))
-        return anyMatch(QStringLiteral("monospace"));
+        return browserMatch(QStringLiteral("monospace"));
     if (g == QLatin1String("cursive"))
-        return strongMatch(QStringLiteral("Comic Sans MS"));
+        return familyFace(QStringLiteral("Comic Sans MS"));
     if (g == QLatin1String("fantasy"))
-        return strongMatch(QStringLiteral("Impact"));
-    return strongMatch(QStringLiteral("Times New Roman"));
+        return familyFace(QStringLiteral("Impact"));
+    return familyFace(QStringLiteral("Times New Roman"));
 }
 
 QString cssString(const QString& name)
@@ -229,7 +257,7 @@ QString ResolveFontFace(const QStringList& families)
         } else if (IsValidFontName(f)) {
             if (first.isEmpty())
                 first = f;
-            face = strongMatch(f);
+            face = familyFace(f);
         }
         if (!face.isEmpty())
             break;
@@ -275,16 +303,69 @@ QFont CSSFont(const QStringList& families, double pixelSize, bool bold, bool ita
     return font;
 }
 
+namespace {
+
+struct TLineMetrics {
+    int Ascent = 0;
+    int Descent = 0;
+    int Gap = 0;
+};
+
+qint16 bigEndian16(const QByteArray& table, int at)
+{
+    return qint16((quint8(table[at]) << 8) | quint8(table[at + 1]));
+}
+
+// The browser's line metrics of a font, in whole pixels: the typographic
+// ascent, descent and gap of its OS/2 table when the font asks for them,
+// else those of its hhea table (the typographic ones again when the hhea
+// table has none). Qt's own metrics take the Windows ascent and descent
+// instead, which some fonts (Carlito) set far apart from the others.
+TLineMetrics lineMetrics(const QFont& font)
+{
+    static QHash<QString, TLineMetrics> known;
+    static QMutex lock;
+    QMutexLocker locker(&lock);
+    const QString key = font.key();
+    const auto it = known.constFind(key);
+    if (it != known.cend())
+        return *it;
+    const QRawFont raw = QRawFont::fromFont(font);
+    const QByteArray head = raw.fontTable("head");
+    const QByteArray hhea = raw.fontTable("hhea");
+    const QByteArray os2 = raw.fontTable("OS/2");
+    TLineMetrics m;
+    if (head.size() >= 20 && hhea.size() >= 10) {
+        const double upem = quint16(bigEndian16(head, 18));
+        const double scale = raw.pixelSize() / (upem > 0 ? upem : 2048);
+        double ascent = bigEndian16(hhea, 4), descent = -bigEndian16(hhea, 6), gap = bigEndian16(hhea, 8);
+        const bool typo = os2.size() >= 74 && (quint16(bigEndian16(os2, 62)) & 0x80);
+        if (os2.size() >= 74 && (typo || (ascent == 0 && descent == 0))) {
+            ascent = bigEndian16(os2, 68);
+            descent = -bigEndian16(os2, 70);
+            gap = bigEndian16(os2, 72);
+        }
+        m = {int(std::lround(ascent * scale)), int(std::lround(descent * scale)),
+             int(std::lround(std::max(0.0, gap * scale)))};
+    } else {
+        const QFontMetricsF fm(font);
+        m = {int(std::lround(fm.ascent())), int(std::lround(fm.descent())),
+             int(std::lround(std::max(0.0, fm.leading())))};
+    }
+    known.insert(key, m);
+    return m;
+}
+
+}  // namespace
+
 int CSSLineHeight(const QFont& font)
 {
-    const QFontMetricsF fm(font);
-    return int(std::lround(fm.ascent()) + std::lround(fm.descent()) + std::lround(std::max(0.0, fm.leading())));
+    const TLineMetrics m = lineMetrics(font);
+    return m.Ascent + m.Descent + m.Gap;
 }
 
 int CSSBaseline(const QFont& font, int lineHeight)
 {
-    const QFontMetricsF fm(font);
-    const int ascent = int(std::lround(fm.ascent()));
-    const int descent = int(std::lround(fm.descent()));
-    return ascent + (lineHeight - ascent - descent) / 2;
+    const TLineMetrics m = lineMetrics(font);
+    return m.Ascent + (lineHeight - m.Ascent - m.Descent) / 2;
 }

@@ -10,6 +10,7 @@
 #include "base/host.h"
 #include "charttexts.h"
 #include "jsonio.h"
+#include "pages/prjinfo.h"
 #include "pages/undo.h"
 
 using namespace jsonio;
@@ -115,7 +116,9 @@ TChartSettings TWBarChart::ChartSettings() const
     s.BackgroundColor = WBackgroundColor;
     s.TextColor = WTextColor;
     s.FontHeight = ChartFontHeight();
-    s.DecimalPoint = QLocale().decimalPoint().at(0);
+    // The project's separator: the page shows the chart's numbers as its
+    // tables show theirs.
+    s.DecimalPoint = Project().DecimalSeparator;
     return s;
 }
 

@@ -172,16 +172,23 @@ public:
     // The entries the list has (at least one: a list without any shows one
     // empty entry).
     virtual int EntryCount() const { return qMax(1, int(WItems.size())); }
-    // The entries the list shows at once: all of them with auto-size, else
-    // "Sichtbare Einträge". One makes it a drop-down.
-    int VisibleEntries() const { return WAutoSize ? EntryCount() : qMax(1, WSize); }
+    // The entries the list shows at once, as the page's size attribute says:
+    // all of them with auto-size, else "Sichtbare Einträge"; a list left at
+    // one entry that was drawn high enough for two or more shows as many as
+    // fit. One makes it a drop-down.
+    int VisibleEntries() const;
     bool IsDropDown() const { return VisibleEntries() == 1; }
-    // The height of a list that shows its visible entries inside its frame; a
-    // drop-down keeps the height it was drawn with.
+    // The height of a list that shows all its entries (auto-size) or its
+    // "Sichtbare Einträge", inside its frame.
     int ListHeight() const;
-    // Makes the box as high as the list shows its entries (not a drop-down).
+    // Makes the box as high as ListHeight: after the user set the entries to
+    // show, or with auto-size.
     void ApplyListHeight();
-    QRect PageBox() const override { return QRect(WLeft, WTop, WWidth, ListHeight()); }
+    // A list is as high as it was drawn; with auto-size as its entries.
+    QRect PageBox() const override
+    {
+        return WAutoSize ? QRect(WLeft, WTop, WWidth, ListHeight()) : Bounds();
+    }
     QString ItemsText() const;
 
 protected:

@@ -115,7 +115,9 @@ TTableLayout LayoutTable(const TWTable& t, const QVector<QStringList>& cells, co
     }
 
     const int gridTop = t.WCaptionAlign == tlBottom ? 0 : L.Caption.height();
-    int y = gridTop + Ot + s;
+    // A table without rows has no spacing above or below them either.
+    const int vs = rows > 0 ? s : 0;
+    int y = gridTop + Ot + vs;
     L.RowTops.resize(rows);
     for (int r = 0; r < rows; ++r) {
         L.RowTops[r] = y;
@@ -141,7 +143,7 @@ TTableLayout LayoutTable(const TWTable& t, const QVector<QStringList>& cells, co
         }
         y += heights[r] + (r + 1 < rows ? (separate ? s : rh) : 0);
     }
-    const int gridBottom = y + s + Ob;
+    const int gridBottom = y + vs + Ob;
     L.Grid = QRect(0, gridTop, snap(W), gridBottom - gridTop);
 
     // The outer border, and the lines between cells of a collapsed table.

@@ -78,6 +78,7 @@ void TPrjInfo::Clear2()
     Modified = false;
     LastPageID = 0;
     LastWebsiteUpdate = QDateTime();
+    DecimalSeparator = u'.';
     IncompleteFile.clear();
     Clearing = false;
 }

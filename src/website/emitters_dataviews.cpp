@@ -9,6 +9,7 @@
 #include "base/host.h"
 #include "data/dataviews.h"
 #include "pages/htmlwindow.h"
+#include "pages/prjinfo.h"
 #include "website/builder.h"
 #include "website/chartscript.h"
 #include "website/datascripts.h"
@@ -37,8 +38,18 @@ QString kindLiteral(const TWPageObject* c)
     return kind ? QLatin1Char('"') + QLatin1String(kind) + QLatin1Char('"') : QStringLiteral("\"\"");
 }
 
+// A page whose numbers take a comma says so to its scripts.
+void declareNumbers(TWebsiteBuilder& b)
+{
+    const QChar separator = Project().DecimalSeparator;
+    if (separator == u'.' || !b.FirstOnPage(QStringLiteral("numbers declared")))
+        return;
+    b.VarLines.Insert(0, "var decimalSeparator = ", ScriptString(QString(separator)), ';');
+}
+
 void declareViews(TWebsiteBuilder& b)
 {
+    declareNumbers(b);
     if (!b.FirstOnPage(QStringLiteral("views declared")))
         return;
     b.VarLines.Insert(0, "var afterLoad = true;");
@@ -328,6 +339,7 @@ void emitDataTable(TWebsiteBuilder& b, TWDataTableView& c)
     TWDataSource* s = siteSource(c.WDataSource);
     if (!s)
         return;
+    declareNumbers(b);
     TLineList& html = b.HTMLLines;
     AddTableStartLines(html, c);
     // The caption before the body: a caption inside it is no valid table.
@@ -356,6 +368,8 @@ void emitDataTable(TWebsiteBuilder& b, TWDataTableView& c)
     block.Add("      if (s === null) s = tabloq.nullValue;");
     block.Add("      else if (s === true) s = ", ScriptString(c.WTrueText), ";");
     block.Add("      else if (s === false) s = ", ScriptString(c.WFalseText), ";");
+    block.Add("      else if (typeof s === \"number\" && typeof decimalSeparator === \"string\")"
+              " s = String(s).replace(\".\", decimalSeparator);");
     block.Add("      else s = String(s);");
     block.Add("      newTD = newTR.insertCell(j);");
     if (c.WMaskHTML) {

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTabWidget>
 #include <QUrl>
@@ -27,6 +28,7 @@
 #include "richtext/richtext.h"
 #include "persist/documentfile.h"
 #include "website/builder.h"
+#include "website/sitecheck.h"
 
 // What the editor shows is what visitors get: every page of the example and
 // of a page holding every visible kind is drawn on the design surface
@@ -44,6 +46,12 @@ constexpr double AllowedShare = 0.02;
 struct TDrawn {
     QString Name;
     QRect Box;  // on the design surface, page coordinates
+    TWebObjectType Kind = wotLabel;
+};
+
+struct TPageBox {
+    QRect Box;
+    bool Overflows = false;  // its content needs more room than the box has
 };
 
 struct TPageLook {
@@ -74,7 +82,7 @@ void collect(QWidget* desktop, const QList<TWPageObject*>& comps, QList<TDrawn>&
         QWidget* w = TWidgetView::WidgetOf(c->VisComp);
         if (!w || !isVisibleKind(c->WOType))
             continue;
-        out.append({c->WName, QRect(w->mapTo(desktop, QPoint(0, 0)), w->size())});
+        out.append({c->WName, QRect(w->mapTo(desktop, QPoint(0, 0)), w->size()), c->WOType});
         if (auto* container = dynamic_cast<TWContainerRectObject*>(c))
             collect(desktop, container->IncludedComponents, out);
     }
@@ -129,7 +137,7 @@ bool runChromium(const QStringList& args, QByteArray* out)
 }
 
 // The boxes of every element with an id, by id, after the page's scripts ran.
-QHash<QString, QRect> pageBoxes(const QString& site, const QString& page, QSize window, QString* failure)
+QHash<QString, TPageBox> pageBoxes(const QString& site, const QString& page, QSize window, QString* failure)
 {
     QStringList lines = sitetest::ReadGenerated(site + "/" + page + ".htm");
     const int bodyEnd = lines.lastIndexOf("</body>");
@@ -140,7 +148,8 @@ QHash<QString, QRect> pageBoxes(const QString& site, const QString& page, QSize 
     lines.insert(bodyEnd,
                  "<script>window.addEventListener('load', function () { setTimeout(function () {"
                  " var r = {}; document.querySelectorAll('[id]').forEach(function (e) {"
-                 " var b = e.getBoundingClientRect(); r[e.id] = [b.left, b.top, b.width, b.height]; });"
+                 " var b = e.getBoundingClientRect(); r[e.id] = [b.left, b.top, b.width, b.height,"
+                 " e.scrollWidth > e.clientWidth || e.scrollHeight > e.clientHeight]; });"
                  " var o = document.createElement('pre'); o.id = 'qmout'; o.style.display = 'none';"
                  " o.textContent = encodeURIComponent(JSON.stringify(r)); document.body.appendChild(o); }, 500); });"
                  "</script>");
@@ -168,11 +177,12 @@ QHash<QString, QRect> pageBoxes(const QString& site, const QString& page, QSize 
     }
     const QJsonObject r =
         QJsonDocument::fromJson(QUrl::fromPercentEncoding(text.mid(from, end - from).toLatin1()).toUtf8()).object();
-    QHash<QString, QRect> boxes;
+    QHash<QString, TPageBox> boxes;
     for (auto it = r.begin(); it != r.end(); ++it) {
         const QJsonArray a = it.value().toArray();
-        boxes.insert(it.key(), QRect(qRound(a[0].toDouble()), qRound(a[1].toDouble()), qRound(a[2].toDouble()),
-                                     qRound(a[3].toDouble())));
+        boxes.insert(it.key(), {QRect(qRound(a[0].toDouble()), qRound(a[1].toDouble()), qRound(a[2].toDouble()),
+                                      qRound(a[3].toDouble())),
+                                a[4].toBool()});
     }
     return boxes;
 }
@@ -390,6 +400,11 @@ private Q_SLOTS:
         for (TWHTMLPage* page : Project().PageList)
             looks.insert(page->WName, lookOf(page));
         QVERIFY(BuildWebsite(false));
+        // To look at the pages in the editor: the project with its two new pages.
+        if (!shots.isEmpty()) {
+            main->actSaveAll->trigger();
+            QVERIFY(qmtest::CopyTree(dir.path(), QDir(shots).filePath("projekt")));
+        }
     }
 
     void cleanupTestCase()
@@ -412,7 +427,7 @@ private Q_SLOTS:
         const QString site = dir.filePath("website");
         const QSize window = look.Design.size();
         QString failure;
-        const QHash<QString, QRect> boxes = pageBoxes(site, page, window, &failure);
+        const QHash<QString, TPageBox> boxes = pageBoxes(site, page, window, &failure);
         QVERIFY2(!boxes.isEmpty(), qPrintable(failure));
         const QImage shot = pageShot(site, page, window);
         QVERIFY(!shot.isNull());
@@ -420,11 +435,18 @@ private Q_SLOTS:
             look.Design.save(QDir(shots).filePath(page + "-editor.png"));
             shot.save(QDir(shots).filePath(page + "-browser.png"));
         }
+        // The site check says that a text does not fit where the browser
+        // finds that the content needs more room than its box.
+        QSet<QString> tight;
+        TWHTMLWindow* doc = Project().OpenPage(page);
+        for (const TSiteFinding& f : CheckDocuments({doc}).Findings)
+            if (f.Kind == TFindingKind::TextDoesNotFit)
+                tight.insert(f.Component);
         QStringList faults;
         for (const TDrawn& c : look.Components) {
             // A table's box is an element of its own around the table.
             const QString id = boxes.contains(c.Name + "-box") ? c.Name + "-box" : c.Name;
-            const QRect b = boxes.value(id);
+            const QRect b = boxes.value(id).Box;
             const auto off = [](int a, int b) { return std::abs(a - b) > 1; };
             if (!boxes.contains(id))
                 faults << c.Name + ": not in the page";
@@ -434,6 +456,12 @@ private Q_SLOTS:
                               .arg(c.Name)
                               .arg(c.Box.x()).arg(c.Box.y()).arg(c.Box.width()).arg(c.Box.height())
                               .arg(b.x()).arg(b.y()).arg(b.width()).arg(b.height());
+            if (c.Kind == wotLabel || c.Kind == wotTable || c.Kind == wotMemo || c.Kind == wotDataTableView) {
+                const QString name = c.Name.section('_', -1);
+                if (boxes.value(id).Overflows != tight.contains(name))
+                    faults << c.Name + (tight.contains(name) ? ": the check finds it too small, the browser not"
+                                                              : ": the browser finds it too small, the check not");
+            }
             const double share = differingShare(look.Design, shot, c.Box, nullptr);
             if (share > AllowedShare)
                 faults << QStringLiteral("%1: %2 % of the pixels differ").arg(c.Name).arg(share * 100, 0, 'f', 1);
