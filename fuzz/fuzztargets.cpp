@@ -7,7 +7,9 @@
 #include "base/helpers.h"
 #include "base/tjson.h"
 #include "data/sqlevaluate.h"
+#include "data/tabledata.h"
 #include "data/tablefile.h"
+#include "data/tableimport.h"
 #include "richtext/richtextjson.h"
 #include "pages/htmlwindow.h"
 #include "pages/records.h"
@@ -192,12 +194,15 @@ int FuzzRichText(const uint8_t* data, size_t size)
 }
 
 namespace {
-// The page a file's components make, and the text it writes.
+// The page a file's components make, linked by their names as the loader
+// links them, and the text it writes.
 QString readAndWrite(TJSON& js)
 {
     TWHTMLPage page;
+    TNameIndexScope names(&page);
     TRecordReader reader(&page);
     reader.ReadList(js, &page);
+    ResolveDocumentReferences(&page);
     TJSON out;
     WriteDocument(out, &page);
     return out.GetJSONString(false);
@@ -215,5 +220,31 @@ int FuzzPageFile(const uint8_t* data, size_t size)
     TJSON again;
     if (!again.SetJSONString(once) || readAndWrite(again) != once)
         std::abort();
+    return 0;
+}
+
+int FuzzCsvImport(const uint8_t* data, size_t size)
+{
+    TTextEncoding encoding = TTextEncoding::Auto;
+    const QString text = DecodeText(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)),
+                                    encoding);
+    TImportJob job;
+    job.FoundSeparator = DetectSeparator(text);
+    QVector<QStringList> records;
+    if (!ParseCsv(text, job.FoundSeparator, records) || records.isEmpty())
+        return 0;
+    job.Source.Header = records.takeFirst();
+    job.Source.Rows = records;
+    job.FoundDecimal = GuessDecimalMark(job.Source, job.FoundSeparator);
+    job.Kinds = GuessImportKinds(job.Source, job.FoundDecimal);
+    job.Names = ImportColumnNames(job.Source.Header, job.Source.ColumnCount());
+    TTableData table;
+    // The guessed types fit every cell, and what is written reads back alike.
+    if (BuildImportTable(job, table) != 0 || !TableWriteProblem(table).isEmpty())
+        std::abort();
+    TTableData back;
+    if (!TableDataFromText(TableFileText(table), back) || !(back == table))
+        std::abort();
+    (void)CsvBytes(table, TCsvStyle::German);
     return 0;
 }

@@ -17,6 +17,10 @@ int FuzzWhere(const uint8_t* data, size_t size);
 int FuzzRichText(const uint8_t* data, size_t size);
 // Bytes as a page file from another program: decoded as the editor decodes
 // files, read by the JSON reader and, when it takes them, by the component
-// reader into a page. The page written and read again must write the same
-// text. Needs a QGuiApplication (components measure their text).
+// reader into a page, its components linked by name as the loader links
+// them. The page written and read again must write the same text. Needs a QGuiApplication (components measure their text).
 int FuzzPageFile(const uint8_t* data, size_t size);
+// Bytes as a CSV file from a spreadsheet: decoded, cut into fields, guessed and
+// made a table as the import does. A table the import writes must read back
+// as it was written.
+int FuzzCsvImport(const uint8_t* data, size_t size);

@@ -106,9 +106,9 @@ function dataViewSingleValue(dlbName) {
   var view = dataViewList[dlbName];
   var result = dataViewRows(dlbName);
   var column = dataViewColumn(result.names, view["DataField"], view["DataFieldIndex"]);
-  // No row that passes the filters shows what the editor shows for an
-  // empty set of rows: no value.
-  var text = dataViewText(view, result.rows.length > 0 && column >= 0 ? result.rows[0][column] : null);
+  // Without a row that passes the filters the visitor sees nothing (the
+  // editor's hint for that case is for the designer).
+  var text = result.rows.length > 0 && column >= 0 ? dataViewText(view, result.rows[0][column]) : "";
   view["FieldValue"] = text;
   return text;
 }
@@ -236,6 +236,84 @@ function dataRadioGroupSetData(dlbName) {
   }
   view["ItemIndex"] = chosen;
   view["FieldValue"] = chosen < 0 ? "" : entries[chosen].text;
+}
+
+//@ dataTableFill
+// A data table shows the rows of its data source, the column names first.
+// A long table shows them a page at a time, with a bar below them to page
+// through (options "PageRows", "PageText" with %1, %2 and %3 for the first
+// and last row shown and their number, "Previous", "Next"), so that it is
+// there at once and the page stays responsive: each page is built apart
+// from the document and put in with one change.
+function dataTableFill(id, rows, options) {
+  var table = document.getElementById(id);
+  if (!table) return;
+  table.qmRows = rows;
+  table.qmOptions = options;
+  dataTableShowPage(table, 0);
+}
+
+// A value as a cell shows it: the library's text for no value, the true and
+// false texts, numbers with the page's decimal separator, texts as text,
+// runs of two blanks kept visible.
+function dataTableCell(row, value, options) {
+  var s;
+  if (value === null || value === undefined) s = tabloq.nullValue;
+  else if (value === true) s = options["TrueText"];
+  else if (value === false) s = options["FalseText"];
+  else if (typeof value === "number" && typeof decimalSeparator === "string") s = String(value).replace(".", decimalSeparator);
+  else s = String(value);
+  var cell = document.createElement("td");
+  if (options["MaskHTML"]) cell.textContent = s.replace(/  /g, " \u00A0");
+  else cell.innerHTML = s.replace(/  /g, " &nbsp;").replace(/\r?\n/g, "<br>");
+  row.appendChild(cell);
+}
+
+function dataTableShowPage(table, page) {
+  var rows = table.qmRows, options = table.qmOptions;
+  var size = options["PageRows"] > 0 ? options["PageRows"] : rows.length;
+  var count = Math.max(0, rows.length - 1);
+  var pages = Math.max(1, Math.ceil(count / size));
+  page = Math.min(Math.max(0, page), pages - 1);
+  var first = page * size + 1, last = Math.min(count, (page + 1) * size);
+  var body = table.tBodies.length > 0 ? table.tBodies[0] : table.appendChild(document.createElement("tbody"));
+  var fragment = document.createDocumentFragment();
+  var shown = rows.length > 0 ? [0] : [];
+  for (var i = first; i <= last; i++) shown.push(i);
+  for (var k = 0; k < shown.length; k++) {
+    var row = document.createElement("tr"), values = rows[shown[k]];
+    for (var j = 0; j < values.length; j++) dataTableCell(row, values[j], options);
+    fragment.appendChild(row);
+  }
+  body.textContent = "";
+  body.appendChild(fragment);
+  if (table.tFoot) table.deleteTFoot();
+  table.qmPage = page;
+  if (pages < 2) return;
+  // The bar: where the visitor is, and the way back and on.
+  var cell = table.createTFoot().insertRow(-1).insertCell(-1);
+  cell.colSpan = Math.max(1, rows[0].length);
+  cell.className = "qmPager";
+  // The bar stays in sight at the lower edge while the visitor scrolls
+  // through the rows.
+  cell.style.position = "sticky";
+  cell.style.bottom = "0";
+  var background = getComputedStyle(table).backgroundColor;
+  cell.style.backgroundColor = /^(transparent|rgba\(.*, 0\))$/.test(background) ? "#FFFFFF" : background;
+  var button = function (text, target, enabled) {
+    var b = document.createElement("button");
+    b.type = "button";
+    b.textContent = text;
+    b.disabled = !enabled;
+    b.addEventListener("click", function () { dataTableShowPage(table, target); });
+    return b;
+  };
+  cell.appendChild(button(options["Previous"], page - 1, page > 0));
+  var where = document.createElement("span");
+  where.textContent = " " + String(options["PageText"]).replace("%1", first).replace("%2", last)
+    .replace("%3", count) + " ";
+  cell.appendChild(where);
+  cell.appendChild(button(options["Next"], page + 1, page + 1 < pages));
 }
 
 //@ dataViewChange

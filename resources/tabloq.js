@@ -113,10 +113,19 @@ var tabloq = (function () {
     return c !== null && swap ? -c : c;
   }
 
-  function valueText(v) {
-    if (v === null) return "";
-    if (typeof v === "boolean") return v ? "True" : "False";
-    return String(v);
+  // DISTINCT compares the values themselves: ("ab", "c") and ("a", "bc") are
+  // two rows, and null is not the empty text. Each value is written so that it
+  // cannot run into the next one.
+  function distinctKey(record) {
+    var key = "";
+    for (var i = 0; i < record.length; i++) {
+      var v = record[i];
+      if (v === null) key += "n";
+      else if (typeof v === "boolean") key += v ? "b1" : "b0";
+      else if (typeof v === "number") key += "d" + String(v) + ";";
+      else key += "s" + v.length + ":" + v;
+    }
+    return key;
   }
 
   function fieldIndex(table, name) {
@@ -603,7 +612,8 @@ var tabloq = (function () {
     return file.replace(/\.tqf$/, "");
   }
 
-  // The FROM list, known before any table is read.
+  // The FROM list, known before any table is read; null when the text is no
+  // SELECT statement, an error when its FROM list leaves a table out.
   function statementTables(sql) {
     var m = /^\s*SELECT(\s+DISTINCT)?\s+/.exec(sql);
     if (!m) return null;
@@ -616,8 +626,9 @@ var tabloq = (function () {
     var w = tail.indexOf(" WHERE"), o = tail.indexOf(" ORDER BY");
     if (w >= 0) end = w;
     if (o >= 0 && o < end) end = o;
-    var tables = tail.substring(0, end).split(",").map(function (s) { return s.trim(); })
-      .filter(function (s) { return s !== ""; });
+    var tables = tail.substring(0, end).split(",").map(function (s) { return s.trim(); });
+    // "FROM a," or "FROM a,,b": a table left out
+    if (tables.indexOf("") >= 0) throw new Error("Tabelle erwartet in der FROM-Liste");
     return {
       distinct: !!m[1], star: star, tables: tables,
       select: star ? "" : rest.substring(0, Math.max(0, fromAt - 6)), clauses: tail.substring(end)
@@ -672,6 +683,27 @@ var tabloq = (function () {
     return c;
   };
 
+  // A text operand: in double quotes, a backslash before a double quote or a
+  // backslash for that character, \r, \n and \t for carriage return, line feed
+  // and tab. Any other character after a backslash is taken with the
+  // backslash, as statements written before the escaping hold it.
+  var ESCAPES = { "\"": "\"", "\\": "\\", "r": "\r", "n": "\n", "t": "\t" };
+
+  function readTextLiteral(s, p) {
+    var value = "", runStart = p + 1;
+    for (var q = p + 1; q < s.length; q++) {
+      var c = s.charAt(q);
+      if (c === "\"") return { value: value + s.substring(runStart, q), end: q + 1 };
+      if (c === "\\" && q + 1 < s.length) {
+        var e = s.charAt(q + 1);
+        value += s.substring(runStart, q) + (Object.prototype.hasOwnProperty.call(ESCAPES, e) ? ESCAPES[e] : c + e);
+        q++;
+        runStart = q + 1;
+      }
+    }
+    throw new Error("Zeichenkette nicht beendet");
+  }
+
   var OPERATORS = [">=", "<=", "<>", "=", ">", "<", "IS"];
   var OPERATOR_CODES = [2, 4, 5, 0, 1, 3, 6];
 
@@ -704,17 +736,9 @@ var tabloq = (function () {
         sc.skip();
         var s = sc.s, p = sc.p;
         if (s.charAt(p) === "\"") {
-          // Texts are written without escaping: the closing quote is the one
-          // that the rest of the statement can follow.
-          var q = p + 1, close = -1;
-          for (; q < s.length; q++) {
-            if (s.charAt(q) !== "\"") continue;
-            close = q;
-            if (/^\s*($|\)|AND\b|OR\b|ORDER BY\b)/.test(s.substring(q + 1))) break;
-          }
-          if (close < 0) throw new Error("Zeichenkette nicht beendet");
-          where.push("5=1", "6=" + s.substring(p + 1, close));
-          sc.p = close + 1;
+          var text = readTextLiteral(s, p);
+          where.push("5=1", "6=" + text.value);
+          sc.p = text.end;
           continue;
         }
         var other = sc.columnAt(p);
@@ -752,7 +776,7 @@ var tabloq = (function () {
 
   function parseSelectList(sc) {
     var fields = [];
-    while (!sc.atEnd()) {
+    for (;;) {
       var col = sc.column();
       if (!col) throw new Error("Spalte erwartet bei " + sc.p);
       fields.push(col.table + ".tqf=" + col.field);
@@ -764,26 +788,24 @@ var tabloq = (function () {
         var s = sc.s, q = sc.p, next = s.length;
         for (; q < s.length; q++)
           if (s.charAt(q) === "," && sc.columnAt(q + 1 + (/\s/.test(s.charAt(q + 1)) ? 1 : 0))) { next = q; break; }
-        if (s.substring(sc.p, next).trim() === "") throw new Error("Name nach AS erwartet");
+        var alias = s.substring(sc.p, next).trim();
+        if (alias === "") throw new Error("Name nach AS erwartet");
+        if (alias.charAt(alias.length - 1) === ",") throw new Error("Spalte erwartet nach dem Komma bei " + next);
         sc.p = next;
       }
-      sc.skip();
-      if (!sc.word(",") && !sc.atEnd()) throw new Error("Komma erwartet bei " + sc.p);
+      if (sc.word(",")) continue;
+      if (sc.atEnd()) return fields;
+      throw new Error("Komma erwartet bei " + sc.p);
     }
-    if (fields.length === 0) throw new Error("keine Spalte");
-    return fields;
   }
 
   // ---------------------------------------------------------------------------
   // Evaluation, in the editor's order: tables, where tree, columns, rows, order, DISTINCT
 
   // A data source in table mode asks for its assigned fields by their bare names:
-  // the table's rows in file order, the columns as named (a name may repeat). A
-  // plain name the table does not have leaves the table as it is, as in the editor.
+  // the table's rows in file order, the columns as named (a name may repeat).
   function tableModeRows(names, table) {
     var columns = names.map(function (n) { return fieldIndex(table, n); });
-    if (columns.indexOf(-1) >= 0)
-      columns = table.fields.map(function (f, i) { return i; });
     names = columns.map(function (c) { return table.fields[c].name; });
     // All columns in their order: the rows as they are, when no cache keeps
     // them for another query that the caller's changes could spoil.
@@ -795,11 +817,12 @@ var tabloq = (function () {
     }));
   }
 
-  // The names of a table-mode statement (one table, no clauses, "*" or every
-  // entry a field of the table or a plain name); null for anything else, which is read
-  // as a statement with columns and refused when it is none.
+  // The names of a table-mode statement (one table, no DISTINCT, no clauses,
+  // "*" or every entry a plain name); null for anything else, which is read as a
+  // statement with columns and refused when it is none. A plain name the table
+  // does not have is an error, as in the editor.
   function tableModeNames(head, tablesByName) {
-    if (head.tables.length !== 1 || head.clauses.trim() !== "") return null;
+    if (head.distinct || head.tables.length !== 1 || head.clauses.trim() !== "") return null;
     var table = tablesByName[head.tables[0]] || { fields: [], rows: [] };
     // Every field of one table: the table as it is.
     if (head.star) return table.fields.length > 0 ? table.fields.map(function (f) { return f.name; }) : null;
@@ -810,7 +833,9 @@ var tabloq = (function () {
       var n = names[i];
       if (n === "") return null;
       if (n.substring(0, prefix.length) === prefix) return null;  // table.field: a column
-      if (fieldIndex(table, n) < 0 && !/^[^\s.,()'"]+$/.test(n)) return null;
+      if (fieldIndex(table, n) >= 0) continue;
+      if (!/^[^\s.,()'"]+$/.test(n)) return null;
+      throw new Error("Die Tabelle " + head.tables[0] + " hat kein Feld " + n);
     }
     return names;
   }
@@ -818,6 +843,10 @@ var tabloq = (function () {
   function evaluate(head, tablesByName) {
     var plain = tableModeNames(head, tablesByName);
     if (plain) return tableModeRows(plain, tablesByName[head.tables[0]] || { fields: [], rows: [] });
+    // "table.field" is split at the first "."
+    head.tables.forEach(function (t) {
+      if (t.indexOf(".") >= 0) throw new Error("Der Tabellenname " + t + " enthält einen Punkt");
+    });
     var sc = new Scanner(head.select, head.tables, tablesByName);
     var selectFields = head.star ? [] : parseSelectList(sc);
     var clauses = parseClauses(new Scanner(head.clauses, head.tables, tablesByName));
@@ -854,6 +883,23 @@ var tabloq = (function () {
       var v = entryValue(e), dot = v.indexOf(".");
       load((dot < 0 ? v : v.substring(0, dot)) + ".tqf");
     });
+
+    // Every column named must be a field of its table (a table file changed
+    // since the statement was put together), as in the editor.
+    function requireColumn(file, field) {
+      var at = ctx.names.indexOf(file);
+      if (at < 0 || fieldIndex(ctx.tables[at], field) < 0)
+        throw new Error("Die Tabelle " + baseName(file) + " hat kein Feld " + field);
+    }
+    function requireOperand(value) {
+      var dot = value.indexOf(".");
+      requireColumn((dot < 0 ? value : value.substring(0, dot)) + ".tqf", dot < 0 ? "" : value.substring(dot + 1));
+    }
+    outputs.forEach(function (e) { var eq = e.indexOf("="); requireColumn(e.substring(0, eq), e.substring(eq + 1)); });
+    for (var wi = 0; wi < w.length; wi++) {
+      if (isName(w[wi], "3") || (isName(w[wi], "6") && w[wi - 1] === "5=0")) requireOperand(entryValue(w[wi]));
+    }
+    o.forEach(function (e) { if (isName(e, "0")) requireOperand(entryValue(e)); });
 
     var tree = null;
     if (w.length > 0) {
@@ -926,7 +972,7 @@ var tabloq = (function () {
     if (head.distinct) {
       var seen = new Set();
       records = records.filter(function (r) {
-        var key = r.map(valueText).join("");
+        var key = distinctKey(r);
         if (seen.has(key)) return false;
         seen.add(key);
         return true;
@@ -1024,19 +1070,37 @@ var tabloq = (function () {
     if (!cacheTables) cache = {};
   };
 
+  // The answer to a statement that cannot be run: an empty list of names and
+  // no rows, with the reason as "error"; the console names the statement.
+  function errorAnswer(sql, message) {
+    console.error("tabloq: " + message + " in " + sql);
+    var rows = [[]];
+    rows.error = message;
+    return rows;
+  }
+
+  function readHead(sql) {
+    var head = statementTables(sql);
+    if (!head) throw new Error("keine SELECT-Anweisung");
+    return head;
+  }
+
   // Runs the statement and calls the global function named callbackName with the
   // rows: row 0 the column names, then one array of values per row. A statement
-  // that cannot be run gives an empty list of names and no rows.
+  // that cannot be run gives the error answer.
   lib.query = function (sql, callbackName) {
     function answer(rows) {
       var f = typeof callbackName === "function" ? callbackName : window[callbackName];
       if (typeof f === "function") f(rows);
       else console.error("tabloq: keine Funktion " + callbackName);
     }
-    var head = statementTables(String(sql));
-    if (!head) {
-      console.error("tabloq: keine SELECT-Anweisung: " + sql);
-      setTimeout(function () { answer([[]]); }, 0);
+    sql = String(sql);
+    var head;
+    try {
+      head = readHead(sql);
+    } catch (e) {
+      var refused = errorAnswer(sql, e.message);
+      setTimeout(function () { answer(refused); }, 0);
       return;
     }
     loadTables(head.tables, function (tables) {
@@ -1044,8 +1108,7 @@ var tabloq = (function () {
       try {
         rows = evaluate(head, tables);
       } catch (e) {
-        console.error("tabloq: " + e.message + " in " + sql);
-        rows = [[]];
+        rows = errorAnswer(sql, e.message);
       }
       setTimeout(function () { answer(rows); }, 0);
     });
@@ -1057,14 +1120,19 @@ var tabloq = (function () {
     while (table.rows.length > 0) table.deleteRow(0);
   };
 
-  // For tests and measurements: the statement over tables given as texts.
+  // For tests and measurements: the statement over tables given as texts, with
+  // the answer tabloq.query would give.
   lib.evaluateText = function (sql, texts) {
-    var head = statementTables(sql), tables = {};
-    head.tables.forEach(function (t) {
-      var text = texts[t + ".tqf"];
-      tables[t] = (text !== undefined && parseTableText(text)) || { fields: [], rows: [] };
-    });
-    return evaluate(head, tables);
+    try {
+      var head = readHead(sql), tables = {};
+      head.tables.forEach(function (t) {
+        var text = texts[t + ".tqf"];
+        tables[t] = (text !== undefined && parseTableText(text)) || { fields: [], rows: [] };
+      });
+      return evaluate(head, tables);
+    } catch (e) {
+      return errorAnswer(sql, e.message);
+    }
   };
 
   return lib;

@@ -19,6 +19,9 @@ PACKAGES=(
   libfontconfig-dev fonts-crosextra-carlito fonts-crosextra-caladea
   # benchmarks only
   nlohmann-json3-dev libsqlite3-dev
+  # the user's own tables: Qt's SQLite driver reads SQLite files for the import;
+  # tests and bench/tables hold the CSV import against sqlite3's own (and python3's csv)
+  libqt6sql6-sqlite sqlite3
   # fuzzing (clang with its sanitizer runtimes)
   clang libclang-rt-14-dev
   # generated pages are checked in a real browser (python3 serves them over http)
@@ -27,6 +30,11 @@ PACKAGES=(
   xvfb xauth x11-apps imagemagick
   # the browser-side benchmark and tests use node
   nodejs npm
+  # publishing: transfers through libcurl, passwords in the desktop's keyring;
+  # the tests run their own SFTP (OpenSSH) and FTP/FTPS servers on 127.0.0.1,
+  # and the benchmark measures against the curl tool
+  libcurl4-openssl-dev qtkeychain-qt6-dev
+  openssh-server openssh-client python3-pyftpdlib python3-openssl openssl curl
 )
 
 missing=()

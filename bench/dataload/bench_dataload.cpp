@@ -1,9 +1,11 @@
-// A built page whose data source reads a table of 100,000 rows, opened from
-// disk in headless Chromium: the time from navigation until its views are
-// filled, against the time the same browser needs to JSON.parse the same
-// rows as one JSON array.
+// Built pages whose data source reads a table of 100,000 rows, opened from
+// disk in headless Chromium: the time from navigation until a data label is
+// filled, and until a data table shows the rows, against the time the same
+// browser needs to JSON.parse the same rows as one JSON array.
 //
-//   bench_dataload [rows] [runs]
+//   bench_dataload [rows] [runs] [keep]
+//
+// With "keep" the built site stays where the last line says, to be looked at.
 //
 // Both are read from the page's own clock (performance.now(), which starts at
 // navigation). The browser runs in real time, driven by measure.js (node)
@@ -75,6 +77,8 @@ int main(int argc, char** argv)
     SetHost(&host);
     InstallDataComponents();
     QTemporaryDir dir;
+    const bool keep = argc > 3 && QByteArray(argv[3]) == "keep";
+    dir.setAutoRemove(!keep);
     TPrjInfo& prj = Project();
     prj.FileDir = dir.path();
     prj.FileName = "Bench.tpr";
@@ -92,22 +96,38 @@ int main(int argc, char** argv)
     if (!writeFile(dir.path() + "/daten/gross.tqf", table))
         return 1;
 
-    auto* page = new TWHTMLPage;
-    page->WName = QStringLiteral("Daten");
-    auto info = std::make_unique<TPageInfo>();
-    info->Name = page->WName;
-    prj.PageInfoList.Add(page->WName, QString(), std::move(info));
-    prj.PageList.append(page);
-    auto* db = static_cast<TWDatabase*>(page->CreateComponent(wotDatabase, page, 10, 10, 0, 0, false));
-    db->WPath = QStringLiteral("daten/");
-    auto* source = static_cast<TWDataSource*>(page->CreateComponent(wotDataSource, page, 50, 10, 0, 0, false));
-    // Table mode with every field, as choosing the table in the editor makes it.
-    source->WTable = QStringLiteral("gross.tqf");
-    source->WAssignedFields = QStringList{"Nr", "Name", "Wert"};
-    source->LinkTo(db);
+    // A page, and a data source on it in table mode with every field, as
+    // choosing the table in the editor makes it.
+    auto addPage = [&prj](const QString& name) {
+        auto* page = new TWHTMLPage;
+        page->WName = name;
+        auto info = std::make_unique<TPageInfo>();
+        info->Name = name;
+        prj.PageInfoList.Add(name, QString(), std::move(info));
+        prj.PageList.append(page);
+        return page;
+    };
+    auto addSource = [](TWHTMLPage* page) {
+        auto* db = static_cast<TWDatabase*>(page->CreateComponent(wotDatabase, page, 10, 10, 0, 0, false));
+        db->WPath = QStringLiteral("daten/");
+        auto* source = static_cast<TWDataSource*>(page->CreateComponent(wotDataSource, page, 50, 10, 0, 0, false));
+        source->WTable = QStringLiteral("gross.tqf");
+        source->WAssignedFields = QStringList{"Nr", "Name", "Wert"};
+        source->LinkTo(db);
+        return source;
+    };
+    TWHTMLPage* page = addPage(QStringLiteral("Daten"));
+    TWDataSource* source = addSource(page);
     auto* label = static_cast<TWDataLabel*>(page->CreateComponent(wotDataLabel, page, 10, 100, 300, 30, false));
     DataViewOf(label)->BindSource(source);
     label->WDataView->WDataFields[0] = QStringLiteral("Name");
+
+    // A second page shows all rows in a data table.
+    TWHTMLPage* tablePage = addPage(QStringLiteral("Tabelle"));
+    TWDataSource* tableSource = addSource(tablePage);
+    auto* dataTable =
+        static_cast<TWDataTableView*>(tablePage->CreateComponent(wotDataTableView, tablePage, 10, 100, 400, 300, false));
+    dataTable->BindSource(tableSource);
 
     QElapsedTimer buildTime;
     buildTime.start();
@@ -118,12 +138,18 @@ int main(int argc, char** argv)
     const double buildMs = buildTime.nsecsElapsed() / 1e6;
     const QString site = dir.path() + "/website";
 
-    // The built page, with a probe that notes the clock when the last
+    // A built page with a probe script before its end, as PAGE_bench.htm.
+    auto withProbe = [&site](const QString& page, const QByteArray& probe) {
+        QFile built(site + "/" + page + ".htm");
+        if (!built.open(QIODevice::ReadOnly))
+            return false;
+        QByteArray html = built.readAll();
+        html.insert(html.lastIndexOf("</body>"), probe);
+        return writeFile(site + "/" + page + "_bench.htm", html);
+    };
+
+    // The label page, with a probe that notes the clock when the last
     // callback has filled the views.
-    QFile built(site + "/Daten.htm");
-    if (!built.open(QIODevice::ReadOnly))
-        return 1;
-    QByteArray html = built.readAll();
     const QByteArray sourceName = source->WName.toUtf8();
     const QByteArray probe =
         "<pre id=\"out\"></pre><script>(function () { var marks = {};"
@@ -137,8 +163,18 @@ int main(int argc, char** argv)
         " document.getElementById('out').textContent = [t, marks.query0, marks.register0, marks.register1,"
         " marks.callback0, f0, dataSourceList['" + sourceName + "'].Data.length].join(' ') + ' '"
         " + document.getElementById('" + label->WName.toUtf8() + "').textContent; }; })();</script>\r\n";
-    html.insert(html.lastIndexOf("</body>"), probe);
-    if (!writeFile(site + "/Daten_bench.htm", html))
+    if (!withProbe(QStringLiteral("Daten"), probe))
+        return 1;
+
+    // The table page: the clock when the table has its rows, and how many
+    // rows the table then holds of how many.
+    const QByteArray tableName = dataTable->WName.toUtf8();
+    const QByteArray tableProbe =
+        "<pre id=\"out\"></pre><script>(function () { var f = window.dataTableFill;"
+        " window.dataTableFill = function (id, t, o) { f(id, t, o); var done = performance.now();"
+        " document.getElementById('out').textContent = done + ' ' + document.getElementById('" + tableName
+        + "').rows.length + ' ' + (t.length - 1); }; })();</script>\r\n";
+    if (!withProbe(QStringLiteral("Tabelle"), tableProbe))
         return 1;
 
     // The anchor: the same rows as one JSON array, parsed by the same browser.
@@ -165,8 +201,11 @@ int main(int argc, char** argv)
     if (!writeFile(site + "/empty.htm", "<!DOCTYPE html><html><body onload=\"document.getElementById('out')"
                                         ".textContent = performance.now();\"><pre id=\"out\"></pre></body></html>\n"))
         return 1;
-    const QList<QStringList> outputs =
-        pageOutputs(runs, site + "/empty.htm", {site + "/Daten_bench.htm", site + "/anchor.htm", site + "/empty.htm"});
+    const QList<QStringList> outputs = pageOutputs(
+        runs, site + "/empty.htm",
+        {site + "/Daten_bench.htm", site + "/anchor.htm", site + "/empty.htm", site + "/Tabelle_bench.htm"});
+    double tableFill = 1e300;
+    int tableRows = 0, tableResult = 0;
     double empty = 1e300;
     if (outputs.size() != runs) {
         std::fprintf(stderr, "no result from the browser (node and chromium needed)\n");
@@ -189,6 +228,14 @@ int main(int argc, char** argv)
         shown = page.mid(7).join(' ');
         parse = std::min(parse, anchor[0].toDouble());
         empty = std::min(empty, run.value(2).toDouble());
+        const QStringList tableOut = run.value(3).split(' ');
+        if (tableOut.size() < 3) {
+            std::fprintf(stderr, "no result from the table page\n");
+            return 1;
+        }
+        tableFill = std::min(tableFill, tableOut[0].toDouble());
+        tableRows = tableOut[1].toInt();
+        tableResult = tableOut[2].toInt();
     }
     std::printf("data page over a table of %d rows x 3 columns (build %.0f ms, table file %.1f MB)\n", rowCount,
                 buildMs, table.size() / 1e6);
@@ -198,7 +245,13 @@ int main(int argc, char** argv)
                 phases[0], phases[1], phases[2], phases[3], phases[4]);
     std::printf("an empty page, navigation until onload: %9.1f ms (best of %d)\n", empty, runs);
     std::printf("JSON.parse of the same rows:            %9.1f ms (best of %d)\n", parse, runs);
-    std::printf("ratio fill / JSON.parse: %.2f  (target <= 3)\n", fill / parse);
+    if (keep)
+        std::printf("site kept in %s\n", qPrintable(site));
+    std::printf("ratio label page / JSON.parse: %.2f\n", fill / parse);
+    std::printf("data table page, navigation until the table is filled: %9.1f ms (best of %d;"
+                " %d of %d rows in the table, a page at a time)\n",
+                tableFill, runs, tableRows, tableResult);
+    std::printf("ratio data table page / JSON.parse: %.2f  (target <= 3)\n", tableFill / parse);
     Project().Clear2();
-    return loaded == rowCount + 1 ? 0 : 1;
+    return loaded == rowCount + 1 && tableResult == rowCount ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QSettings>
 #include <QTranslator>
 #include <QUrl>
@@ -71,6 +72,9 @@ TMsgResult TAppHost::Ask(const QString& text, TMsgButtons buttons, TMsgKind kind
         b->setText(QStringLiteral("Abbrechen"));
     if (QAbstractButton* b = box.button(QMessageBox::Abort))
         b->setText(QStringLiteral("Abbrechen"));
+    // A warning's default is the careful answer: Enter never deletes anything.
+    if (kind == TMsgKind::Warning && box.button(QMessageBox::No))
+        box.setDefaultButton(QMessageBox::No);
     const int result = box.exec();
     switch (result) {
     case QMessageBox::Ok: return TMsgResult::Ok;
@@ -175,6 +179,31 @@ bool TAppHost::SetClipboardText(const QString& text)
     // one) the text is gone at once: a cut must not delete then.
     QString back = clipboard->text();
     return back.remove(QLatin1Char('\r')) == QString(text).remove(QLatin1Char('\r'));
+}
+
+namespace {
+const QString ComponentsType = QStringLiteral("application/x-quillmere-components");
+}
+
+QString TAppHost::ClipboardComponents()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (data && data->hasFormat(ComponentsType))
+        return QString::fromUtf8(data->data(ComponentsType));
+    // Records put there as text (by hand, or by another program).
+    return ClipboardText();
+}
+
+bool TAppHost::SetClipboardComponents(const QString& records)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QByteArray bytes = records.toUtf8();
+    auto* data = new QMimeData;
+    data->setData(ComponentsType, bytes);
+    clipboard->setMimeData(data);
+    // Without a clipboard owner the records are gone at once: a cut must not delete then.
+    const QMimeData* back = clipboard->mimeData();
+    return back && back->data(ComponentsType) == bytes;
 }
 
 bool TAppHost::OpenUrl(const QString& url) { return QDesktopServices::openUrl(QUrl(url)); }

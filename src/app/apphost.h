@@ -27,6 +27,9 @@ public:
     QString DirectoryName(const QString& caption, const QString& startDir) override;
     QString ClipboardText() override;
     bool SetClipboardText(const QString& text) override;
+    // Components go on the clipboard under a type of their own, not as text.
+    QString ClipboardComponents() override;
+    bool SetClipboardComponents(const QString& records) override;
     bool OpenUrl(const QString& url) override;
     void SetBusy(bool busy) override;
     bool EditTextList(const QString& caption, QStringList& lines, bool memo) override;

@@ -105,7 +105,7 @@ TfmCreateSQL::TfmCreateSQL(QWidget* parent) : QDialog(parent)
     btOK->setObjectName(QStringLiteral("btOK"));
     btOK->setDefault(true);
     btOK->setGeometry(720, 288, 100, 30);
-    btCancel = new QPushButton(QStringLiteral("Abbruch"), this);
+    btCancel = new QPushButton(QStringLiteral("Abbrechen"), this);
     btCancel->setObjectName(QStringLiteral("btCancel"));
     btCancel->setGeometry(840, 288, 100, 30);
     btDelete = new QPushButton(QStringLiteral(" &Löschen"), this);

@@ -15,6 +15,8 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
+#include "app/apptexts.h"
+#include "app/clipboardkeys.h"
 #include "app/doctab.h"
 #include "app/icons.h"
 #include "app/texttoolbars.h"
@@ -28,7 +30,11 @@
 
 namespace {
 const QColor TemplateGreen(0xE5, 0xFF, 0xE5);
-QString tabCaption(const TWHTMLWindow* doc) { return doc->WName + QStringLiteral("     "); }
+// Room after the name for the close button; unsaved changes marked before it.
+QString tabCaption(const TWHTMLWindow* doc)
+{
+    return (doc->Modified ? apptexts::ModifiedMark : QString()) + doc->WName + QStringLiteral("     ");
+}
 }  // namespace
 
 // ------------------------------------------------------------------ TDocTabBar
@@ -100,6 +106,16 @@ TfmEditor::TfmEditor(QWidget* parent) : QWidget(parent)
     connect(bbPageClose, &QToolButton::clicked, this, &TfmEditor::closeRequested);
 
     UndoGroup = new QUndoGroup(this);
+    // The project's own steps (a page removed) are undone while they are the
+    // last thing done: their stack is active after each of them.
+    QUndoStack* projectSteps = ProjectUndoStack();
+    UndoGroup->addStack(projectSteps);
+    connect(projectSteps, &QUndoStack::indexChanged, this, [this, projectSteps] {
+        if (Project().Clearing)
+            return;  // the project's steps go with it
+        UndoGroup->setActiveStack(projectSteps);
+        Q_EMIT tabsChanged();
+    });
 
     ComponentPopup = new QMenu(this);
     QAction* closePage = ComponentPopup->addAction(QStringLiteral("Seite schliessen"));
@@ -113,7 +129,8 @@ TfmEditor::TfmEditor(QWidget* parent) : QWidget(parent)
     actCut->setStatusTip(QStringLiteral("Komponente ausschneiden"));
     actCopy->setStatusTip(QStringLiteral("Komponente kopieren"));
     actPaste->setStatusTip(QStringLiteral("Komponente einfügen"));
-    // A text control with the focus keeps these keys for its own text.
+    // The keys reach these commands through ClipboardKeys, which leaves them
+    // to a text being edited.
     for (QAction* a : {actCut, actCopy, actPaste}) {
         a->setShortcutContext(Qt::WindowShortcut);
         a->setEnabled(false);
@@ -131,6 +148,7 @@ TfmEditor::TfmEditor(QWidget* parent) : QWidget(parent)
     connect(pcWebPages, &QTabWidget::currentChanged, this, &TfmEditor::TabChanged);
     SetDocumentViewFactory(this);
     qApp->installEventFilter(this);
+    ClipboardKeys = new TClipboardKeys(this);
     ClipboardChanged();
 }
 
@@ -166,9 +184,15 @@ TDocumentView* TfmEditor::CreateDocumentView(TWHTMLWindow* doc)
             pcWebPages->setCurrentWidget(t);
     });
     connect(tab, &TDocTab::selectionChanged, this, [this] { UpdateToolbars(); });
+    // An edit in the active tab makes its steps the ones undone next again.
+    connect(tab->UndoStack, &QUndoStack::indexChanged, tab, [this, tab] {
+        if (ActiveTab() == tab)
+            UndoGroup->setActiveStack(tab->UndoStack);
+    });
     connect(tab, &TDocTab::paletteReleased, this, &TfmEditor::paletteReleased);
     connect(tab, &TDocTab::contextMenuRequested, this, [this](const QPoint& p) { ComponentPopup->popup(p); });
     pcWebPages->setCurrentIndex(index);
+    ShowInPageList(doc);
     FCurrent = tab;
     UndoGroup->setActiveStack(tab->UndoStack);
     SetCloseButton();
@@ -262,6 +286,24 @@ void TfmEditor::TabChanged(int index)
     SetCloseButton();
 }
 
+void TfmEditor::ShowInPageList(const TWHTMLWindow* doc)
+{
+    // The page list shows which document is being edited.
+    if (TPageListView* list = Project().ListView)
+        list->SelectName(doc->IsTemplate(), doc->WName);
+}
+
+void TfmEditor::RefreshCaptions()
+{
+    for (int i = 0; i < pcWebPages->count(); ++i)
+        if (auto* tab = qobject_cast<TDocTab*>(pcWebPages->widget(i))) {
+            const QString caption = tabCaption(tab->Doc);
+            if (pcWebPages->tabText(i) != caption)
+                pcWebPages->setTabText(i, caption);
+            pcWebPages->setTabToolTip(i, tab->Doc->Modified ? apptexts::TabModifiedTip : QString());
+        }
+}
+
 void TfmEditor::ShowActiveRows()
 {
     TDocTab* tab = ActiveTab();
@@ -272,6 +314,7 @@ void TfmEditor::ShowActiveRows()
     sel->SetValueEditor();
     tab->Designer.ClaspPaint();
     UpdateToolbars();
+    ShowInPageList(tab->Doc);
 }
 
 void TfmEditor::UpdateToolbars()
@@ -302,7 +345,7 @@ void TfmEditor::UpdateActions()
 
 void TfmEditor::ClipboardChanged()
 {
-    FClipboardHoldsComponents = HoldsComponents(Host().ClipboardText());
+    FClipboardHoldsComponents = HoldsComponents(Host().ClipboardComponents());
     UpdateActions();
 }
 

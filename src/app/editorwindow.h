@@ -19,6 +19,7 @@ class QTabWidget;
 class QToolBar;
 class QToolButton;
 class QUndoGroup;
+class TClipboardKeys;
 class TDocTab;
 class TTextToolBar;
 class TWHTMLWindow;
@@ -63,6 +64,8 @@ public:
     QAction* actCopy;
     QAction* actPaste;
     QAction* actDelete;
+    // Routes the clipboard keys to the text being edited or to the components.
+    TClipboardKeys* ClipboardKeys;
 
     // TDocumentViewFactory
     TDocumentView* CreateDocumentView(TWHTMLWindow* doc) override;
@@ -73,6 +76,8 @@ public:
     // Frees every tab (the project was closed).
     void Clear();
     void SetCloseButton();
+    // Tab captions from the documents' names and unsaved changes.
+    void RefreshCaptions();
     void DetachCloseButton();
     // The active document shows its selection's rows (after a tab change).
     void ShowActiveRows();
@@ -100,6 +105,7 @@ protected:
 
 private:
     void TabChanged(int index);
+    void ShowInPageList(const TWHTMLWindow* doc);
     void UpdateToolbars();
     // The selected component takes typing: keys belong to it then.
     bool SelectionTakesTyping() const;

@@ -252,6 +252,25 @@ QIcon BrowseIcon()
     });
 }
 
+// A cloud with an arrow going up into it.
+QIcon PublishIcon()
+{
+    return draw([](QPainter& p) {
+        QPainterPath cloud;
+        cloud.addEllipse(QRectF(3, 8, 9, 8));
+        cloud.addEllipse(QRectF(7, 4, 10, 10));
+        cloud.addEllipse(QRectF(12, 8, 9, 8));
+        cloud.addRect(QRectF(7, 12, 10, 4));
+        p.setPen(QPen(Ink, 1.2));
+        p.setBrush(Paper);
+        p.drawPath(cloud.simplified());
+        p.setPen(Qt::NoPen);
+        p.setBrush(Accent);
+        p.drawRect(QRectF(10.5, 13, 3, 9));
+        p.drawPolygon(QPolygonF({QPointF(7, 14), QPointF(12, 8.5), QPointF(17, 14)}));
+    });
+}
+
 QIcon ContactIcon()
 {
     return draw([](QPainter& p) {

@@ -11,6 +11,7 @@ QIcon PaletteIcon(TWebObjectType kind);
 QIcon BuildIcon();
 QIcon UpdateIcon();
 QIcon BrowseIcon();
+QIcon PublishIcon();
 QIcon ContactIcon();
 QIcon NewPageIcon();
 QIcon SaveAllIcon();

@@ -230,7 +230,7 @@ private:
 
 TfmObjectinspector::TfmObjectinspector(QWidget* parent) : QWidget(parent)
 {
-    setWindowTitle(QStringLiteral("Objectinspektor"));
+    setWindowTitle(QStringLiteral("Objektinspektor"));
     resize(301, 561);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

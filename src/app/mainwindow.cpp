@@ -6,27 +6,36 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QDockWidget>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUndoGroup>
+#include <QUndoStack>
 #include <QUrl>
 
 #include "app/apphost.h"
+#include "app/apptexts.h"
 #include "app/dialogs.h"
 #include "app/doctab.h"
 #include "app/editorwindow.h"
 #include "app/icons.h"
 #include "app/inspectorwindow.h"
 #include "app/pagelistwindow.h"
+#include "app/publishcommand.h"
 #include "app/sitecheckwindow.h"
+#include "app/tabledialogs.h"
+#include "app/tablewindow.h"
 #include "app/views.h"
 #include "base/host.h"
 #include "data/datacomponents.h"
@@ -37,11 +46,14 @@
 #include "pages/htmlwindow.h"
 #include "persist/documentfile.h"
 #include "pages/prjinfo.h"
+#include "pages/undo.h"
 #include "persist/projectfile.h"
 #include "persist/recovery.h"
+#include "publish/projectpublish.h"
 #include "website/builder.h"
 #include "website/emitters.h"
 #include "website/sitecheck.h"
+#include "website/websitetexts.h"
 
 namespace {
 const QString DefaultSite = QStringLiteral("https://www.quillmere.example/");
@@ -136,6 +148,7 @@ TfmMain::TfmMain()
     resizeDocks({dkObjectinspector, dkPageList}, {360, 220}, Qt::Horizontal);
 
     CreateActions();
+    CreatePublishActions();
     CreateMenus();
     CreatePalette();
 
@@ -145,6 +158,8 @@ TfmMain::TfmMain()
         for (QAbstractButton* b : FPaletteGroup->buttons())
             b->setChecked(false);
     });
+    // A note on a removed page is out of date once the removal is undone or redone.
+    connect(ProjectUndoStack(), &QUndoStack::indexChanged, this, [this] { ShowStatusNote(QString()); });
     connect(fmPageList, &TfmPageList::documentOpened, this, [this] {
         fmEditor->ShowActiveRows();
         UpdateState();
@@ -154,7 +169,27 @@ TfmMain::TfmMain()
     dkEditor->setWindowTitle(pi.ProgName + (pi.Beta ? QStringLiteral(" (Beta)") : QString()) +
                              QStringLiteral(" - Editor"));
     Inspector().SetGridVisible(false);
+    lbStatusNote = new QLabel(this);
+    lbStatusNote->setObjectName(QStringLiteral("lbStatusNote"));
+    lbStatusNote->setTextFormat(Qt::RichText);
+    lbStatusNote->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    connect(lbStatusNote, &QLabel::linkActivated, this, [](const QString& link) {
+        if (!Host().OpenUrl(link))
+            Host().ShowMessage(QStringLiteral("Die Adresse ") + link + QStringLiteral(" konnte nicht geöffnet werden."));
+    });
+    statusBar()->addWidget(lbStatusNote, 1);
     statusBar()->showMessage(QStringLiteral("Bereit"), 3000);
+    // Captions and tabs show unsaved changes; many changes in a row are shown once.
+    Project().ModifiedChanged = [this] {
+        if (FCaptionPending)
+            return;
+        FCaptionPending = true;
+        QTimer::singleShot(0, this, [this] {
+            FCaptionPending = false;
+            SetCaption();
+            fmEditor->RefreshCaptions();
+        });
+    };
     SetCaption();
     UpdateState();
     // Where the user left the windows last time.
@@ -162,10 +197,13 @@ TfmMain::TfmMain()
     if (!restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray()))
         resize(1400, 900);
     restoreState(settings.value(QStringLiteral("window/state")).toByteArray());
+    CreateTableCommands();
 }
 
 TfmMain::~TfmMain()
 {
+    Project().ModifiedChanged = nullptr;
+    SetTableToolHook(nullptr);
     // Documents go before the windows that show them.
     Project().Clear2();
     SetViewFactory(nullptr);
@@ -187,7 +225,7 @@ void TfmMain::CreateActions()
     QStyle* st = style();
 
     actNewProject = make(QStringLiteral("Neues &Projekt"), QStringLiteral("Neues Projekt"), [this] {
-        if (!CloseProject())
+        if (!Publisher->StopAsked() || !CloseProject())
             return;
         fmEditor->Clear();
         Project().SetModified(nullptr, true);
@@ -199,7 +237,7 @@ void TfmMain::CreateActions()
     actNewProject->setIcon(st->standardIcon(QStyle::SP_FileDialogNewFolder));
 
     actLoadProject = make(QStringLiteral("Projekt öffnen"), QStringLiteral("Projekt öffnen"), [this] {
-        if (!OpenProjectCommand())
+        if (!Publisher->StopAsked() || !OpenProjectCommand())
             return;
         FProjectOpen = true;
         FNewProject = false;
@@ -269,7 +307,7 @@ void TfmMain::CreateActions()
         UpdateState();
     });
     actCloseAll = make(QStringLiteral("Alles schließen"), QStringLiteral("Projekt mit allen Seiten schließen"), [this] {
-        if (!CloseProject())
+        if (!Publisher->StopAsked() || !CloseProject())
             return;
         fmEditor->Clear();
         FProjectOpen = false;
@@ -278,8 +316,14 @@ void TfmMain::CreateActions()
         UpdateState();
     });
     actRemoveFromProject = make(QStringLiteral("Aus Projekt entfernen"), QStringLiteral("Aus Projekt entfernen"), [this] {
-        if (TWHTMLWindow* doc = ActiveDocument())
-            RemoveFromProject(doc->IsTemplate(), doc->WName);
+        if (TWHTMLWindow* doc = ActiveDocument()) {
+            // What is still in the inspector goes with the page (and comes back with undo).
+            CommitInspector();
+            const bool isTemplate = doc->IsTemplate();
+            const QString name = doc->WName;
+            if (RemoveFromProject(isTemplate, name))
+                ShowStatusNote(apptexts::Removed(isTemplate, name).toHtmlEscaped());
+        }
         UpdateState();
     });
     actExitProgram = make(QStringLiteral("Programm beenden"), QString(), [this] { close(); }, true);
@@ -297,14 +341,20 @@ void TfmMain::CreateActions()
         dkPageList->raise();
     }, true);
 
-    auto build = [this](bool commit) {
+    auto build = [this](bool update) {
         CommitInspector();
-        BuildWebsiteWithCheck(commit, [this](const TSiteCheckReport& report) { ShowSiteCheck(report); });
+        if (!OfferCheckBeforeBuild([this](const TSiteCheckReport& report) { ShowSiteCheck(report); }))
+            return;
+        QElapsedTimer timer;
+        timer.start();
+        int pages = 0;
+        if (BuildWebsite(!update, &pages))
+            ReportBuild(update, pages, timer.elapsed());
     };
     actUpdateWebsite = make(QStringLiteral("Website aktualisieren"), QStringLiteral("Website aktualisieren"),
-                            [build] { build(false); });
+                            [build] { build(true); });
     actUpdateWebsite->setIcon(UpdateIcon());
-    actBuildWebsite = make(QStringLiteral("Website erstellen"), QStringLiteral("Website erstellen"), [build] { build(true); });
+    actBuildWebsite = make(QStringLiteral("Website erstellen"), QStringLiteral("Website erstellen"), [build] { build(false); });
     actBuildWebsite->setIcon(BuildIcon());
     actCheckWebsite = make(QStringLiteral("Website prüfen"), QStringLiteral("Website prüfen"),
                            [this] { CheckWebsiteCommand(); });
@@ -346,6 +396,26 @@ void TfmMain::CreateActions()
     actDelete = fmEditor->actDelete;
 }
 
+void TfmMain::CreatePublishActions()
+{
+    Publisher = new TPublishCommand(this);
+    actPublishSettings = new QAction(QStringLiteral("Veröffentlichen..."), this);
+    actPublishSettings->setObjectName(QStringLiteral("actPublishSettings"));
+    actPublishSettings->setStatusTip(QStringLiteral("Wohin die Website veröffentlicht wird"));
+    connect(actPublishSettings, &QAction::triggered, this, [this] { Publisher->EditSettings(); });
+    actPublishWebsite = new QAction(PublishIcon(), QStringLiteral("Website veröffentlichen"), this);
+    actPublishWebsite->setObjectName(QStringLiteral("actPublishWebsite"));
+    actPublishWebsite->setStatusTip(QStringLiteral("Website erstellen und auf den Server bringen"));
+    connect(actPublishWebsite, &QAction::triggered, this, [this] {
+        Publisher->Publish([this] {
+            CommitInspector();
+            return BuildForPublishing(true, [this](const TSiteCheckReport& report) { ShowSiteCheck(report); });
+        });
+    });
+    // While the site goes out, the site folder stays as it is.
+    connect(Publisher, &TPublishCommand::runningChanged, this, &TfmMain::UpdateState);
+}
+
 void TfmMain::CreateMenus()
 {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&Datei"));
@@ -369,9 +439,9 @@ void TfmMain::CreateMenus()
     view->addActions({actViewWebeditor, actViewObjectinspector, actViewPageList});
 
     QMenu* project = menuBar()->addMenu(QStringLiteral("Projekt"));
-    project->addActions({actUpdateWebsite, actBuildWebsite, actCheckWebsite, actBrowse});
+    project->addActions({actUpdateWebsite, actBuildWebsite, actCheckWebsite, actBrowse, actPublishWebsite});
     project->addSeparator();
-    project->addAction(actProjectOptions);
+    project->addActions({actProjectOptions, actPublishSettings});
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Hilfe"));
     help->addAction(actHandbook);
@@ -387,7 +457,7 @@ void TfmMain::CreateMenus()
     bar->addSeparator();
     bar->addActions({fmEditor->actCut, fmEditor->actCopy, fmEditor->actPaste});
     bar->addSeparator();
-    bar->addActions({actUpdateWebsite, actBrowse});
+    bar->addActions({actUpdateWebsite, actBrowse, actPublishWebsite});
     bar->addSeparator();
     QAction* contact = bar->addAction(ContactIcon(), QStringLiteral("Kontakt"));
     contact->setToolTip(QStringLiteral("Kontakt (Fehler melden, Verbesserungsvorschläge ...)"));
@@ -423,9 +493,12 @@ void TfmMain::CreatePalette()
         button->setToolTip(hint);
         button->setCheckable(!e.releasesOnly);
         button->setAutoRaise(true);
-        // Kinds that cannot be placed yet stay visible but disabled.
+        // Kinds that cannot be placed yet stay visible but disabled; the line
+        // and pie charts, which would do nothing at all, come with their kinds.
         const bool available = e.enabled && (e.releasesOnly || HasComponentClass(e.kind));
         button->setEnabled(available);
+        if ((e.kind == wotLineChart || e.kind == wotPieChart) && !HasComponentClass(e.kind))
+            button->hide();
         if (e.choosesKind)
             button->setProperty("kind", int(e.kind));
         FPaletteGroup->addButton(button);
@@ -535,12 +608,29 @@ void TfmMain::SetCaption()
     const TProgInfo& pi = ProgInfo();
     const QString tail = pi.ProgName + QLatin1Char(' ') + pi.ProgVersion + (pi.Beta ? QStringLiteral(" (Beta)") : QString());
     const TPrjInfo& prj = Project();
+    const QString mark = prj.Modified || prj.AnyDocumentModified() ? apptexts::ModifiedMark : QString();
     if (!FProjectOpen)
         setWindowTitle(tail);
     else if (FNewProject || prj.FileName.isEmpty())
-        setWindowTitle(QStringLiteral("[neues Projekt] - ") + tail);
+        setWindowTitle(mark + QStringLiteral("[neues Projekt] - ") + tail);
     else
-        setWindowTitle(QLatin1Char('[') + pathText(prj) + QStringLiteral("] ") + tail);
+        setWindowTitle(mark + QLatin1Char('[') + pathText(prj) + QStringLiteral("] ") + tail);
+}
+
+void TfmMain::ShowStatusNote(const QString& html)
+{
+    // A passing message would hide the note.
+    if (!html.isEmpty())
+        statusBar()->clearMessage();
+    lbStatusNote->setText(html);
+}
+
+void TfmMain::ReportBuild(bool update, int pages, qint64 ms)
+{
+    const QString folder = Project().FileDir + QStringLiteral("/website");
+    const QString link = QStringLiteral("<a href=\"") + QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded) +
+                         QStringLiteral("\">") + QDir::toNativeSeparators(folder).toHtmlEscaped() + QStringLiteral("</a>");
+    ShowStatusNote(apptexts::BuildDone(update, pages, ms, link));
 }
 
 void TfmMain::UpdateState()
@@ -557,6 +647,12 @@ void TfmMain::UpdateState()
         a->setEnabled(open && tabs);
     actUpdateWebsite->setEnabled(open && pagesOpen);
     actBrowse->setEnabled(open && hasPages);
+    const bool publishing = Publisher->Running();
+    actPublishSettings->setEnabled(open);
+    actPublishWebsite->setEnabled(open && hasPages && !publishing);
+    if (publishing)
+        for (QAction* a : {actBuildWebsite, actUpdateWebsite})
+            a->setEnabled(false);
     actCheckWebsite->setEnabled(open && hasPages);
     // Findings of a project that is closed now lead nowhere.
     if (fmSiteCheck && (!open || fmSiteCheck->CheckedProject() != prj.FileDir + QLatin1Char('/') + prj.FileName)) {
@@ -566,6 +662,30 @@ void TfmMain::UpdateState()
     fmEditor->UpdateActions();
     if (!tabs)
         Inspector().SetGridVisible(false);
+    if (!open)
+        ShowStatusNote(QString());
+    SetCaption();
+    fmEditor->RefreshCaptions();
+}
+
+// The user's own tables: the commands in "Projekt", the page list's context
+// menu and the "Tabellen" row of a database in the inspector.
+void TfmMain::CreateTableCommands()
+{
+    for (QAction* a : menuBar()->actions())
+        if (a->text() == QLatin1String("Projekt")) {
+            a->menu()->addSeparator();
+            AddTableCommands(a->menu(), this);
+        }
+    for (QListWidget* list : {fmPageList->lbWebsitePages, fmPageList->lbWebsiteTemplates}) {
+        list->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint& at) {
+            QMenu menu(this);
+            AddTableCommands(&menu, this, true);
+            menu.exec(list->viewport()->mapToGlobal(at));
+        });
+    }
+    SetTableToolHook([this](const QString& folder) { ShowTablesDialog(this, folder); });
 }
 
 void TfmMain::OpenHandbook()
@@ -590,7 +710,7 @@ void TfmMain::OpenMakerSite(const QString& key, const QString& fallback)
 void TfmMain::closeEvent(QCloseEvent* event)
 {
     CommitInspector();
-    if (!CloseProject()) {
+    if (!Publisher->StopAsked() || !TfmTableEditor::CloseAll() || !CloseProject()) {
         event->ignore();
         return;
     }

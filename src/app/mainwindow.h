@@ -9,6 +9,7 @@
 #include "base/types.h"
 
 class QButtonGroup;
+class QLabel;
 class QDockWidget;
 class QTabWidget;
 class QToolButton;
@@ -18,6 +19,7 @@ class TfmEditor;
 class TfmObjectinspector;
 class TfmPageList;
 class TfmSiteCheck;
+class TPublishCommand;
 class TSiteCheckReport;
 class TWHTMLWindow;
 
@@ -58,6 +60,8 @@ public:
     QAction* actCheckWebsite;
     QAction* actBrowse;
     QAction* actProjectOptions;
+    QAction* actPublishSettings;
+    QAction* actPublishWebsite;
     QAction* actHandbook;
     QAction* actAbout;
     QAction* actWebsite;
@@ -73,9 +77,17 @@ public:
     TWHTMLWindow* NewDocument(bool isTemplate);
     // Captions and enabled states from the project's current state.
     void UpdateState();
+    // A note in the status bar that stays until the next one (links open with the desktop).
+    QLabel* lbStatusNote;
+    void ShowStatusNote(const QString& html);
+    // The end of "Website erstellen" (update: "Website aktualisieren"): pages
+    // built, how long it took, and the site folder as a link.
+    void ReportBuild(bool update, int pages, qint64 ms);
     // The window of "Website prüfen" (made at the first check).
     TfmSiteCheck* fmSiteCheck = nullptr;
     void ShowSiteCheck(const TSiteCheckReport& report);
+    // "Website veröffentlichen" and its settings.
+    TPublishCommand* Publisher = nullptr;
     // With no project open: offers the recovery copies of a new project that
     // was never saved when the program ended, and restores it as a new project.
     void OfferUnsavedProject();
@@ -87,9 +99,11 @@ private:
     void CreateActions();
     void CreateMenus();
     void CreatePalette();
+    void CreatePublishActions();
     void SetCaption();
     void CommitInspector();
     void CheckWebsiteCommand();
+    void CreateTableCommands();
     TWHTMLWindow* ActiveDocument() const;
     void OpenHandbook();
     void OpenMakerSite(const QString& key, const QString& fallback);
@@ -99,4 +113,5 @@ private:
     QButtonGroup* FPaletteGroup;
     bool FProjectOpen = false;
     bool FNewProject = false;
+    bool FCaptionPending = false;
 };

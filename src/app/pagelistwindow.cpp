@@ -45,6 +45,11 @@ TfmPageList::~TfmPageList()
 
 void TfmPageList::AddName(bool isTemplate, const QString& name) { List(isTemplate)->addItem(name); }
 
+void TfmPageList::InsertName(bool isTemplate, int index, const QString& name)
+{
+    List(isTemplate)->insertItem(index, name);
+}
+
 void TfmPageList::RemoveName(bool isTemplate, const QString& name)
 {
     for (QListWidgetItem* item : List(isTemplate)->findItems(name, Qt::MatchExactly))
@@ -60,8 +65,10 @@ void TfmPageList::RenameName(bool isTemplate, const QString& oldName, const QStr
 void TfmPageList::SelectName(bool isTemplate, const QString& name)
 {
     const QList<QListWidgetItem*> items = List(isTemplate)->findItems(name, Qt::MatchExactly);
-    if (!items.isEmpty())
-        List(isTemplate)->setCurrentItem(items.first());
+    if (items.isEmpty())
+        return;
+    List(isTemplate)->setCurrentItem(items.first());
+    pcPages->setCurrentWidget(List(isTemplate));
 }
 
 void TfmPageList::ClearNames()

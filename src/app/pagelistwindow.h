@@ -20,8 +20,10 @@ public:
     QListWidget* lbWebsitePages;
 
     void AddName(bool isTemplate, const QString& name) override;
+    void InsertName(bool isTemplate, int index, const QString& name) override;
     void RemoveName(bool isTemplate, const QString& name) override;
     void RenameName(bool isTemplate, const QString& oldName, const QString& newName) override;
+    // Selects the name and shows its list ("Vorlagen" or "Webseiten").
     void SelectName(bool isTemplate, const QString& name) override;
     void ClearNames() override;
 

@@ -65,6 +65,11 @@ public:
 
     virtual QString ClipboardText() = 0;
     virtual bool SetClipboardText(const QString& text) = 0;
+    // The component clipboard: the records of copied components. The editor
+    // keeps them apart from text, so that pasting into a text field never
+    // inserts them; hosts without a clipboard of their own keep them as text.
+    virtual QString ClipboardComponents() { return ClipboardText(); }
+    virtual bool SetClipboardComponents(const QString& records) { return SetClipboardText(records); }
     // The desktop's "open" for a web address or a file URL.
     virtual bool OpenUrl(const QString& url) = 0;
     // Hourglass while a long command runs.

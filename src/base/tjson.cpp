@@ -1,7 +1,5 @@
 #include "base/tjson.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -622,6 +620,12 @@ private:
     const char* FWord = nullptr;
     int FWordLength = 0;
     int FWordPos = 0;
+    // The statement start of the JavaScript form names its document in
+    // apostrophes after "[" ("tsrProjects['Cafe{2025}'] = "): a brace in
+    // there is no root.
+    char16_t FPrefixLast = 0;
+    bool FInPrefixName = false;
+    bool FPrefixEscape = false;
 };
 
 bool TJSONReader::Run(QStringView text)
@@ -704,8 +708,22 @@ bool TJSONReader::Run(QStringView text)
 const char16_t* TJSONReader::BeforeRoot(const char16_t* p)
 {
     const char16_t* run = p;
-    while (p < FEnd && *p != u'{' && !(FNormalize && (*p == u'\r' || *p == u'\n')))
-        ++p;
+    for (; p < FEnd && !(FNormalize && (*p == u'\r' || *p == u'\n')); ++p) {
+        const char16_t c = *p;
+        if (FInPrefixName) {
+            if (FPrefixEscape)
+                FPrefixEscape = false;
+            else if (c == u'\\')
+                FPrefixEscape = true;
+            else if (c == u'\'')
+                FInPrefixName = false;
+        } else if (c == u'{') {
+            break;
+        } else if (c == u'\'' && FPrefixLast == u'[') {
+            FInPrefixName = true;
+        }
+        FPrefixLast = c;
+    }
     FText.append(QStringView(run, p - run));
     if (p == FEnd)
         return p;
@@ -1225,22 +1243,18 @@ bool TJSON::SetJSONString(const QString& text)
     return Read(text, true);
 }
 
-bool TJSON::Save(const QString& fn) const
+bool TJSON::Save(const QString& fn) const { return Save(fn, TFileWrite(), nullptr); }
+
+bool TJSON::Save(const QString& fn, const TFileWrite& how, QString* error) const
 {
-    QSaveFile file(fn);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     const QByteArray text = GetJSONString(false).toUtf8();
-    return file.write("\xEF\xBB\xBF", 3) == 3 && file.write(text) == text.size() && file.commit();
+    return SafeWriteFile(fn, {QByteArrayView("\xEF\xBB\xBF", 3), text}, how, error);
 }
 
-TJSONLoadResult TJSON::LoadEx(const QString& fn)
+TJSONLoadResult TJSON::LoadEx(const QString& fn, QString* error)
 {
-    QFile file(fn);
-    if (!file.open(QIODevice::ReadOnly))
-        return jlrCannotOpen;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    QByteArray bytes;
+    if (SafeReadFile(fn, bytes, error) != TFileRead::Ok)
         return jlrCannotOpen;
     return SetJSONString(DecodeTextFile(bytes)) ? jlrOk : jlrBadText;
 }

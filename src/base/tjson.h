@@ -22,6 +22,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/safefile.h"
+
 enum TJSONFileFormat {
     jffJSON,        // plain JSON text
     jffJavascript,  // a JavaScript statement carrying the JSON in a template literal
@@ -152,12 +154,16 @@ public:
     // The same for a whole text; CR, LF and CR LF all count as one line break.
     bool SetJSONString(const QString& text);
 
-    // UTF-8 with byte-order mark; a failed save leaves the old file as it was.
+    // UTF-8 with byte-order mark, written by SafeWriteFile: a failed save
+    // leaves the old file as it was; error gets the German message.
     bool Save(const QString& fn) const;
+    bool Save(const QString& fn, const TFileWrite& how, QString* error) const;
     // Decoded as DecodeTextFile does: UTF-8 (with or without its byte-order
-    // mark) when it is valid UTF-8, otherwise Windows-1252.
+    // mark) when it is valid UTF-8, otherwise Windows-1252. Only regular files
+    // up to MaxReadFileSize are read; error gets the German reason why a file
+    // could not be read.
     bool Load(const QString& fn) { return LoadEx(fn) == jlrOk; }
-    TJSONLoadResult LoadEx(const QString& fn);
+    TJSONLoadResult LoadEx(const QString& fn, QString* error = nullptr);
 
     bool ToClipboard() const;
     bool FromClipboard();

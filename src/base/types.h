@@ -69,9 +69,9 @@ enum TObjectInspectorItem {
     oiiBarWidth, oiiMargin, oiiDataValues, oiiValueType, oiiLegend, oiiLegendAutoSize,
     oiiLegendWidth, oiiLegendHeight, oiiLegendAlign, oiiLegendBackgroundColor, oiiColors,
     oiiNameDataField, oiiValueDataField, oiiColorDataField, oiiForbiddenChars, oiiAllowedChars,
-    oiiMenuTextValue, oiiMenuTextField, oiiParameterField,
+    oiiMenuTextValue, oiiMenuTextField, oiiParameterField, oiiTables,
 };
-constexpr int ObjectInspectorItemCount = oiiParameterField + 1;
+constexpr int ObjectInspectorItemCount = oiiTables + 1;
 
 enum class TSizeUnit : quint8 { em, px, percent, pt, cm, mm, inch };
 enum class TBorderRules : quint8 { box, above, below, hsides, vsides, lhs, rhs, void_ };

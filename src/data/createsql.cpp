@@ -49,6 +49,7 @@ void TCreateSQL::FormInit()
     FWriter = TSQLStatementWriter();
     FCloseRequested = false;
     FFieldCache.clear();
+    FTablesRead = false;
     const QDateTime now = QDateTime::currentDateTime();
     FPickerStart = QDateTime(now.date(), QTime(now.time().hour(), now.time().minute()));
     enter(TSQLStep::AfterSelect);
@@ -56,10 +57,15 @@ void TCreateSQL::FormInit()
 
 QStringList TCreateSQL::FieldTables() const
 {
-    if (DatabasePath.isEmpty())
-        return {};
-    return QDir(DatabasePath).entryList({QStringLiteral("*.tqf")}, QDir::Files | QDir::Hidden | QDir::System,
-                                        QDir::Name);
+    // Read once per opening, like the fields: every state lists the tables.
+    if (!FTablesRead) {
+        FTables = DatabasePath.isEmpty()
+            ? QStringList()
+            : QDir(DatabasePath).entryList({QStringLiteral("*.tqf")}, QDir::Files | QDir::Hidden | QDir::System,
+                                           QDir::Name);
+        FTablesRead = true;
+    }
+    return FTables;
 }
 
 QStringList TCreateSQL::TableFields(const QString& tableFile)
@@ -95,14 +101,25 @@ TSQLControl TCreateSQL::label(const QString& text) const
     return c;
 }
 
+// A table combo lists every table of the folder, so that the user sees them
+// all, but selects by itself only those a statement can name.
+static bool isTableRole(TSQLRole role)
+{
+    return role == TSQLRole::Table || role == TSQLRole::Table2;
+}
+
 TSQLControl TCreateSQL::combo(TSQLRole role, const QStringList& items, const QString& preselect) const
 {
     TSQLControl c;
     c.Kind = TSQLControlKind::ComboBox;
     c.Role = role;
     c.Items = items;
+    auto usable = [&](int i) { return !isTableRole(role) || TableNameProblem(items[i], true).isEmpty(); };
     const int at = int(items.indexOf(preselect));
-    c.ItemIndex = at >= 0 ? at : (items.isEmpty() ? -1 : 0);
+    c.ItemIndex = at >= 0 && usable(at) ? at : -1;
+    for (int i = 0; i < items.size() && c.ItemIndex < 0; ++i)
+        if (usable(i))
+            c.ItemIndex = i;
     return c;
 }
 
@@ -371,6 +388,13 @@ void TCreateSQL::Choose(int tileIndex, int control, int index)
     if (index < 0 || index >= c.Items.size())
         return;
     const int before = c.ItemIndex;
+    if (isTableRole(c.Role)) {
+        // A table the statement text cannot name is refused where it is chosen.
+        if (const QString problem = TableNameProblem(c.Items[index], true); !problem.isEmpty()) {
+            Host().ShowMessage(problem);
+            return;
+        }
+    }
     c.ItemIndex = index;
     switch (c.Role) {
     case TSQLRole::Table:
@@ -518,6 +542,11 @@ bool TCreateSQL::Press(int tileIndex)
         const QString alias = i < 0 ? QString() : tile.Controls[i].Text.trimmed();
         if (!IsValidAlias(alias))
             return refuse();
+        // The browser would take the name for the keyword.
+        if (const QString problem = AliasProblem(alias); !problem.isEmpty()) {
+            Host().ShowMessage(problem);
+            return false;
+        }
         FWriter.As(alias);
         enter(TSQLStep::AfterAs);
         break;

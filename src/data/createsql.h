@@ -110,7 +110,8 @@ public:
     static const QStringList& OperatorLabels();
     static const QStringList& ConditionTypeLabels();
 
-    // The table files of the folder ("*.tqf", sorted by name).
+    // The table files of the folder ("*.tqf", sorted by name), as listed when
+    // the dialog opened.
     QStringList FieldTables() const;
     // The field names of a table file; empty when it does not load.
     QStringList TableFields(const QString& tableFile);
@@ -136,6 +137,8 @@ private:
     bool FCloseRequested = false;
     QDateTime FPickerStart;
     QHash<QString, QStringList> FFieldCache;  // per opening: a table file is read once
+    mutable QStringList FTables;              // per opening: the folder is listed once
+    mutable bool FTablesRead = false;
 };
 
 // The one builder of the program (created with it; its choices and trace live on).

@@ -1,6 +1,7 @@
 #include "data/datacomponents.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 
 #include "base/host.h"
@@ -10,6 +11,7 @@
 #include "data/dataviews.h"
 #include "data/sqlevaluate.h"
 #include "data/tablefile.h"
+#include "data/wherenormalize.h"
 #include "model/inspector.h"
 #include "model/jsonio.h"
 #include "pages/componentfactory.h"
@@ -71,6 +73,47 @@ QStringList TableFilesIn(const QString& folder)
     return QDir(folder).entryList({QStringLiteral("*.tqf")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
+namespace {
+std::function<void(const QString&)>& tableToolHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+}  // namespace
+
+// The "Tabellen" row: the folder's tables by name.
+static QString tableNamesText(const QString& folder)
+{
+    QStringList tables;
+    for (const QString& file : TableFilesIn(folder))
+        tables.append(TableBaseName(file));
+    return tables.join(QStringLiteral(", "));
+}
+
+void SetTableToolHook(std::function<void(const QString& folder)> hook) { tableToolHook() = std::move(hook); }
+
+void ReloadTableUsers(const QString& tableFile)
+{
+    const QFileInfo changed(tableFile);
+    const QString folder = changed.absoluteDir().canonicalPath();
+    for (TWHTMLWindow* doc : Project().OpenDocuments())
+        for (TWPageObject* comp : QList<TWPageObject*>(doc->WDataSourceList)) {
+            auto* source = static_cast<TWDataSource*>(comp);
+            if (!source->WDatabase || source->Folder().isEmpty()
+                || QDir(source->Folder()).canonicalPath() != folder)
+                continue;
+            // A statement is evaluated anew whatever tables it names (cheap, and
+            // a table it names in its conditions only is found too).
+            if (source->IsTableMode() ? source->WTable == changed.fileName() : source->IsSQLMode())
+                source->OpenData();
+            else
+                source->FillTableList();
+        }
+    // A database shown in the inspector lists the new table.
+    if (auto* shown = dynamic_cast<TWDatabase*>(Inspector().ShownObject()))
+        shown->SetRow(oiiTables, tableNamesText(shown->Folder()));
+}
+
 void InstallDataComponents()
 {
     RegisterComponentClass(wotDatabase, newDatabase);
@@ -98,6 +141,12 @@ void TWDatabase::SetValueEditor()
 {
     TWPosPageObject::SetValueEditor();
     AddEllipsisRow(oiiPath, datatexts::RowPath, WPath, [this] { DirectoryDlg(); });
+    AddEllipsisRow(oiiTables, datatexts::RowTables, tableNamesText(Folder()), [this] {
+        if (tableToolHook() && !WPath.trimmed().isEmpty())
+            tableToolHook()(Folder());
+        else
+            Host().Beep();
+    });
 }
 
 void TWDatabase::SetValue(const QString& sv, TObjectInspectorItem oi)
@@ -106,6 +155,7 @@ void TWDatabase::SetValue(const QString& sv, TObjectInspectorItem oi)
     if (oi != oiiPath || sv == WPath)
         return;
     WPath = sv;
+    SetRow(oiiTables, tableNamesText(Folder()));
     // The sources start again in the new folder: no table chosen yet; a
     // statement is evaluated over the tables found there.
     for (TWDataSource* source : QList<TWDataSource*>(WDataSourceObjects)) {
@@ -122,8 +172,19 @@ void TWDatabase::DirectoryDlg()
     const QString chosen = Host().DirectoryName(datatexts::FolderCaption, start);
     if (chosen.isEmpty())
         return;
-    const QString dir = QDir::cleanPath(QDir::fromNativeSeparators(chosen));
+    QString dir = QDir::cleanPath(QDir::fromNativeSeparators(chosen));
     const QString project = Project().FileDir;
+    // The build takes table files only from the project folder.
+    const QStringList tables = TableFilesIn(dir);
+    if (!project.isEmpty() && !tables.isEmpty() && dir != QDir::cleanPath(project) && !Project().ContainsFile(dir)
+        && Host().Ask(datatexts::CopyTablesIntoProject(QDir::toNativeSeparators(dir)), TMsgButtons::YesNo)
+               == TMsgResult::Yes) {
+        const QString copied = Project().CopyFolderIntoProject(dir, tables, datatexts::TableFolder);
+        if (copied.isEmpty())
+            Host().ShowMessage(datatexts::TablesNotCopied(QDir::toNativeSeparators(dir)));
+        else
+            dir = QDir::cleanPath(project) + QLatin1Char('/') + copied;
+    }
     QString value;
     if (!project.isEmpty() && dir == QDir::cleanPath(project))
         value = QStringLiteral(".");  // the project folder itself
@@ -270,9 +331,15 @@ void TWDataSource::SetValue(const QString& sv, TObjectInspectorItem oi)
             SetValueEditor();
         return;
     }
-    case oiiTable:
+    case oiiTable: {
         if (sv == WTable)
             return;
+        // The browser is asked for the table by its name in a statement.
+        if (const QString problem = sv.isEmpty() ? QString() : TableNameProblem(sv, false); !problem.isEmpty()) {
+            Host().ShowMessage(problem);
+            SetRow(oiiTable, WTable);
+            return;
+        }
         WTable = sv;
         if (WTable.isEmpty()) {
             WSQL.clear();
@@ -287,6 +354,7 @@ void TWDataSource::SetValue(const QString& sv, TObjectInspectorItem oi)
         SetRow(oiiSQL, WSQL);
         SetRow(oiiFields, WAssignedFields.join(QStringLiteral(", ")));
         return;
+    }
     default:
         return;
     }
@@ -335,6 +403,13 @@ bool TWDataSource::GetJSON(TJSON& js)
         WSQLInfo.SetFlag(IS_WHERE);
     js.GetString(QStringLiteral("table"), WTable);
     getList(js, QStringLiteral("fields"), WAssignedFields);
+    // Lists the builder cannot have written (a lone AND, a bracket left open)
+    // come from a damaged file: the record is refused, and the loader says so
+    // and keeps the file from being overwritten.
+    if (!IsWhereListReadable(WSQLInfo.WhereSections) || !IsOrderListReadable(WSQLInfo.OrderSections))
+        return false;
+    // A statement written before text operands were escaped.
+    WSQL = UpgradeStatementText(WSQL, WSQLInfo.WhereSections);
     // Read while the page is loaded, or again for an undo step: the source binds
     // itself as soon as its database is there. A copy from a template waits for
     // the prefix of its database's name.
@@ -433,9 +508,19 @@ void TWDataSource::OpenData()
             const QString file = QDir(folder).filePath(WTable);
             if (LoadTableFile(file, WDataSet)) {
                 WFieldList = WDataSet.FieldNames();
-                // The browser asks for the assigned fields; the preview shows the same.
-                if (!WAssignedFields.isEmpty() && WAssignedFields != WFieldList)
-                    ApplyAssignedFields(WDataSet, WAssignedFields);
+                // The browser asks for the assigned fields by their names and
+                // answers a name the table does not have with an error; the
+                // preview shows no rows then either.
+                if (!WAssignedFields.isEmpty() && WAssignedFields != WFieldList) {
+                    const auto missing = std::find_if(WAssignedFields.cbegin(), WAssignedFields.cend(),
+                                                      [&](const QString& f) { return WDataSet.FieldIndex(f) < 0; });
+                    if (missing != WAssignedFields.cend()) {
+                        Host().ShowMessage(sqlmsg::UnknownColumn(TableBaseName(WTable), *missing));
+                        WDataSet.ClearDefinitions();
+                    } else {
+                        ApplyAssignedFields(WDataSet, WAssignedFields);
+                    }
+                }
                 WDataSet.Open();
             } else {
                 Host().ShowMessage(sqlmsg::TableNotRead(QDir::toNativeSeparators(file)));
@@ -554,7 +639,10 @@ void TWDataSource::CreateSQLEditor()
 
 void TWDataSource::AssignFieldsEditor()
 {
-    if (!WDatabase || !WDataSet.Active() || WDataSet.RecordCount() < 1)
+    // Assigned fields the table no longer has leave no rows: the dialog is
+    // where they are mended.
+    const bool unfit = IsTableMode() && WDataSet.FieldCount() == 0 && !WFieldList.isEmpty();
+    if (!WDatabase || (!unfit && (!WDataSet.Active() || WDataSet.RecordCount() < 1)))
         return;
     // The browser runs a statement as it is; assigned fields belong to table mode.
     if (!IsTableMode()) {

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "data/dataset.h"
 #include "data/sqlinfo.h"
@@ -129,6 +130,14 @@ private:
     void clearViewChains();
     QStringList FDatabaseNames;  // pick list of "Datenbank"
 };
+
+// A table file changed (edited or imported): the data sources of the open
+// pages and templates that read it show its new rows, as after a change of
+// their database's folder; the others of its folder list it.
+void ReloadTableUsers(const QString& tableFile);
+// What the "Tabellen" row of a database opens: the editor's tables window for
+// the database's folder (installed by the editor; without it the row beeps).
+void SetTableToolHook(std::function<void(const QString& folder)> hook);
 
 // Lets the component factory make databases and data sources (call once at start).
 void InstallDataComponents();

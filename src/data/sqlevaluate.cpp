@@ -15,8 +15,10 @@ int TSQLEvaluation::LoadTable(const QString& tableFile)
         return existing;
     auto ds = std::make_unique<TDataSet>();
     const QString path = QDir(Folder).filePath(tableFile);
-    if (!LoadTableFile(path, *ds))
+    if (!LoadTableFile(path, *ds)) {
         Host().ShowMessage(sqlmsg::TableNotRead(QDir::toNativeSeparators(path)));
+        Unreadable.append(tableFile);
+    }
     ds->Open();
     Tables.Names.append(tableFile);
     Tables.DataSets.append(ds.get());
@@ -104,6 +106,28 @@ void SetTablesAndFields(const TSQLInfo& info, TSQLEvaluation& ev, TDataSet& resu
     }
     ev.NeededFields = QStringList(needed.begin(), needed.end());
     std::sort(ev.NeededFields.begin(), ev.NeededFields.end());
+}
+
+// DISTINCT compares the values themselves: ("ab", "c") and ("a", "bc") are two
+// rows, and no value is not the empty text. Each value is written so that it
+// cannot run into the next one.
+static QString distinctKey(const QVector<TValue>& record)
+{
+    QString key;
+    for (const TValue& v : record) {
+        switch (v.Kind) {
+        case TValue::vkNull: key += QLatin1Char('n'); break;
+        case TValue::vkBoolean: key += v.Bool ? QLatin1String("b1") : QLatin1String("b0"); break;
+        case TValue::vkNumber:
+            // -0 and 0 are one value; 17 digits keep every other double apart
+            key += QLatin1Char('d') + QString::number(v.Number == 0 ? 0.0 : v.Number, 'g', 17) + QLatin1Char(';');
+            break;
+        case TValue::vkString:
+            key += QLatin1Char('s') + QString::number(v.Text.size()) + QLatin1Char(':') + v.Text;
+            break;
+        }
+    }
+    return key;
 }
 
 namespace {
@@ -426,9 +450,7 @@ void BuildResultSet(const TSQLInfo& info, TSQLEvaluation& ev, TDataSet& result, 
     QSet<QString> seen;
     for (QVector<TValue>& record : records) {
         if (info.HasFlag(IS_DISTINCT)) {
-            QString key;
-            for (const TValue& v : qAsConst(record))
-                key += ValueText(v);
+            const QString key = distinctKey(record);
             if (seen.contains(key))
                 continue;
             seen.insert(key);
@@ -436,6 +458,71 @@ void BuildResultSet(const TSQLInfo& info, TSQLEvaluation& ev, TDataSet& result, 
         result.AppendRecord(std::move(record));
     }
     result.First();
+}
+
+// Every column the statement names must be a field of its table: a table file
+// changed since the statement was put together gives no rows rather than other
+// ones, as in the browser. False with the column's table and field, or with
+// empty ones when the table did not load (that was reported already).
+static bool columnsKnown(const TSQLInfo& info, const TSQLEvaluation& ev, QString& table, QString& field)
+{
+    auto known = [&](const QString& tableFile, const QString& name) {
+        const int t = int(ev.Tables.Names.indexOf(tableFile));
+        if (t >= 0 && ev.Tables.DataSets[t]->FieldIndex(name) >= 0)
+            return true;
+        const bool reported = t >= 0 && ev.Unreadable.contains(tableFile);
+        table = reported ? QString() : TableBaseName(tableFile);
+        field = reported ? QString() : name;
+        return false;
+    };
+    if (!info.HasFlag(IS_ALL))
+        for (const QString& entry : info.SelectFields) {
+            const int eq = entry.indexOf(QLatin1Char('='));
+            if (!known(entry.left(eq), entry.mid(eq + 1)))
+                return false;
+        }
+    for (int i = 0; i < ev.W.size(); ++i) {
+        const bool operand = WhereEntryName(ev.W[i]) == QLatin1String("3")
+            || (WhereEntryName(ev.W[i]) == QLatin1String("6") && i > 0 && ev.W[i - 1] == QLatin1String("5=0"));
+        if (!operand)
+            continue;
+        const auto [tableFile, name] = splitOperand(WhereEntryValue(ev.W[i]));
+        if (!known(tableFile, name))
+            return false;
+    }
+    for (const QString& entry : ev.O) {
+        if (WhereEntryName(entry) != QLatin1String("0"))
+            continue;
+        const auto [tableFile, name] = splitOperand(WhereEntryValue(entry));
+        if (!known(tableFile, name))
+            return false;
+    }
+    return true;
+}
+
+// Why a statement is not evaluated at all; empty when it is.
+static QString refusal(const TSQLInfo& info, const QStringList& w)
+{
+    if (info.SelectFields.size() > MaxSelectFields)
+        return sqlmsg::TooManyColumns();
+    if (WhereNestingDepth(w) > MaxWhereDepth)
+        return sqlmsg::WhereTooDeep();
+    if (!IsWhereListReadable(w))
+        return sqlmsg::WhereDamaged();
+    // A statement stored before such table names were refused in the builder:
+    // the browser cannot read it either, unless it is "SELECT * FROM t" alone,
+    // which it reads as the table itself.
+    const bool wholeTable = info.HasFlag(IS_ALL) && !info.HasFlag(IS_DISTINCT) && info.SelectTables.size() == 1
+                            && w.isEmpty() && info.OrderSections.isEmpty();
+    if (wholeTable)
+        return {};
+    QSet<QString> tables(info.SelectTables.begin(), info.SelectTables.end());
+    for (const QString& entry : info.SelectFields)
+        tables.insert(entry.left(entry.indexOf(QLatin1Char('='))));
+    for (const QString& table : qAsConst(tables))
+        if (const QString problem = TableNameProblem(table, true); !problem.isEmpty())
+            return problem;
+    return {};
 }
 
 bool EvaluateSQLText(const TSQLInfo& info, const QString& folder, TDataSet& result,
@@ -446,13 +533,20 @@ bool EvaluateSQLText(const TSQLInfo& info, const QString& folder, TDataSet& resu
     ev.StatementText = statementText;
     ev.W = info.WhereSections;
     ev.O = info.OrderSections;
-    if (WhereNestingDepth(ev.W) > MaxWhereDepth || info.SelectFields.size() > MaxSelectFields) {
-        Host().ShowMessage(info.SelectFields.size() > MaxSelectFields ? sqlmsg::TooManyColumns()
-                                                                       : sqlmsg::WhereTooDeep());
+    const QString refused = refusal(info, ev.W);
+    if (!refused.isEmpty()) {
+        Host().ShowMessage(refused);
         result.ClearDefinitions();
         return false;
     }
     SetTablesAndFields(info, ev, result);
+    QString table, field;
+    if (!columnsKnown(info, ev, table, field)) {
+        if (!table.isEmpty())
+            Host().ShowMessage(sqlmsg::UnknownColumn(table, field));
+        result.ClearDefinitions();
+        return false;
+    }
     if (!ev.W.isEmpty()) {
         NormalizeWhereSections(ev.W, trace);
         BuildWhereTree(ev.W, 0, ev.Tree, ev.Tables);

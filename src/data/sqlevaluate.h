@@ -31,6 +31,7 @@ struct TSQLEvaluation {
     TTableSet Tables;
     std::vector<std::unique_ptr<TDataSet>> TableData;
     TWhereTree Tree;
+    QStringList Unreadable;     // table files that did not load (already reported)
 
     // Loads the table once; a file that does not load stays listed, without rows
     // (and is reported once).
@@ -38,9 +39,11 @@ struct TSQLEvaluation {
 };
 
 // Returns false when the preview cannot be computed (a number operand that does
-// not read as a number, a where list nested too deeply: the message is shown and
-// the result stays empty). statementText: the statement's text; SELECT * takes
-// the order of its FROM list.
+// not read as a number, a where list nested too deeply or damaged, a column its
+// table does not have, a table name the text cannot carry: the message is
+// shown and the result stays empty, as the browser answers such a statement
+// with an error). statementText: the statement's text; SELECT * takes the
+// order of its FROM list.
 bool EvaluateSQLText(const TSQLInfo& info, const QString& folder, TDataSet& result,
                      QStringList* trace = nullptr, TRowWalk walk = TRowWalk::Planned,
                      const QString& statementText = QString());
@@ -65,5 +68,13 @@ inline QString TooManyColumns()
 inline QString WhereTooDeep()
 {
     return QStringLiteral("Die WHERE-Bedingung ist zu tief verschachtelt und wird nicht ausgewertet.");
+}
+inline QString WhereDamaged()
+{
+    return QStringLiteral("Die WHERE-Bedingung ist unvollständig und wird nicht ausgewertet.");
+}
+inline QString UnknownColumn(const QString& table, const QString& field)
+{
+    return QStringLiteral("Die Tabelle \"%1\" hat kein Feld \"%2\". Die Abfrage wird nicht ausgewertet.").arg(table, field);
 }
 }

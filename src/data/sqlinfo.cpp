@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "data/datatexts.h"
+
 void TSQLInfo::SetFlag(TSQLInfoFlag flag, bool on)
 {
     Flags = on ? (Flags | flag) : (Flags & ~unsigned(flag));
@@ -92,6 +94,114 @@ QString TableBaseName(const QString& tableFile)
 {
     const int dot = tableFile.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? tableFile : tableFile.left(dot);
+}
+
+QString StatementTextLiteral(const QString& value)
+{
+    QString out;
+    out.reserve(value.size() + 2);
+    out += QLatin1Char('"');
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case '"': out += QLatin1String("\\\""); break;
+        case '\\': out += QLatin1String("\\\\"); break;
+        case '\r': out += QLatin1String("\\r"); break;
+        case '\n': out += QLatin1String("\\n"); break;
+        case '\t': out += QLatin1String("\\t"); break;
+        default: out += c; break;
+        }
+    }
+    out += QLatin1Char('"');
+    return out;
+}
+
+// The text piece of one condition up to its right operand: " t.f op".
+static QString conditionHead(const QString& operand1, const QString& operatorEntry)
+{
+    bool ok = false;
+    const int op = WhereEntryValue(operatorEntry).toInt(&ok);
+    return QLatin1Char(' ') + operand1 + QLatin1Char(' ') + (ok ? CompareOperatorText(TCompareOperator(op)) : QString());
+}
+
+QString UpgradeStatementText(const QString& text, const QStringList& w)
+{
+    QString out = text;
+    int from = 0;
+    for (int i = 0; i + 3 < w.size(); ++i) {
+        if (!w[i].startsWith(QLatin1String("3=")) || !w[i + 2].startsWith(QLatin1String("5=")))
+            continue;
+        bool ok = false;
+        const int type = WhereEntryValue(w[i + 2]).toInt(&ok);
+        if (!ok || !IsTextConditionType(TConditionType(type)))
+            continue;
+        const QString value = WhereEntryValue(w[i + 3]);
+        const QString head = conditionHead(WhereEntryValue(w[i]), w[i + 1]) + QLatin1Char(' ');
+        const QString written = head + StatementTextLiteral(value);
+        const QString old = head + QLatin1Char('"') + value + QLatin1Char('"');
+        const int atWritten = int(out.indexOf(written, from));
+        const int atOld = written == old ? -1 : int(out.indexOf(old, from));
+        if (atOld >= 0 && (atWritten < 0 || atOld < atWritten)) {
+            out.replace(atOld, old.size(), written);
+            from = atOld + int(written.size());
+        } else if (atWritten >= 0) {
+            from = atWritten + int(written.size());
+        } else {
+            return text;  // the text does not show this operand: not ours to change
+        }
+        i += 3;
+    }
+    return out;
+}
+
+bool IsStatementKeyword(const QString& word)
+{
+    static const QStringList keywords{"SELECT", "DISTINCT", "FROM", "WHERE", "ORDER", "BY", "AND",
+                                      "OR",     "NOT",      "AS",   "ASC",   "DESC",  "IS"};
+    return keywords.contains(word);
+}
+
+static QString keywordIn(const QString& name)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    for (const QString& word : name.split(blanks, Qt::SkipEmptyParts))
+        if (IsStatementKeyword(word))
+            return word;
+    return {};
+}
+
+QString TableNameProblem(const QString& tableFile, bool inStatement)
+{
+    const QString name = TableBaseName(tableFile);
+    QString reason;
+    if (name.trimmed().isEmpty())
+        reason = datatexts::NameIsEmpty;
+    else if (name != name.trimmed())
+        reason = datatexts::NameHasBlankEdge;
+    else if (name.contains(QLatin1Char(',')))
+        reason = datatexts::NameHasComma;
+    else if (inStatement && name.contains(QLatin1Char('.')))
+        reason = datatexts::NameHasDot;
+    else if (const QString word = keywordIn(name); !word.isEmpty())
+        reason = datatexts::NameHasKeyword(word);
+    return reason.isEmpty() ? QString() : datatexts::TableNameRefused(name, reason);
+}
+
+QString AliasProblem(const QString& alias)
+{
+    return IsStatementKeyword(alias.trimmed()) ? datatexts::AliasIsKeyword(alias.trimmed()) : QString();
+}
+
+bool IsOrderListReadable(const QStringList& order)
+{
+    for (int i = 0; i < order.size(); ++i) {
+        const QString& e = order[i];
+        if (e.startsWith(QLatin1String("0=")) && e.indexOf(QLatin1Char('.')) > 2)
+            continue;
+        if ((e == QLatin1String("1") || e == QLatin1String("2")) && i > 0 && order[i - 1].startsWith(QLatin1String("0=")))
+            continue;
+        return false;
+    }
+    return true;
 }
 
 QString CompareOperatorText(TCompareOperator op)
@@ -240,7 +350,7 @@ void TSQLStatementWriter::Condition(const QString& tableFile, const QString& fie
             Info.SelectTables.append(table2);
     }
     if (IsTextConditionType(type))
-        Text += QStringLiteral(" \"") + value + QLatin1Char('"');
+        Text += QLatin1Char(' ') + StatementTextLiteral(value);
     else
         Text += QLatin1Char(' ') + value;
     // The short time is stored as a time: both compare as their texts.

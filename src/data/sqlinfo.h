@@ -69,6 +69,28 @@ QString TableFileName(const QString& table);      // "a" -> "a.tqf"
 QStringList StatementFromTables(const QString& sql);
 QString TableBaseName(const QString& tableFile);  // "a.tqf" -> "a"
 
+// A text operand as the statement text writes it: in double quotes, with a
+// backslash before a double quote or a backslash and \r, \n, \t for carriage
+// return, line feed and tab, so that the browser reads back exactly the value
+// the model holds.
+QString StatementTextLiteral(const QString& value);
+// A statement text written before text operands were escaped: each text
+// operand of the where list that stands in it unescaped is written escaped.
+// A text that does not show the model's operands is left as it is.
+QString UpgradeStatementText(const QString& text, const QStringList& whereSections);
+
+// The words the browser's query library reads as keywords (upper case only).
+bool IsStatementKeyword(const QString& word);
+// Why a table file cannot be named in a statement text, as a German message;
+// empty when it can. inStatement: SQL mode, where "table.field" is split at
+// the first "." (table mode names the table alone, so a dot is fine there).
+QString TableNameProblem(const QString& tableFile, bool inStatement);
+// The same for a name given with AS.
+QString AliasProblem(const QString& alias);
+// An order list as the builder writes it: "0=table.field" entries, each
+// optionally followed by "1" (ASC) or "2" (DESC).
+bool IsOrderListReadable(const QStringList& order);
+
 QString CompareOperatorText(TCompareOperator op);  // "=", ">", ... "IS", "IS NOT"
 // The inverse used when a NOT is folded into a condition (IS and IS NOT swap).
 TCompareOperator InverseCompareOperator(TCompareOperator op);

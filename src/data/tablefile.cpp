@@ -1,8 +1,6 @@
 #include "data/tablefile.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <cmath>
 
@@ -183,10 +181,10 @@ bool LoadTableText(const QString& text, TDataSet& dataset)
 
 bool ReadTableFileText(const QString& fileName, QString& text)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file (a pipe would block for ever) of a sane size.
+    QByteArray bytes;
+    if (SafeReadFile(fileName, bytes) != TFileRead::Ok)
         return false;
-    const QByteArray bytes = file.readAll();
     const auto encoding = QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8);
     QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
     text = decoder.decode(bytes);
@@ -332,14 +330,10 @@ QString TableScriptText(const QString& tableName, const QString& text)
     return out;
 }
 
-bool WriteTableScript(const QString& tableFile, const QString& scriptFile)
+bool WriteTableScript(const QString& tableFile, const QString& scriptFile, const TFileWrite& how, QString* error)
 {
     QString text;
     if (!ReadTableFileText(tableFile, text))
         return false;
-    QSaveFile out(scriptFile);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.write(TableScriptText(QFileInfo(tableFile).fileName(), text).toLatin1());
-    return out.commit();
+    return SafeWriteFile(scriptFile, {TableScriptText(QFileInfo(tableFile).fileName(), text).toLatin1()}, how, error);
 }

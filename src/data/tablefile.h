@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include "base/safefile.h"
 #include "data/dataset.h"
 
 enum TTableValueKind : quint8 { tvString, tvBoolean, tvNull, tvNumber };
@@ -38,6 +39,8 @@ bool ReadTableFileText(const QString& fileName, QString& text);
 // may not read other files: "tabloq.registerRows("name.tqf", '<JSON>');" with the
 // table's column names, column types and rows, in plain ASCII, every other
 // character escaped. A text that is no table is handed over as it is
-// ("tabloq.registerTable(...)"), for the library to report.
-bool WriteTableScript(const QString& tableFile, const QString& scriptFile);
+// ("tabloq.registerTable(...)"), for the library to report. Written by
+// SafeWriteFile (how, error: see there).
+bool WriteTableScript(const QString& tableFile, const QString& scriptFile, const TFileWrite& how = {},
+                      QString* error = nullptr);
 QString TableScriptText(const QString& tableName, const QString& text);

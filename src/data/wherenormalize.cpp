@@ -266,6 +266,12 @@ int WhereNestingDepth(const QStringList& w)
     return deepest;
 }
 
+bool IsWhereListReadable(const QStringList& w)
+{
+    TWhereLevel top;
+    return w.isEmpty() || TWhereReader(w).Read(top);
+}
+
 void BracketsToAnd(QStringList& w)
 {
     rewrite(w, bracketAndRuns);

@@ -16,6 +16,10 @@ QString WhereSectionsToText(const QStringList& w);
 // before anything walks it recursively.
 constexpr int MaxWhereDepth = 200;
 int WhereNestingDepth(const QStringList& w);
+// A where list as the builder writes it (empty, or conditions and bracket
+// groups joined by AND and OR, each with NOTs before it). Anything else (a
+// lone AND, a bracket left open) comes from a damaged file.
+bool IsWhereListReadable(const QStringList& w);
 
 // The rewrites keep the meaning of standard SQL (brackets, then NOT, then AND,
 // then OR). Each leaves a list that is not of the builder's form as it is.

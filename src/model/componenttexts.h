@@ -36,6 +36,20 @@ inline const QString RowProportional = QStringLiteral("Proportional");
 inline const QString RowImageWidth = QStringLiteral("Bildbreite");
 inline const QString RowImageHeight = QStringLiteral("Bildhöhe");
 inline const QString ImageDialogCaption = QStringLiteral("Bilddatei öffnen");
+// The project's folder for pictures, and the offer to copy a picture chosen
+// outside the project folder into it (only files of the project reach the site).
+inline const QString PictureFolder = QStringLiteral("bilder");
+inline QString CopyPictureIntoProject(const QString& file)
+{
+    return QStringLiteral("Die Bilddatei \"") + file +
+           QStringLiteral("\" liegt außerhalb des Projektordners und käme so nicht auf die Website.\r\n\r\n"
+                          "Soll sie in den Bilderordner des Projekts (\"") + PictureFolder +
+           QStringLiteral("\") kopiert werden?");
+}
+inline QString PictureNotCopied(const QString& file)
+{
+    return QStringLiteral("Die Bilddatei \"") + file + QStringLiteral("\" konnte nicht in den Projektordner kopiert werden.");
+}
 
 inline const QString RowCaption = QStringLiteral("Titelzeile");
 inline const QString RowCaptionAlign = QStringLiteral("Titelzeile-Ausrichtung");

@@ -1,6 +1,9 @@
 #include "menus.h"
 
 #include <QFontMetrics>
+#include <QHash>
+#include <algorithm>
+#include <climits>
 #include <functional>
 #include <QGuiApplication>
 #include <QScreen>
@@ -35,6 +38,18 @@ TMenuEntry TMenuEntry::ToPage(const QString& text, int level, const QString& pag
 QString TMenuEntry::TargetName() const { return Page ? Page->Name : PageName; }
 
 TPageInfo* TMenuEntry::Target() const { return Page ? Page : Project().PageInfoList.InfoOf(PageName); }
+
+QList<TMenuEntry> MenuLevelsClamped(QList<TMenuEntry> entries)
+{
+    int allowed = 0;
+    for (int i = 0; i < entries.size(); ++i) {
+        const int level = entries.at(i).Level;
+        if (level < 0 || level > allowed)
+            entries[i].Level = qBound(0, level, allowed);
+        allowed = entries.at(i).Level + 1;
+    }
+    return entries;
+}
 
 QList<int> MenuPathTo(const QList<TMenuEntry>& entries, int entry)
 {
@@ -268,8 +283,9 @@ bool TWMenuStructure::GetJSON(TJSON& js)
             js.GetString(QStringLiteral("text"), text);
             js.GetInteger(QStringLiteral("level"), level);
             js.GetString(QStringLiteral("page"), page);
-            WPages.append(TMenuEntry::ToPage(text, qMax(0, level), page));
+            WPages.append(TMenuEntry::ToPage(text, level, page));
         });
+        WPages = MenuLevelsClamped(WPages);
     }
     // Menus that lost their link to this structure (it was deleted and comes
     // back by undo) take it up again; menus being read find it by name.
@@ -305,8 +321,20 @@ void TWMenuStructure::PutJSON(TJSON& js, bool) const
         }
         js.SetPrevContainer();
     }
+    // In the order the menus have on the page: the order they were linked
+    // in depends on what was read first, and the file would change with
+    // every save.
+    QList<const TWMenu*> menus(WMenuObjects.begin(), WMenuObjects.end());
+    if (WPage && menus.size() > 1) {
+        QHash<const TWPageObject*, int> position;
+        for (int i = 0; i < WPage->PageComponents.size(); ++i)
+            position.insert(WPage->PageComponents[i], i);
+        std::stable_sort(menus.begin(), menus.end(), [&](const TWMenu* a, const TWMenu* b) {
+            return position.value(a, INT_MAX) < position.value(b, INT_MAX);
+        });
+    }
     QStringList names;
-    for (const TWMenu* m : WMenuObjects)
+    for (const TWMenu* m : menus)
         names.append(m->WName);
     PutStringArray(js, QStringLiteral("menuList"), names);
 }
@@ -618,8 +646,19 @@ TMenuGrid TWBreadcrumbMenu::DrawMenuText() const
     return g;
 }
 
-QVector<bool> VerticalMenuVisibility(const QList<TMenuEntry>& entries, const QString& currentPage)
+QList<TMenuEntry> BoundedMenuLevels(QList<TMenuEntry> entries)
 {
+    const int deepest = qMax(0, int(entries.size()) - 1);
+    for (int i = 0; i < entries.size(); ++i)
+        if (entries.at(i).Level < 0 || entries.at(i).Level > deepest)
+            entries[i].Level = qBound(0, entries.at(i).Level, deepest);
+    return entries;
+}
+
+QVector<bool> VerticalMenuVisibility(const QList<TMenuEntry>& original, const QString& currentPage)
+{
+    // A level beyond the entries would index past the lists below.
+    const QList<TMenuEntry> entries = BoundedMenuLevels(original);
     const int n = int(entries.size());
     QVector<bool> visible(n, false);
     if (n == 0)
@@ -691,7 +730,7 @@ TMenuLook TWVerticalMenu::PageLook() const
     look.LineHeight = CSSLineHeight(DesignFont());
     if (!WMenuStructure || !WPage)
         return look;
-    const QList<TMenuEntry>& entries = WMenuStructure->WPages;
+    const QList<TMenuEntry> entries = BoundedMenuLevels(WMenuStructure->WPages);
     const QVector<bool> visible = VerticalMenuVisibility(entries, WPage->WName);
     // One line per shown entry, each level moved in by the indentation; an
     // entry of a data structure shows a line per record of its page.

@@ -55,6 +55,13 @@ struct TMenuEntry {
     bool operator!=(const TMenuEntry& o) const { return !(*this == o); }
 };
 
+// The entries with the levels the menu structure dialog can give: the first
+// on the top level, every other at most one level below the one before it.
+// A file's levels are taken so (a level of 2,147,483,647 would ask for that
+// many columns); the writers take them so again. The list is not copied when
+// it holds such levels already.
+QList<TMenuEntry> MenuLevelsClamped(QList<TMenuEntry> entries);
+
 // The entry indices from the top level down to entry, walking back from it:
 // every earlier entry whose level is lower than the last one taken, until one
 // of level 0 (the entry itself comes last).
@@ -66,6 +73,12 @@ QList<int> MenuPathTo(const QList<TMenuEntry>& entries, int entry);
 // builds those links.
 using TDataMenuTexts = std::function<QStringList(const TMenuEntry& entry)>;
 void SetDataMenuTextsHook(TDataMenuTexts hook);
+
+// Levels no structure can have (the reader keeps them to what the dialog
+// makes; this holds whatever reaches the writers and the design surface): at
+// most one below the entry count, so that no list, indentation or selector
+// grows beyond what the entries can nest.
+QList<TMenuEntry> BoundedMenuLevels(QList<TMenuEntry> entries);
 
 // Which entries of a vertical menu are shown on a page: the top level, the
 // path to the page, the siblings of the page's entry and its children.
@@ -87,7 +100,7 @@ public:
 
     void SetValueEditor() override;
     void SetValue(const QString& sv, TObjectInspectorItem oi) override;
-    // After the dialog the entries are committed as the row "Menü-Einträge".
+    // After the dialog the entries are committed as the row "Menüpunkte".
     void GetValueEditorItem() override;
     bool GetJSON(TJSON& js) override;
     void PutJSON(TJSON& js, bool forClipboard) const override;
@@ -101,7 +114,7 @@ public:
     // Menus named in the record that took up the pasted structure let go of it.
     void CutPastedReferences() override { ClearNext(); }
 
-    // The ellipsis of "Menü-Einträge": the structure dialog on a tree of the entries.
+    // The ellipsis of "Menüpunkte": the structure dialog on a tree of the entries.
     void MenuStructureDlg();
     void RedrawMenus() const;
 

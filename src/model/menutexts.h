@@ -5,7 +5,7 @@
 
 namespace mtexts {
 
-inline const QString RowMenuItems = QStringLiteral("Menü-Einträge");
+inline const QString RowMenuItems = QStringLiteral("Menüpunkte");
 inline const QString RowMenuStructure = QStringLiteral("Menüstruktur");
 inline const QString RowIndent = QStringLiteral("Untermenü-Einzug");
 inline const QString RowIndentUnit = QStringLiteral("Untermenü-Einzug-Einheit");
@@ -16,7 +16,7 @@ inline const QString DefaultSeperator = QStringLiteral(" \u2192 ");
 
 // The menu structure dialog.
 inline const QString StructureCaption = QStringLiteral("Menüstruktur bearbeiten");
-inline const QString ActNewEntry = QStringLiteral("Neuer Menüpount");
+inline const QString ActNewEntry = QStringLiteral("Neuer Menüpunkt");
 inline const QString ActNewChild = QStringLiteral("Neuer Untermenüpunkt");
 inline const QString ActDelete = QStringLiteral("Menüpunkt löschen");
 inline const QString ActUp = QStringLiteral("Nach oben verschieben");
@@ -29,16 +29,16 @@ inline const QString PageMissing = QStringLiteral(" (nicht im Projekt)");
 
 // The new entry dialog.
 inline const QString NewEntryCaption = QStringLiteral("Neueintrag");
-inline const QString ModeSingle = QStringLiteral("Ein Eintrag hinzufügen");
-inline const QString ModeMultiple = QStringLiteral("Mehrere Einträge hinzufügen");
+inline const QString ModeSingle = QStringLiteral("Einen Menüpunkt hinzufügen");
+inline const QString ModeMultiple = QStringLiteral("Mehrere Menüpunkte hinzufügen");
 inline const QString ColumnText = QStringLiteral("Menütext");
 inline const QString ColumnPage = QStringLiteral("Seite");
-inline const QString NewRowText = QStringLiteral("neuer Eintrag");
+inline const QString NewRowText = QStringLiteral("neuer Menüpunkt");
 inline const QString ClearAll = QStringLiteral("Alles löschen");
 
 // The build: entries that lead to pages the project no longer has.
 inline const QString MissingPagesHeader =
-    QStringLiteral("Folgende Menüeinträge führen zu Seiten, die es im Projekt nicht gibt:");
+    QStringLiteral("Folgende Menüpunkte führen zu Seiten, die es im Projekt nicht gibt:");
 inline QString MissingPageLine(const QString& where, const QString& text, const QString& page)
 {
     return where + QStringLiteral(": \"") + text + QStringLiteral("\" \u2192 ") + page;

@@ -78,7 +78,7 @@ public:
     // The trimmed text; an empty text keeps the old one (false).
     bool Rename(TMenuTreeNode* node, const QString& text);
 
-    // "Neuer Menüpount" / "Neuer Untermenüpunkt": asks for the entries with
+    // "Neuer Menüpunkt" / "Neuer Untermenüpunkt": asks for the entries with
     // the new entry dialog and adds them; false when nothing was added.
     bool AddEntries(bool asChildren);
     // New entries follow the focused entry on its level (or end the top
@@ -131,7 +131,7 @@ public:
     // then tells where the cursor stays.
     bool MoveTo(int row);
 
-    // "+": a row "neuer Eintrag" at the current position, when the last row
+    // "+": a row "neuer Menüpunkt" at the current position, when the last row
     // is free and the current one complete.
     bool CanInsertRow() const;
     void InsertRow();

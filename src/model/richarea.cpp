@@ -25,6 +25,8 @@ void TRichArea::PullFromControl() const
         FOwner.VisComp->CommitEdits();
 }
 
+bool TRichArea::ContentFromBytes(const QByteArray& bytes) { return ContentFromFile(DecodeTextFile(bytes)); }
+
 void TRichArea::SetContent(const TRichText& content)
 {
     Content = content;

@@ -52,9 +52,16 @@ public:
     // to its copies. False when nothing was typed (or for a copy): the
     // inspector's row is committed as usual then.
     bool CommitTyping();
+    // The name the area had in its page file when loading gave it another
+    // one (a second component of that name): its content is still in that
+    // name's side file, which the first one keeps.
+    QString NameInFile;
     // The side file's text, and reading it back (false: it was damaged).
     virtual QString ContentToFile() const = 0;
     virtual bool ContentFromFile(const QString& text) = 0;
+    // The side file's bytes, decoded as text files are (an area whose files
+    // can be large reads them without a decoded copy).
+    virtual bool ContentFromBytes(const QByteArray& bytes);
 
     // The control reports what was typed (no redraw) and where the selection is.
     void ControlEdited(const TRichText& content);

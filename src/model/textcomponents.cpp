@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QImageReader>
 
@@ -329,6 +331,16 @@ void TWImage::FilenameDlg()
     if (!Host().EditPictureFile(ctexts::ImageDialogCaption, path) || path.isEmpty())
         return;
     const QString dir = Project().FileDir;
+    // The build takes pictures only from the project folder.
+    if (!dir.isEmpty() && QFileInfo(path).isFile() && !Project().ContainsFile(path)
+        && Host().Ask(ctexts::CopyPictureIntoProject(QDir::toNativeSeparators(path)), TMsgButtons::YesNo)
+               == TMsgResult::Yes) {
+        const QString copied = Project().CopyIntoProject(path, ctexts::PictureFolder);
+        if (copied.isEmpty())
+            Host().ShowMessage(ctexts::PictureNotCopied(QDir::toNativeSeparators(path)));
+        else
+            path = dir + QLatin1Char('/') + copied;
+    }
     QString stored = path;
     if (!dir.isEmpty() && path.startsWith(dir + QLatin1Char('/')))
         stored = path.mid(dir.size() + 1);
@@ -610,6 +622,12 @@ QString TWText::ContentToFile() const
 bool TWText::ContentFromFile(const QString& text)
 {
     SetContent(ReadRTF(text));
+    return true;
+}
+
+bool TWText::ContentFromBytes(const QByteArray& bytes)
+{
+    SetContent(ReadRTFFile(bytes));
     return true;
 }
 

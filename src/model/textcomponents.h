@@ -148,6 +148,7 @@ public:
     // The side file holds the content as RTF.
     QString ContentToFile() const override;
     bool ContentFromFile(const QString& text) override;
+    bool ContentFromBytes(const QByteArray& bytes) override;
 
     // The link situation of the selection; for a link the length of its
     // information. IsLink leaves the selection on the link's text and information.

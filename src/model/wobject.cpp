@@ -255,8 +255,13 @@ TWPageObject::~TWPageObject()
         freedHook()(this);
     if (!WPage)
         return;
-    WPage->PageComponents.removeAll(this);
-    if (WOType != wotListBoxItem)
+    // From the back: a document that is being freed takes its components
+    // from the end, and a page of many thousand components must not be
+    // searched through for each of them.
+    if (const qsizetype i = WPage->PageComponents.lastIndexOf(this); i >= 0)
+        WPage->PageComponents.removeAt(i);
+    // The document empties its own list as it frees it.
+    if (WOType != wotListBoxItem && !(Parent == WPage && WPage->Destroying()))
         if (QList<TWPageObject*>* list = IncludedComponentsOf(Parent))
             list->removeAll(this);
     WPage->Selection.removeAll(this);
@@ -276,6 +281,8 @@ void TWPageObject::PutJSON(TJSON&, bool) const {}
 
 QString TWPageObject::GetFreeWName() const
 {
+    if (WPage->NameIndex)
+        return WPage->NameIndex->FreeName(DefaultName);
     int count = 0;
     for (const TWPageObject* c : WPage->PageComponents)
         if (c != this && c->WOType == WOType)

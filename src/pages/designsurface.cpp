@@ -407,8 +407,19 @@ TWPageObject* TDesignSurface::ContainerMouseUp(QPoint p, bool toggle)
         return nullptr;
     }
     const bool active = Project().ActPageObject == Doc || !Project().ActPageObject;
-    TWPageObject* created = Doc->CreateComponent(Palette().Kind, container, qMin(Doc->StartPoint.x(), p.x()),
-                                                 qMin(Doc->StartPoint.y(), p.y()), qAbs(dX), qAbs(dY), false);
+    int left = qMin(Doc->StartPoint.x(), p.x());
+    int top = qMin(Doc->StartPoint.y(), p.y());
+    // A form drawn inside a form goes onto the page where it was drawn: a form
+    // in a form is no HTML.
+    if (Palette().Kind == wotForm && container != Doc) {
+        for (TWObject* c = container; c && c != Doc; c = c->Parent)
+            if (const auto* pos = dynamic_cast<const TWPosPageObject*>(c)) {
+                left += pos->WLeft;
+                top += pos->WTop;
+            }
+        container = Doc;
+    }
+    TWPageObject* created = Doc->CreateComponent(Palette().Kind, container, left, top, qAbs(dX), qAbs(dY), false);
     if (created && active) {
         Doc->Selection = {created};
         if (created->IsContainer) {

@@ -21,11 +21,22 @@ TDocumentViewFactory* DocumentViewFactory() { return docViewFactory; }
 void SetDocumentViewFactory(TDocumentViewFactory* factory) { docViewFactory = factory; }
 void SetDocumentFiles(TDocumentFiles* files) { documentFiles = files; }
 
+namespace {
+// Two texts one after the other, with a blank between them where neither
+// brings one ("Café am Markt" and "Tabellen" read "Café am Markt Tabellen").
+QString joinTexts(const QString& first, const QString& second)
+{
+    if (first.isEmpty() || second.isEmpty() || first.back().isSpace() || second.front().isSpace())
+        return first + second;
+    return first + QLatin1Char(' ') + second;
+}
+}  // namespace
+
 QString CombinePassedText(const QString& own, const QString& passed, TTextPropertyPassMode mode)
 {
     switch (mode) {
-    case TTextPropertyPassMode::before_text: return passed + own;
-    case TTextPropertyPassMode::after_text: return own + passed;
+    case TTextPropertyPassMode::before_text: return joinTexts(passed, own);
+    case TTextPropertyPassMode::after_text: return joinTexts(own, passed);
     case TTextPropertyPassMode::default_text: return own.isEmpty() ? passed : own;
     case TTextPropertyPassMode::replace_text: return passed;
     }
@@ -65,10 +76,23 @@ TWHTMLWindow::~TWHTMLWindow()
 
 const QStringList& TWHTMLWindow::WRobots() { return pagetexts::RobotsLabels; }
 
+QString TNameIndex::FreeName(const QString& defaultName)
+{
+    int& n = Next[defaultName];
+    QString name;
+    do
+        name = defaultName + QString::number(++n);
+    while (Used.contains(name));
+    Used.insert(name);
+    return name;
+}
+
 bool TWHTMLWindow::IsFreeWName(const QString& testname) const
 {
     if (testname == WName)
         return false;
+    if (NameIndex)
+        return !NameIndex->Used.contains(testname);
     for (const TWPageObject* c : PageComponents)
         if (c->WName == testname)
             return false;
@@ -77,6 +101,8 @@ bool TWHTMLWindow::IsFreeWName(const QString& testname) const
 
 TWPageObject* TWHTMLWindow::GetPageComponent(const QString& objName) const
 {
+    if (NameIndex)
+        return NameIndex->Components.value(objName);
     for (TWPageObject* c : PageComponents)
         if (c->WName == objName)
             return c;

@@ -4,6 +4,8 @@
 // components.
 
 #include <QDateTime>
+#include <QHash>
+#include <QSet>
 #include <QList>
 #include <QPoint>
 #include <QString>
@@ -14,6 +16,18 @@
 class TDocumentView;
 class TVisComp;
 class TWHTMLTemplate;
+
+// The names used in a document while a file's records are read into it, so
+// that finding a free name or a component by name does not walk every
+// component for each new one.
+struct TNameIndex {
+    QSet<QString> Used;  // every name given, the document's own included
+    QHash<QString, TWPageObject*> Components;
+    QHash<QString, int> Next;  // the last number tried after a default name
+
+    // The first unused default name + number; it counts as used from now on.
+    QString FreeName(const QString& defaultName);
+};
 
 class TWHTMLWindow : public TWObject {
 public:
@@ -92,6 +106,8 @@ public:
     TWHTMLWindow* OwnerDocument() const override { return const_cast<TWHTMLWindow*>(this); }
     bool IsTemplate() const { return WOType == wotTemplate; }
 
+    // Set while records are read into the document (TRecordReader).
+    TNameIndex* NameIndex = nullptr;
     bool IsFreeWName(const QString& testname) const;
     TWPageObject* GetPageComponent(const QString& objName) const;
 

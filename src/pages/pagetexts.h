@@ -25,4 +25,21 @@ inline const QString RowKeywordsPassMode = QStringLiteral("Schlagwörter-Weiterg
 inline const QString TemplateUsedByPage = QStringLiteral("Vorlage wird bereits für Seite verwendet!");
 inline const QString TemplateUsedByTemplate = QStringLiteral("Vorlage wird bereits für andere Vorlage verwendet!");
 
+// Damaged entries of a component list, as the loader's message lists them.
+inline QString ListNotArray() { return QStringLiteral("die Komponentenliste (keine Liste)"); }
+inline QString ListNotArrayOf(const QString& owner)
+{
+    return QStringLiteral("die Komponentenliste von \"") + owner + QStringLiteral("\" (keine Liste)");
+}
+inline QString NotARecord(int n) { return QStringLiteral("Eintrag ") + QString::number(n) + QStringLiteral(" (kein Objekt)"); }
+inline QString NotARecordOf(int n, const QString& owner)
+{
+    return QStringLiteral("Eintrag ") + QString::number(n) + QStringLiteral(" in \"") + owner +
+           QStringLiteral("\" (kein Objekt)");
+}
+inline QString TypeNotText(const QString& name)
+{
+    return QStringLiteral("\"") + name + QStringLiteral("\" (die Art ist kein Text)");
+}
+
 }  // namespace pagetexts

@@ -6,10 +6,13 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <functional>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
 #include "base/tjson.h"
+#include "pages/publishsettings.h"
 
 class TWHTMLWindow;
 class TWHTMLPage;
@@ -41,6 +44,8 @@ public:
     TPageInfo* InfoOf(const QString& name) const;
     // Appends a line and returns its info.
     TPageInfo* Add(const QString& name, const QString& value, std::unique_ptr<TPageInfo> info);
+    // Puts a line back at index (at the end when the list has become shorter).
+    TPageInfo* Insert(int index, const QString& name, const QString& value, std::unique_ptr<TPageInfo> info);
     void Remove(int index);
     void Clear() { FLines.clear(); }
     std::vector<Line>::const_iterator begin() const { return FLines.begin(); }
@@ -55,6 +60,12 @@ class TPageListView {
 public:
     virtual ~TPageListView() = default;
     virtual void AddName(bool isTemplate, const QString& name) = 0;
+    // A name put back where it was (undoing a removal).
+    virtual void InsertName(bool isTemplate, int index, const QString& name)
+    {
+        Q_UNUSED(index);
+        AddName(isTemplate, name);
+    }
     virtual void RemoveName(bool isTemplate, const QString& name) = 0;
     virtual void RenameName(bool isTemplate, const QString& oldName, const QString& newName) = 0;
     virtual void SelectName(bool isTemplate, const QString& name) = 0;
@@ -91,6 +102,8 @@ public:
     bool Beta = false;
     QString LastSave;
     QDateTime LastWebsiteUpdate;  // null stands for 0
+    // Where the built site is published to (empty host: not set up yet).
+    TPublishSettings Publish;
     // The project file when entries of it were refused while loading: saving
     // would drop them, so it is never written over.
     QString IncompleteFile;
@@ -99,6 +112,9 @@ public:
     // Counts every change marked with SetModified, for the life of the program:
     // whatever was computed from the project at one count is outdated at the next.
     quint64 ChangeCount = 0;
+    // Told when SetModified changes the project's or a document's flag (the
+    // editor marks captions and tabs with unsaved changes).
+    std::function<void()> ModifiedChanged;
 
     // Frees every open document and every entry; the format settings stay.
     void Clear2();
@@ -114,6 +130,24 @@ public:
     bool AnyDocumentModified() const;
     // The folder a relative document or data file name is taken from.
     QString AbsolutePath(const QString& fileName) const;
+    // True when the file or folder exists and lies inside the project folder
+    // once every symbolic link on its way is followed: only such files may
+    // go into the web site (a project received from someone else must not
+    // publish other files of this computer).
+    bool ContainsFile(const QString& path) const;
+    // Copies a file from outside into the project's sub-folder (made when
+    // missing) and returns its name relative to the project folder: its own
+    // name, or, when another file has that name there, the name with "_2",
+    // "_3" ... before its extension; a file with the same content is used
+    // as it is. Empty when the project was never saved or the copy failed.
+    QString CopyIntoProject(const QString& file, const QString& subFolder) const;
+    // Copies the named files of a folder from outside into a new folder of
+    // the project's sub-folder, named as the folder (with "_2", "_3" ...
+    // when that name is taken), and returns that folder relative to the
+    // project folder. Empty when the project was never saved or a copy failed.
+    QString CopyFolderIntoProject(const QString& folder, const QStringList& names, const QString& subFolder) const;
+    // The open templates, then the open pages.
+    QList<TWHTMLWindow*> OpenDocuments() const;
     // Removes a document from the open lists (and as the active one); does not free it.
     void Unregister(TWHTMLWindow* doc);
 

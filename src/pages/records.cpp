@@ -7,6 +7,8 @@
 #include "pages/componentfactory.h"
 #include "pages/htmlwindow.h"
 #include "pages/prjinfo.h"
+#include "pages/pagetexts.h"
+#include "model/richarea.h"
 #include "base/tjson.h"
 
 void WriteComponentRecord(TJSON& js, const TWPageObject* comp, bool forClipboard)
@@ -62,11 +64,89 @@ void TRecordReader::Insert(TWPageObject* comp, TWObject* parent)
     comp->Parent = parent;
 }
 
+namespace {
+// Every name the records of a component list give, nested ones included.
+void collectNames(const TJSONContainer& record, const QString& prefix, QSet<QString>& names, int depth)
+{
+    const TJSONItem* list = record.Find(u"components");
+    if (!list || !list->IsContainer() || depth > TRecordReader::MaxDepth)
+        return;
+    for (const TJSONItem* element : static_cast<const TJSONContainer*>(list)->Data) {
+        if (element->Kind != jsObject)
+            continue;
+        const auto* child = static_cast<const TJSONContainer*>(element);
+        if (const TJSONItem* name = child->Find(u"name"); name && name->Kind == jsString)
+            names.insert(prefix + static_cast<const TJSONStandardItem*>(name)->Data.String);
+        collectNames(*child, prefix, names, depth + 1);
+    }
+}
+
+QString nameOf(const TWObject* owner) { return owner ? owner->WName : QString(); }
+}  // namespace
+
+TNameIndexScope::TNameIndexScope(TWHTMLWindow* doc) : FDoc(doc)
+{
+    if (doc->NameIndex)
+        return;
+    FIndex = std::make_unique<TNameIndex>();
+    FIndex->Used.insert(doc->WName);
+    for (TWPageObject* c : doc->PageComponents) {
+        FIndex->Used.insert(c->WName);
+        if (!FIndex->Components.contains(c->WName))
+            FIndex->Components.insert(c->WName, c);
+    }
+    doc->NameIndex = FIndex.get();
+}
+
+TNameIndexScope::~TNameIndexScope()
+{
+    if (FIndex)
+        FDoc->NameIndex = nullptr;
+}
+
+void TRecordReader::ReadList(TJSON& js, TWObject* parent)
+{
+    if (Pasting) {
+        ReadList(js, parent, 0);
+        return;
+    }
+    // Names are looked up in an index while the list is read: a page of many
+    // thousand components loads in time proportional to their number.
+    TNameIndexScope names(FDoc);
+    FFileNames.clear();
+    collectNames(js.ActContainer(), Prefix, FFileNames, 0);
+    ReadList(js, parent, 0);
+}
+
+QString TRecordReader::UniqueName(const QString& stored)
+{
+    const TNameIndex* index = FDoc->NameIndex;
+    const QString full = Prefix + stored;
+    if (!index || !index->Components.contains(full))
+        return stored;
+    // "Text12" goes on as "Text13", "Navigation" as "Navigation2".
+    QString base = stored;
+    while (!base.isEmpty() && base.back().isDigit())
+        base.chop(1);
+    const int number = stored.mid(base.size()).left(6).toInt();
+    for (int n = qMax(2, number + 1);; ++n) {
+        const QString name = base + QString::number(n);
+        if (!FFileNames.contains(Prefix + name) && !index->Used.contains(Prefix + name))
+            return name;
+    }
+}
+
 void TRecordReader::ReadList(TJSON& js, TWObject* parent, int depth)
 {
     const QString key = QStringLiteral("components");
-    if (!js.SetActContainer(jsObjectArray, key) && !js.SetActContainer(jsMixedArray, key))
+    if (!js.SetActContainer(jsObjectArray, key) && !js.SetActContainer(jsMixedArray, key)) {
+        // Any other kind would take every component with it.
+        if (js.ActContainer().Find(key)) {
+            ++Refused;
+            DamagedRecords.append(parent == FDoc ? pagetexts::ListNotArray() : pagetexts::ListNotArrayOf(nameOf(parent)));
+        }
         return;
+    }
     const int n = js.ActCount();
     if (depth >= MaxDepth && n > 0) {
         TooDeep = true;
@@ -75,8 +155,12 @@ void TRecordReader::ReadList(TJSON& js, TWObject* parent, int depth)
         return;
     }
     for (int i = 0; i < n; ++i) {
-        if (!js.SetActContainerByIndex(jsObject, i))
+        if (!js.SetActContainerByIndex(jsObject, i)) {
+            ++Refused;
+            DamagedRecords.append(parent == FDoc ? pagetexts::NotARecord(i + 1)
+                                                 : pagetexts::NotARecordOf(i + 1, nameOf(parent)));
             continue;
+        }
         ReadOne(js, parent, depth);
         js.SetPrevContainer();
     }
@@ -89,6 +173,12 @@ TWPageObject* TRecordReader::ReadOne(TJSON& js, TWObject* parent, int depth)
     QString name;
     const bool typed = js.GetString(QStringLiteral("type"), type);
     js.GetString(QStringLiteral("name"), name);
+    if (!typed && js.ActContainer().Find(u"type")) {
+        // A type that is no text names no kind: the record is damaged.
+        ++Refused;
+        DamagedRecords.append(pagetexts::TypeNotText(name));
+        return nullptr;
+    }
     TWebObjectType kind = wotPage;
     TWPageObject* comp = nullptr;
     if (KindOfTypeName(type, kind)) {
@@ -120,11 +210,21 @@ TWPageObject* TRecordReader::ReadOne(TJSON& js, TWObject* parent, int depth)
             OnInvalidName(name);
         return nullptr;
     } else {
-        comp->WName = Prefix + name;
+        const QString unique = UniqueName(name);
+        if (unique != name) {
+            Renamed.append({name, unique});
+            if (auto* area = dynamic_cast<TRichArea*>(comp))
+                area->NameInFile = name;
+        }
+        comp->WName = Prefix + unique;
     }
     comp->IsFromTemplate = !FromTemplate.isEmpty();
     comp->FromTemplateName = FromTemplate;
     Insert(comp, parent);
+    if (TNameIndex* index = FDoc->NameIndex) {
+        index->Used.insert(comp->WName);
+        index->Components.insert(comp->WName, comp);
+    }
     // List boxes enter their items into PageComponents; keep them next
     // to their list so that the insertion point stays right.
     const int end = FDoc->PageComponents.size();
@@ -136,11 +236,16 @@ TWPageObject* TRecordReader::ReadOne(TJSON& js, TWObject* parent, int depth)
         FPageAt = qMax(0, FPageAt - 1);
         if (parent == FDoc && !Pasting)
             FIncludedAt = qMax(0, FIncludedAt - 1);
+        if (TNameIndex* index = FDoc->NameIndex; index && index->Components.value(comp->WName) == comp)
+            index->Components.remove(comp->WName);
         delete comp;
         return nullptr;
     }
-    for (int k = end; k < FDoc->PageComponents.size(); ++k)
+    for (int k = end; k < FDoc->PageComponents.size(); ++k) {
+        if (TNameIndex* index = FDoc->NameIndex; index && !index->Components.contains(FDoc->PageComponents[k]->WName))
+            index->Components.insert(FDoc->PageComponents[k]->WName, FDoc->PageComponents[k]);
         FDoc->PageComponents.move(k, qMin(FPageAt++, k));
+    }
     if (!Prefix.isEmpty())
         comp->PrefixReferenceNames(Prefix);
     if (OnRead)

@@ -4,13 +4,17 @@
 // of such records.
 
 #include <QList>
+#include <QPair>
+#include <QSet>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class TJSON;
 class TWHTMLWindow;
 class TWObject;
 class TWPageObject;
+struct TNameIndex;
 
 // Writes the members of comp's record into the active object of js: "name",
 // "type", the class's own keys and, for a container, "components" with the
@@ -21,6 +25,21 @@ void WriteComponentRecord(TJSON& js, const TWPageObject* comp, bool forClipboard
 // copies are left out when skipTemplateCopies is set.
 void WriteComponentList(TJSON& js, const QString& key, const QList<TWPageObject*>& comps,
                         bool forClipboard, bool skipTemplateCopies);
+
+// Keeps a name index (TNameIndex) on the document while it lives, unless
+// the document has one already: loading a file and resolving its references
+// by name then takes time in proportion to the components.
+class TNameIndexScope {
+public:
+    explicit TNameIndexScope(TWHTMLWindow* doc);
+    ~TNameIndexScope();
+    TNameIndexScope(const TNameIndexScope&) = delete;
+    TNameIndexScope& operator=(const TNameIndexScope&) = delete;
+
+private:
+    TWHTMLWindow* FDoc;
+    std::unique_ptr<TNameIndex> FIndex;
+};
 
 // Creates the components of the "components" array of the active object of js
 // in doc. New components enter PageComponents at the reader's insertion point
@@ -46,7 +65,15 @@ public:
     // containers nested deeper than MaxDepth were left out.
     QStringList UnknownTypes;
     QStringList Damaged;
+    // Entries of a component list that are no component record at all (an
+    // array or a number where an object belongs, a type that is no text, a
+    // component list that is no list), described for the message.
+    QStringList DamagedRecords;
     bool TooDeep = false;
+    // Names a file gives twice: the second component (and every further one)
+    // gets the name with the next free number, its side file stays the one
+    // of the name it had ("Navigation" becomes "Navigation2").
+    QList<QPair<QString, QString>> Renamed;
     // Page files are outside input: forms inside forms nested this deep are
     // no page a user made, and reading them on would exhaust the stack.
     static constexpr int MaxDepth = 64;
@@ -62,7 +89,7 @@ public:
     // Every component created, in record order (a container before its children).
     QList<TWPageObject*> Created;
 
-    void ReadList(TJSON& js, TWObject* parent) { ReadList(js, parent, 0); }
+    void ReadList(TJSON& js, TWObject* parent);
     // Reads the active object of js as one record.
     TWPageObject* ReadRecord(TJSON& js, TWObject* parent) { return ReadOne(js, parent, 0); }
 
@@ -71,7 +98,13 @@ private:
     TWPageObject* ReadOne(TJSON& js, TWObject* parent, int depth);
     void Insert(TWPageObject* comp, TWObject* parent);
 
+    // The name a component of the list being read gets: its stored one, or
+    // for a name given before, that name with the next number no record of
+    // the list has.
+    QString UniqueName(const QString& stored);
+
     TWHTMLWindow* FDoc;
+    QSet<QString> FFileNames;  // every name the list being read gives (with the prefix)
     int FPageAt = 0;      // next position in PageComponents
     int FIncludedAt = 0;  // next position in the document's IncludedComponents
 };

@@ -336,6 +336,15 @@ void ForgetUndoStack(TWHTMLWindow* doc)
         delete stack;
 }
 
+QUndoStack* ProjectUndoStack()
+{
+    // Made on first use and never freed: it may be asked for while the program ends.
+    static QUndoStack* stack = new QUndoStack;
+    return stack;
+}
+
+void ClearProjectUndo() { ProjectUndoStack()->clear(); }
+
 bool IsApplyingUndo() { return applying; }
 
 namespace undotexts {
@@ -345,6 +354,7 @@ const QString Text = QStringLiteral("Text ändern");
 const QString Delete = QStringLiteral("Löschen");
 const QString Insert = QStringLiteral("Einfügen");
 const QString Cut = QStringLiteral("Ausschneiden");
+const QString Remove = QStringLiteral("Entfernen");
 
 QString StepText(const QString& action, const QString& name, int count)
 {

@@ -19,6 +19,10 @@ class TWPageObject;
 // The undo stack of a document (made on first use, freed with the document).
 QUndoStack* UndoStackOf(TWHTMLWindow* doc);
 void ForgetUndoStack(TWHTMLWindow* doc);
+// The steps that change the project itself (a page removed from it). The
+// stack lives as long as the program; closing the project empties it.
+QUndoStack* ProjectUndoStack();
+void ClearProjectUndo();
 
 // Records one change of obj: the state is taken when the scope opens and, when
 // it differs at the end, a step is pushed. Nested scopes and changes made while
@@ -59,6 +63,7 @@ extern const QString Text;     // "Text ändern"
 extern const QString Delete;   // "Löschen"
 extern const QString Insert;   // "Einfügen"
 extern const QString Cut;      // "Ausschneiden"
+extern const QString Remove;   // "Entfernen" (a page from the project)
 // "Verschieben von Textfeld1", "Verschieben von 3 Komponenten".
 QString StepText(const QString& action, const QString& name, int count = 1);
 }  // namespace undotexts

@@ -56,6 +56,46 @@ bool isKnownRecord(const TJSON& js)
     return js.GetString(TypeKey, type) && KindOfTypeName(type, kind) && HasComponentClass(kind);
 }
 
+// Whether pred holds for the record on the clipboard, or for one of the
+// records of a "components" list copied together.
+template <typename Pred>
+bool anyTopRecord(TJSON& js, Pred pred)
+{
+    if (js.Content().Find(TypeKey))
+        return pred(js);
+    if (!js.SetActContainer(jsObjectArray, ComponentsKey))
+        return false;
+    bool found = false;
+    for (int i = 0; i < js.ActCount() && !found; ++i) {
+        if (!js.SetActContainerByIndex(jsObject, i))
+            continue;
+        found = pred(js);
+        js.SetPrevContainer();
+    }
+    js.SetPrevContainer();
+    return found;
+}
+
+bool isFormRecord(const TJSON& js)
+{
+    QString type;
+    TWebObjectType kind = wotPage;
+    return js.GetString(TypeKey, type) && KindOfTypeName(type, kind) && kind == wotForm;
+}
+
+// Where a paste goes: the selected form, else the active container. A form
+// never goes into a form (that is no HTML): pasted forms land on the page,
+// beside the form that is selected.
+TWObject* pasteTarget(TWHTMLWindow* doc, TJSON& js)
+{
+    TWObject* target = doc->ActContainerComponent ? doc->ActContainerComponent : doc;
+    if (doc->ActPageComponent && doc->ActPageComponent->IsContainer)
+        target = doc->ActPageComponent;
+    if (target != doc && anyTopRecord(js, isFormRecord))
+        target = doc;
+    return target;
+}
+
 void commitInspectorRow(TWHTMLWindow* doc)
 {
     if (TWObject* sel = doc->ActPageComponent)
@@ -96,7 +136,7 @@ bool CopyComponents(const QList<TWPageObject*>& comps)
         collectContents(comp, stream.Contents);
     stream.ClipboardText = withoutReturns(text);
     restartPasteCounters(source);
-    return Host().SetClipboardText(text);
+    return Host().SetClipboardComponents(text);
 }
 
 bool HoldsComponents(const QString& text)
@@ -104,28 +144,14 @@ bool HoldsComponents(const QString& text)
     if (!text.trimmed().startsWith(QLatin1Char('{')))
         return false;
     TJSON js;
-    if (!js.SetJSONString(text))
-        return false;
-    if (js.Content().Find(TypeKey))
-        return isKnownRecord(js);
-    if (!js.SetActContainer(jsObjectArray, ComponentsKey))
-        return false;
-    for (int i = 0; i < js.ActCount(); ++i) {
-        if (!js.SetActContainerByIndex(jsObject, i))
-            continue;
-        const bool known = isKnownRecord(js);
-        js.SetPrevContainer();
-        if (known)
-            return true;
-    }
-    return false;
+    return js.SetJSONString(text) && anyTopRecord(js, isKnownRecord);
 }
 
 QList<TWPageObject*> PasteComponents(TWHTMLWindow* doc)
 {
     if (!doc)
         return {};
-    const QString text = Host().ClipboardText();
+    const QString text = Host().ClipboardComponents();
     TJSON js;
     if (text.trimmed().isEmpty() || !js.SetJSONString(text)) {
         Host().ShowMessage(ptexts::ClipboardReadError);
@@ -136,10 +162,7 @@ QList<TWPageObject*> PasteComponents(TWHTMLWindow* doc)
     js.GetString(FromProjectKey, fromProject);
     js.GetString(FromPageKey, fromPage);
     const bool sameSource = fromPage == doc->WName && fromProject == Project().FileName;
-    // A selected form takes what is pasted, else the container that is active.
-    TWObject* target = doc->ActContainerComponent ? doc->ActContainerComponent : doc;
-    if (doc->ActPageComponent && doc->ActPageComponent->IsContainer)
-        target = doc->ActPageComponent;
+    TWObject* target = pasteTarget(doc, js);
 
     TRecordReader reader(doc);
     reader.Pasting = true;

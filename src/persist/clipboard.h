@@ -30,7 +30,7 @@ TClipboardStream& ClipboardStream();
 bool CopyComponents(const QList<TWPageObject*>& comps);
 
 // Pastes the clipboard into doc: into its selected form, else into its active
-// container, each paste 5 pixels further down and right than the last one
+// container (forms, though, always onto the page: never a form in a form), each paste 5 pixels further down and right than the last one
 // since the copy (5 more on the page the copy came from). The pasted
 // components are one undo step. Returns the top-level components created;
 // when there were none to paste a message says so.

@@ -3,11 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "model/componenttexts.h"
 #include "base/helpers.h"
 #include "base/host.h"
+#include "base/safefile.h"
 #include "model/inspector.h"
 #include "model/jsonio.h"
 #include "model/textcomponents.h"
@@ -34,6 +34,14 @@ QString storedName(const QString& path)
     const QString dir = Project().FileDir + QLatin1Char('/');
     const QString clean = QDir::cleanPath(QDir::fromNativeSeparators(path));
     return !Project().FileDir.isEmpty() && clean.startsWith(dir) ? clean.mid(dir.size()) : clean;
+}
+
+// A stored file name that is not relative to the project folder: absolute,
+// or with a drive (a file from Windows).
+bool isAbsoluteName(const QString& fileName)
+{
+    const QString name = fileName.trimmed();
+    return QDir::isAbsolutePath(name) || name.contains(QLatin1Char(':'));
 }
 
 bool samePath(const QString& a, const QString& b)
@@ -64,26 +72,22 @@ bool areaContent(TWPageObject* comp, TAreaContent& c)
     return false;
 }
 
-bool writeTextFile(const QString& path, const QString& text)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = text.toUtf8();
-    return file.write(bytes) == bytes.size() && file.commit();
-}
-
 // Writes the side files of the document's own rich-text areas. A renamed page
-// or area leaves no stale side file behind.
+// or area leaves no stale side file behind. The folders "rtf" and "rte" are
+// made inside the project folder only, never through a link out of it.
 bool writeSideFiles(const TWHTMLWindow* doc)
 {
+    const QString root = Project().FileDir;
     for (TWPageObject* comp : doc->PageComponents) {
         TAreaContent c;
         if (comp->IsFromTemplate || !areaContent(comp, c))
             continue;
         const QString path = SideFilePath(doc, comp);
-        if (!QDir().mkpath(QFileInfo(path).path()) || !writeTextFile(path, c.Area->ContentToFile())) {
-            Host().ShowMessage(ptexts::SideFileNotWritten(QDir::toNativeSeparators(path)));
+        const QByteArray bytes = c.Area->ContentToFile().toUtf8();
+        QString error;
+        if (!SafeMakeFolder(root, QFileInfo(path).path(), &error) ||
+            !SafeWriteFile(path, {bytes}, TFileWrite{root}, &error)) {
+            Host().ShowMessage(error);
             return false;
         }
         if (*c.OldFileName != path) {
@@ -125,25 +129,25 @@ void readHeader(const TJSON& js, TWHTMLWindow* doc)
 
 // One header text handed down the template chain: the text accumulated so far
 // and the pass mode of the template it came from.
+inline QString combinePassed(const QString& own, const QString& passed, TTextPropertyPassMode mode)
+{
+    return CombinePassedText(own, passed, mode);
+}
+inline QStringList combinePassed(const QStringList& own, const QStringList& passed, TTextPropertyPassMode mode)
+{
+    return CombinePassedList(own, passed, mode);
+}
+
 template <typename T>
 struct TPassedText {
     T Text{};
     TTextPropertyPassMode Mode = TTextPropertyPassMode::before_text;
 
+    // Each template combines its own text with what it was passed, as a
+    // document does with what its template passes.
     void Add(const T& t, TTextPropertyPassMode m, bool farthest)
     {
-        if (farthest)
-            Text = t;
-        else
-            switch (Mode) {
-            case TTextPropertyPassMode::before_text: Text = Text + t; break;
-            case TTextPropertyPassMode::after_text: Text = t + Text; break;
-            case TTextPropertyPassMode::default_text:
-                if (!t.isEmpty())
-                    Text = t;
-                break;
-            case TTextPropertyPassMode::replace_text: break;
-            }
+        Text = farthest ? t : combinePassed(t, Text, Mode);
         Mode = m;
     }
 };
@@ -263,7 +267,9 @@ void mergeTemplateChain(TWHTMLWindow* doc, TRecordReader& reader, bool takeHeade
                            failed.join(QStringLiteral("\r\n")));
 }
 
-void resolveReferences(TWHTMLWindow* doc)
+}  // namespace
+
+void ResolveDocumentReferences(TWHTMLWindow* doc)
 {
     if (!doc->WDataMenuItemTempName.isEmpty()) {
         for (TWPageObject* comp : doc->PageComponents) {
@@ -286,8 +292,6 @@ void resolveReferences(TWHTMLWindow* doc)
         if (!isData(comp))
             comp->ResolveReferences();
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------- paths
 
@@ -319,6 +323,22 @@ QString SideFilePath(const TWHTMLWindow* doc, const TWPageObject* area)
     return name.isEmpty() ? QString() : Project().FileDir + QLatin1Char('/') + name;
 }
 
+QString SideFileSource(const TWPageObject* area)
+{
+    TAreaContent c;
+    if (!areaContent(const_cast<TWPageObject*>(area), c))
+        return QString();
+    // A component renamed while loading reads the file of the name it had
+    // there.
+    if (!area->IsFromTemplate && c.Area->NameInFile.isEmpty())
+        return SideFilePath(area->WPage, area);
+    const QString own = c.Area->NameInFile.isEmpty() ? area->WName.section(QLatin1Char('_'), -1) : c.Area->NameInFile;
+    // The original's file: its template's name and its own name (the part after the prefix).
+    const QString owner = area->IsFromTemplate ? area->FromTemplateName : area->WPage->WName;
+    return Project().FileDir + QLatin1Char('/') + c.Folder + QLatin1Char('/') + owner + QLatin1Char('_') + own
+           + c.Extension;
+}
+
 void LoadSideFile(TWPageObject* area)
 {
     TAreaContent c;
@@ -330,23 +350,25 @@ void LoadSideFile(TWPageObject* area)
         Host().ShowMessage(ptexts::FolderNotFound(QDir::toNativeSeparators(folder)));
         return;
     }
-    QString path;
-    if (area->IsFromTemplate) {
-        // The original's file: its template's name and its own name (the part after the prefix).
-        const QString own = area->WName.section(QLatin1Char('_'), -1);
-        path = folder + QLatin1Char('/') + area->FromTemplateName + QLatin1Char('_') + own + c.Extension;
-    } else {
-        path = SideFilePath(area->WPage, area);
-        *c.OldFileName = path;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const QString path = SideFileSource(area);
+    // A renamed component writes its own file and never removes the one it
+    // was read from.
+    if (!area->IsFromTemplate)
+        *c.OldFileName = SideFilePath(area->WPage, area);
+    c.Area->NameInFile.clear();
+    QByteArray bytes;
+    QString error;
+    const TFileRead read = SafeReadFile(path, bytes, &error);
+    if (read != TFileRead::Ok) {
         c.Area->SetContent(TRichText());
+        // A missing side file is an empty area; a pipe or a huge file is said.
+        if (read != TFileRead::CannotOpen)
+            Host().ShowMessage(error);
         return;
     }
     // Side files may come from other programs (an RTF file from a word
     // processor put in place of ours).
-    if (!c.Area->ContentFromFile(DecodeTextFile(file.readAll())))
+    if (!c.Area->ContentFromBytes(bytes))
         Host().ShowMessage(ctexts::RichTextFileDamaged(QDir::toNativeSeparators(path)));
 }
 
@@ -399,8 +421,11 @@ bool LoadDocument(TWHTMLWindow* doc, bool templatesOnly, bool takeTemplateHeader
     if (!templatesOnly) {
         doc->IncompleteFile.clear();
         const QString shownPath = nativePath(doc->WFileName);
-        if (own.LoadEx(path) != jlrOk) {
-            Host().ShowMessage(ptexts::LoadError(shownPath));
+        QString readError;
+        if (own.LoadEx(path, &readError) != jlrOk) {
+            // A file that is no regular file or too large says so.
+            Host().ShowMessage(readError.isEmpty() ? ptexts::LoadError(shownPath)
+                                                   : ptexts::LoadError(shownPath) + QStringLiteral("\r\n") + readError);
             doc->IncompleteFile = path;
             return false;
         }
@@ -411,6 +436,14 @@ bool LoadDocument(TWHTMLWindow* doc, bool templatesOnly, bool takeTemplateHeader
                                               : ptexts::InvalidName(name, shownPath));
             doc->IncompleteFile = path;
             return false;
+        }
+        // The project's entry for this file names the document: a file copied
+        // over another one must not take over the entry of its original.
+        const TInfoList& infos = infoListOf(doc->IsTemplate());
+        if (const int entry = infos.IndexOfName(doc->WName);
+            entry >= 0 && name != doc->WName && samePath(prj.AbsolutePath(infos[entry].Value), path)) {
+            Host().ShowMessage(ptexts::NameDiffersFromEntry(doc->IsTemplate(), shownPath, name, doc->WName));
+            name = doc->WName;
         }
         doc->WName = name;
         doc->WSavedName = name;
@@ -429,6 +462,8 @@ bool LoadDocument(TWHTMLWindow* doc, bool templatesOnly, bool takeTemplateHeader
             doc->WTemplateName.clear();
         }
     }
+    // Every name the load gives and looks up goes through one index.
+    TNameIndexScope names(doc);
     doc->TemplateCopiesIncomplete = false;
     if (!doc->WTemplateName.isEmpty())
         mergeTemplateChain(doc, reader, takeTemplateHeader);
@@ -437,6 +472,8 @@ bool LoadDocument(TWHTMLWindow* doc, bool templatesOnly, bool takeTemplateHeader
         reader.Refused = 0;
         reader.UnknownTypes.clear();
         reader.Damaged.clear();
+        reader.DamagedRecords.clear();
+        reader.Renamed.clear();
         reader.TooDeep = false;
         reader.OnInvalidName = [&](const QString& name) {
             Host().ShowMessage(ptexts::InvalidName(name, nativePath(doc->WFileName)));
@@ -450,10 +487,14 @@ bool LoadDocument(TWHTMLWindow* doc, bool templatesOnly, bool takeTemplateHeader
             Host().ShowMessage(ptexts::UnknownComponentTypes(reader.UnknownTypes, shownPath));
         if (!reader.Damaged.isEmpty())
             Host().ShowMessage(ptexts::DamagedComponents(reader.Damaged, shownPath));
+        if (!reader.DamagedRecords.isEmpty())
+            Host().ShowMessage(ptexts::DamagedRecords(reader.DamagedRecords, shownPath));
+        if (!reader.Renamed.isEmpty())
+            Host().ShowMessage(ptexts::NamesMadeUnique(reader.Renamed, shownPath));
         if (reader.TooDeep)
             Host().ShowMessage(ptexts::NestedTooDeep(TRecordReader::MaxDepth, shownPath));
     }
-    resolveReferences(doc);
+    ResolveDocumentReferences(doc);
     return true;
 }
 
@@ -481,7 +522,17 @@ bool writeDocument(TWHTMLWindow* doc, bool toTemporaryCopy)
     }
     TJSON js;
     WriteDocumentFile(js, doc);
-    if ((!toTemporaryCopy && !writeSideFiles(doc)) || !js.Save(path)) {
+    // A file inside the project folder stays inside it; one the user placed
+    // elsewhere (an absolute name) is written where it is.
+    TFileWrite how;
+    if (toTemporaryCopy || !isAbsoluteName(doc->WFileName))
+        how.Root = prj.FileDir;
+    QString error;
+    const bool written = (toTemporaryCopy || writeSideFiles(doc)) && js.Save(path, how, &error);
+    if (!written) {
+        // The document keeps its changes (and stays modified).
+        if (!error.isEmpty())
+            Host().ShowMessage(error);
         prj.SetModified(nullptr, true);
         return false;
     }
@@ -524,7 +575,7 @@ bool SaveDocumentAs(TWHTMLWindow* doc)
         return false;
     TFileDialogSpec spec;
     spec.Title = ptexts::SaveAsTitle(doc->WName);
-    spec.Filter = doc->IsTemplate() ? ptexts::TemplateFilter : ptexts::PageSaveFilter;
+    spec.Filter = doc->IsTemplate() ? ptexts::TemplateFilter : ptexts::PageFilter;
     spec.DefaultExt = doc->IsTemplate() ? QStringLiteral("ttp") : QStringLiteral("tpg");
     const QString stored = doc->WFileName.trimmed();
     // A new document is offered in the project folder, so that it is stored by a relative name.
@@ -668,12 +719,13 @@ TWHTMLWindow* OpenProjectDocument(bool isTemplate, const QString& name)
 namespace {
 // The name on the second line of a document file: the text between the first
 // pair of double quotes after the first ":".
-QString nameLineOf(const QString& path)
+QString nameLineOf(const QString& path, QString& error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (SafeReadFile(path, bytes, &error) != TFileRead::Ok)
         return QString();
-    const QString text = DecodeTextFile(file.readAll());
+    error.clear();
+    const QString text = DecodeTextFile(bytes);
     const QString line = text.section(QLatin1Char('\n'), 1, 1);
     const int colon = line.indexOf(QLatin1Char(':'));
     if (colon < 0)
@@ -699,9 +751,10 @@ bool OpenDocumentFile(bool isTemplate, const QString& path)
         return true;
     }
     const QString shownPath = QDir::toNativeSeparators(path);
-    const QString name = nameLineOf(path);
+    QString error;
+    const QString name = nameLineOf(path, error);
     if (name.isEmpty()) {
-        Host().ShowMessage(ptexts::NoDocumentName(isTemplate, shownPath));
+        Host().ShowMessage(error.isEmpty() ? ptexts::NoDocumentName(isTemplate, shownPath) : error);
         return false;
     }
     if (!IsValidWName(name)) {
@@ -729,55 +782,9 @@ bool OpenDocumentCommand(bool isTemplate)
 {
     TFileDialogSpec spec;
     spec.Title = isTemplate ? ptexts::OpenTemplateTitle : ptexts::OpenPageTitle;
-    spec.Filter = isTemplate ? ptexts::TemplateFilter : ptexts::PageOpenFilter;
+    spec.Filter = isTemplate ? ptexts::TemplateFilter : ptexts::PageFilter;
     spec.DefaultExt = isTemplate ? QStringLiteral("ttp") : QStringLiteral("tpg");
     spec.InitialPath = Project().FileDir;
     const QString path = Host().OpenFileName(spec);
     return !path.isEmpty() && OpenDocumentFile(isTemplate, path);
-}
-
-bool RemoveFromProject(bool isTemplate, const QString& documentName)
-{
-    // A copy: the caller's name may be the open document's own, which is freed below.
-    const QString name = documentName;
-    TPrjInfo& prj = Project();
-    TInfoList& infos = infoListOf(isTemplate);
-    if (infos.IndexOfName(name) < 0)
-        return false;
-    if (isTemplate) {
-        QList<TWHTMLWindow*> users;
-        for (TWHTMLPage* p : prj.PageList)
-            users.append(p);
-        for (TWHTMLTemplate* t : prj.TemplateList)
-            users.append(t);
-        for (TWHTMLWindow* d : users) {
-            if (d->WTemplateName == name && !(d->IsTemplate() && d->WName == name)) {
-                d->ChangeTemplate(QString());
-                prj.SetModified(d, true);
-            }
-        }
-    }
-    if (TWHTMLWindow* open = isTemplate ? static_cast<TWHTMLWindow*>(prj.OpenTemplate(name)) : prj.OpenPage(name)) {
-        DropRecoveryCopy(open);
-        prj.Unregister(open);
-        delete open;
-    }
-    const int i = infos.IndexOfName(name);
-    const QString file = infos[i].Value.trimmed();
-    if (!file.isEmpty()) {
-        const QString path = nativePath(file);
-        if (Host().Ask(ptexts::DeleteFileQuestion(path), TMsgButtons::YesNoAbort) == TMsgResult::Yes &&
-            QFile::exists(path) && !QFile::remove(path))
-            Host().ShowMessage(ptexts::DeleteFailed(path));
-    }
-    infos.Remove(i);
-    if (prj.ListView)
-        prj.ListView->RemoveName(isTemplate, name);
-    if (isTemplate) {
-        SaveAll();
-    } else {
-        const bool saved = SaveProjectCommand();
-        prj.SetModified(nullptr, !saved);
-    }
-    return true;
 }

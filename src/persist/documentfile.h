@@ -27,6 +27,10 @@ void WriteDocumentFile(TJSON& js, const TWHTMLWindow* doc);
 // document. takeTemplateHeader: the document takes over the nearest template's
 // header values (colours, cache time, indexing).
 bool LoadDocument(TWHTMLWindow* doc, bool templatesOnly, bool takeTemplateHeader);
+// Links the components of a loaded document by the names they refer to each
+// other by: menus to their structures, data views to their sources and to
+// the views before them, the document to its data menu item.
+void ResolveDocumentReferences(TWHTMLWindow* doc);
 // Lets documents merge their template chain from the files (call once at start).
 void InstallDocumentFiles();
 // Writes the document (and, unless to the temporary copy, its side files, its
@@ -48,9 +52,10 @@ TWHTMLWindow* OpenProjectDocument(bool isTemplate, const QString& name);
 bool OpenDocumentFile(bool isTemplate, const QString& path);
 // The open commands: the file dialog, then OpenDocumentFile.
 bool OpenDocumentCommand(bool isTemplate);
-// Removes a page or template from the project, closing it first and asking
-// whether its file is to be deleted. The name may be the document's own
-// WName: it is copied before the document is freed.
+// Removes a page or template from the project after asking (a saved one:
+// whether its file is to be deleted too, or nothing is to happen at all). The
+// removal is a step of the project's undo stack that brings the document back
+// as it was. False when nothing was removed. (persist/removefromproject.cpp)
 bool RemoveFromProject(bool isTemplate, const QString& documentName);
 
 // Rich-text side files of the two rich-text areas: the file the area's content
@@ -59,4 +64,7 @@ bool RemoveFromProject(bool isTemplate, const QString& documentName);
 // reads its original's).
 QString SideFileName(const TWHTMLWindow* doc, const TWPageObject* area);
 QString SideFilePath(const TWHTMLWindow* doc, const TWPageObject* area);
+// The file LoadSideFile reads an area's content from (a copy's is its
+// original's); empty for other components.
+QString SideFileSource(const TWPageObject* area);
 void LoadSideFile(TWPageObject* area);

@@ -1,7 +1,10 @@
 #pragma once
 // The German texts of the file operations.
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 
 namespace ptexts {
 
@@ -43,6 +46,27 @@ inline QString DeleteFileQuestion(const QString& path)
 {
     return QStringLiteral("Soll die zugehörige Datei \"") + path + QStringLiteral("\" gelöscht werden?");
 }
+// Removing a page or template from the project: asked before anything happens.
+inline QString RemoveNeverSaved(bool isTemplate, const QString& name)
+{
+    return (isTemplate ? QStringLiteral("Die Vorlage \"") : QStringLiteral("Die Seite \"")) + name +
+           QStringLiteral("\" wurde noch nie gespeichert. Soll sie aus dem Projekt entfernt werden?");
+}
+inline QString RemoveSaved(bool isTemplate, const QString& name, const QString& path, bool modified)
+{
+    return (isTemplate ? QStringLiteral("Die Vorlage \"") : QStringLiteral("Die Seite \"")) + name +
+           QStringLiteral("\" wird aus dem Projekt entfernt.") +
+           (modified ? QStringLiteral(" Ihre ungespeicherten Änderungen werden verworfen.") : QString()) +
+           QStringLiteral("\r\n") + DeleteFileQuestion(path);
+}
+// Undoing a removal when another document has taken the name meanwhile.
+inline QString RestoreNameTaken(bool isTemplate, const QString& name)
+{
+    return (isTemplate ? QStringLiteral("Die Vorlage \"") : QStringLiteral("Die Seite \"")) + name +
+           QStringLiteral("\" kann nicht zurückgeholt werden: Das Projekt hat inzwischen ") +
+           (isTemplate ? QStringLiteral("eine andere Vorlage") : QStringLiteral("eine andere Seite")) +
+           QStringLiteral(" dieses Namens.");
+}
 inline QString DeleteFailed(const QString& path) { return QStringLiteral("Datei \"") + path + QStringLiteral("\" konnte nicht gelöscht werden!"); }
 inline QString FolderNotFound(const QString& path) { return QStringLiteral("Verzeichnis \"") + path + QStringLiteral("\" nicht gefunden!"); }
 inline const QString SaveProjectQuestion = QStringLiteral("Aktuelles Projekt und zugehörige Seiten speichern?");
@@ -71,6 +95,29 @@ inline QString DamagedComponents(const QStringList& names, const QString& file)
 {
     return QStringLiteral("Beschädigte Komponente \"") + names.join(QStringLiteral("\", \"")) +
            QStringLiteral("\" in Datei ") + file + QStringLiteral(" wurde nicht geladen!");
+}
+inline QString DamagedRecords(const QStringList& entries, const QString& file)
+{
+    return QStringLiteral("Beschädigte Einträge in Datei ") + file + QStringLiteral(" wurden nicht geladen: ") +
+           entries.join(QStringLiteral(", ")) + QStringLiteral(". Die Datei wird nicht überschrieben.");
+}
+// Names a file gives twice are made unique, as pasting does.
+inline QString NamesMadeUnique(const QList<QPair<QString, QString>>& renamed, const QString& file)
+{
+    QStringList pairs;
+    for (const auto& r : renamed)
+        pairs.append(QStringLiteral("\"") + r.first + QStringLiteral("\" → \"") + r.second + QStringLiteral("\""));
+    return QStringLiteral("In Datei ") + file +
+           QStringLiteral(" tragen mehrere Komponenten denselben Namen. Sie wurden umbenannt: ") +
+           pairs.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+// A page file copied over another one: the project's entry keeps its name.
+inline QString NameDiffersFromEntry(bool isTemplate, const QString& file, const QString& inFile, const QString& entry)
+{
+    const QString kind = isTemplate ? QStringLiteral("Vorlage") : QStringLiteral("Seite");
+    return QStringLiteral("Die Datei ") + file + QStringLiteral(" enthält die ") + kind + QStringLiteral(" \"") + inFile +
+           QStringLiteral("\", ist im Projekt aber als ") + kind + QStringLiteral(" \"") + entry +
+           QStringLiteral("\" eingetragen. Sie wird als \"") + entry + QStringLiteral("\" geöffnet und gespeichert.");
 }
 inline QString NestedTooDeep(int depth, const QString& file)
 {
@@ -101,14 +148,13 @@ inline QString BadDateTime(const QString& text, const QString& file)
 
 // File dialogs.
 inline const QString OpenProjectTitle = QStringLiteral("Projekt öffnen");
-inline const QString ProjectOpenFilter = QStringLiteral("Tessarune -  Project|*.tpr");
 inline const QString SaveProjectTitle = QStringLiteral("Projekt speichern unter...");
-inline const QString ProjectSaveFilter = QStringLiteral("Tessarune - Project|*.tpr");
+// File filters name the program, as the desktop shows the files.
+inline const QString ProjectFilter = QStringLiteral("Quillmere-Projekt|*.tpr");
 inline const QString OpenPageTitle = QStringLiteral("Seite öffnen");
-inline const QString PageOpenFilter = QStringLiteral("Tessarune -  Page|*.tpg");
-inline const QString PageSaveFilter = QStringLiteral("Tessarune - Page|*.tpg");
+inline const QString PageFilter = QStringLiteral("Quillmere-Seite|*.tpg");
 inline const QString OpenTemplateTitle = QStringLiteral("Vorlage öffnen");
-inline const QString TemplateFilter = QStringLiteral("Tessarune - Template|*.ttp");
+inline const QString TemplateFilter = QStringLiteral("Quillmere-Vorlage|*.ttp");
 
 // The component clipboard holds no text, no JSON object or no component.
 inline const QString ClipboardReadError = QStringLiteral("Fehler beim Einlesen der Daten aus der Zwischenablage!");

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "base/helpers.h"
 #include "base/host.h"
+#include "base/safefile.h"
 #include "model/inspector.h"
 #include "model/jsonio.h"
 #include "model/proginfo.h"
@@ -51,10 +51,33 @@ bool FileTextToDateTime(const QString& text, QDateTime& dt)
     return true;
 }
 
+namespace {
+// The project's name inside the apostrophes of the statement start: a file
+// name may hold any character, the statement must stay JavaScript.
+QString quotedName(const QString& name)
+{
+    QString s;
+    s.reserve(name.size());
+    for (const QChar c : name) {
+        switch (c.unicode()) {
+        case '\\': s += QLatin1String("\\\\"); break;
+        case '\'': s += QLatin1String("\\'"); break;
+        case '\n': s += QLatin1String("\\n"); break;
+        case '\r': s += QLatin1String("\\r"); break;
+        case 0x2028: s += QLatin1String("\\u2028"); break;
+        case 0x2029: s += QLatin1String("\\u2029"); break;
+        default: s += c;
+        }
+    }
+    return s;
+}
+}  // namespace
+
 QString ProjectStatementStart(const QString& projectFileName, bool associative, bool asObject)
 {
     QString s = QStringLiteral("tsrProjects[");
-    s += associative ? QString(QLatin1Char('\'') + QFileInfo(projectFileName).completeBaseName() + QStringLiteral("'] = "))
+    s += associative ? QString(QLatin1Char('\'') + quotedName(QFileInfo(projectFileName).completeBaseName()) +
+                               QStringLiteral("'] = "))
                      : QStringLiteral("tsrProjects.length] = ");
     s += asObject ? QStringLiteral("JSON.parse(`") : QStringLiteral("`");
     return s;
@@ -68,10 +91,10 @@ using TSections = QList<QPair<QString, TNameFileList>>;
 TSections readIni(const QString& path)
 {
     TSections sections;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (SafeReadFile(path, bytes) != TFileRead::Ok)
         return sections;
-    const QStringList lines = DecodeTextFile(file.readAll()).split(QLatin1Char('\n'));
+    const QStringList lines = DecodeTextFile(bytes).split(QLatin1Char('\n'));
     for (const QString& raw : lines) {
         const QString line = raw.trimmed();
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
@@ -95,7 +118,7 @@ TNameFileList ReadIniSection(const QString& path, const QString& section)
     return {};
 }
 
-bool WriteIniSections(const QString& path, const QList<QPair<QString, TNameFileList>>& replaced)
+bool WriteIniSections(const QString& path, const QList<QPair<QString, TNameFileList>>& replaced, QString* error)
 {
     TSections sections = readIni(path);
     for (const auto& r : replaced)
@@ -109,11 +132,8 @@ bool WriteIniSections(const QString& path, const QList<QPair<QString, TNameFileL
         for (const auto& line : sections[i].second)
             text += line.first + QLatin1Char('=') + line.second + QStringLiteral("\r\n");
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = text.toUtf8();
-    return file.write(bytes) == bytes.size() && file.commit();
+    // Beside the project file, in a folder that must still be there.
+    return SafeWriteFile(path, {text.toUtf8()}, TFileWrite{QFileInfo(path).absolutePath()}, error);
 }
 
 // ---------------------------------------------------------------- TPrjInfo file forms
@@ -196,6 +216,55 @@ void addEntries(TInfoList& infos, const QList<TEntry>& entries)
 }
 }  // namespace
 
+// ---------------------------------------------------------------- publishing settings
+
+namespace {
+// The publishing settings are one object at the end of the project file,
+// written only once the user set them up, so that other projects keep the
+// file they always had. Every key in it may be missing.
+const QString PublishKey = QStringLiteral("publish");
+// The text keys of the object, between "protocol" and "port".
+const struct {
+    const char* Key;
+    QString TPublishSettings::*Field;
+} PublishTexts[] = {
+    {"host", &TPublishSettings::Host},
+    {"user", &TPublishSettings::User},
+    {"folder", &TPublishSettings::Folder},
+    {"keyFile", &TPublishSettings::KeyFile},
+    {"trustedCertificate", &TPublishSettings::TrustedCertificate},
+};
+
+void writePublishSettings(TJSON& js, const TPublishSettings& p)
+{
+    if (!p.IsSet())
+        return;
+    js.AddObject(PublishKey);
+    js.AddString(QStringLiteral("protocol"), PublishProtocolName(p.Protocol));
+    for (const auto& t : PublishTexts)
+        js.AddString(QString::fromLatin1(t.Key), p.*t.Field);
+    js.AddInteger(QStringLiteral("port"), p.Port);
+    js.SetPrevContainer();
+}
+
+TPublishSettings readPublishSettings(TJSON& js)
+{
+    TPublishSettings p;
+    if (!js.SetActContainer(jsObject, PublishKey))
+        return p;
+    QString protocol;
+    if (js.GetString(QStringLiteral("protocol"), protocol))
+        PublishProtocolFromName(protocol, p.Protocol);
+    for (const auto& t : PublishTexts)
+        js.GetString(QString::fromLatin1(t.Key), p.*t.Field);
+    js.GetInteger(QStringLiteral("port"), p.Port);
+    if (p.Port < 0 || p.Port > 65535)
+        p.Port = 0;
+    js.SetPrevContainer();
+    return p;
+}
+}  // namespace
+
 bool SaveProject(TPrjInfo& prj)
 {
     const TProgInfo& pi = ProgInfo();
@@ -221,6 +290,7 @@ bool SaveProject(TPrjInfo& prj)
     js.AddString(QStringLiteral("lastWebsiteUpdate"), DateTimeToFileText(prj.LastWebsiteUpdate));
     writeEntries(js, QStringLiteral("templates"), prj.TemplateInfoList);
     writeEntries(js, QStringLiteral("pages"), prj.PageInfoList);
+    writePublishSettings(js, prj.Publish);
     const QString path = prj.FileDir + QLatin1Char('/') + prj.FileName;
     // Entries refused while loading would be dropped from the file.
     if (!prj.IncompleteFile.isEmpty() && QDir::cleanPath(QFileInfo(path).absoluteFilePath()) == prj.IncompleteFile) {
@@ -229,8 +299,11 @@ bool SaveProject(TPrjInfo& prj)
         return false;
     }
     // A project that could not be written still needs saving.
-    if (!js.Save(path))
+    QString error;
+    if (!js.Save(path, TFileWrite{prj.FileDir}, &error)) {
+        Host().ShowMessage(error);
         return false;
+    }
     prj.LastSave = saveTime;
     // Documents with unsaved changes still need saving.
     prj.SetModified(nullptr, prj.AnyDocumentModified());
@@ -241,8 +314,10 @@ bool LoadProject(TPrjInfo& prj, const QString& fn)
 {
     const QString shown = QDir::toNativeSeparators(fn);
     TJSON js;
-    if (js.LoadEx(fn) != jlrOk) {
-        Host().ShowMessage(ptexts::LoadError(shown));
+    QString readError;
+    if (js.LoadEx(fn, &readError) != jlrOk) {
+        Host().ShowMessage(readError.isEmpty() ? ptexts::LoadError(shown)
+                                               : ptexts::LoadError(shown) + QStringLiteral("\r\n") + readError);
         return false;
     }
     // Everything is read first, so that a refused file changes nothing.
@@ -257,6 +332,7 @@ bool LoadProject(TPrjInfo& prj, const QString& fn)
     if (!readEntries(js, QStringLiteral("pages"), shown, pages, refused) ||
         !readEntries(js, QStringLiteral("templates"), shown, templates, refused))
         return false;
+    const TPublishSettings publish = readPublishSettings(js);
 
     js.GetInteger(QStringLiteral("lastPageID"), prj.LastPageID);
     int format = 0;
@@ -275,6 +351,7 @@ bool LoadProject(TPrjInfo& prj, const QString& fn)
     js.GetString(QStringLiteral("progVersion"), prj.ProgVersion);
     js.GetString(QStringLiteral("lastSave"), prj.LastSave);
     prj.LastWebsiteUpdate = websiteUpdate;
+    prj.Publish = publish;
     addEntries(prj.PageInfoList, pages);
     addEntries(prj.TemplateInfoList, templates);
     prj.Modified = false;
@@ -304,8 +381,14 @@ bool SaveOpenPages(const TPrjInfo& prj)
         }
         return list;
     };
-    return WriteIniSections(prj.DesktopFileName(), {{OpenTemplatesSection, lines(prj.TemplateList, prj.TemplateInfoList)},
-                                                {OpenPagesSection, lines(prj.PageList, prj.PageInfoList)}});
+    QString error;
+    if (WriteIniSections(prj.DesktopFileName(),
+                         {{OpenTemplatesSection, lines(prj.TemplateList, prj.TemplateInfoList)},
+                          {OpenPagesSection, lines(prj.PageList, prj.PageInfoList)}},
+                         &error))
+        return true;
+    Host().ShowMessage(error);
+    return false;
 }
 
 // ---------------------------------------------------------------- commands
@@ -392,7 +475,7 @@ void OpenAllDocuments()
 
 bool OpenProjectCommand()
 {
-    TFileDialogSpec spec{ptexts::OpenProjectTitle, ptexts::ProjectOpenFilter, QStringLiteral("tpr"),
+    TFileDialogSpec spec{ptexts::OpenProjectTitle, ptexts::ProjectFilter, QStringLiteral("tpr"),
                          Project().FileDir};
     const QString fn = Host().OpenFileName(spec);
     if (fn.isEmpty() || !askToSaveProject())
@@ -415,7 +498,7 @@ bool SaveProjectCommand()
 bool SaveProjectAs()
 {
     TPrjInfo& prj = Project();
-    TFileDialogSpec spec{ptexts::SaveProjectTitle, ptexts::ProjectSaveFilter, QStringLiteral("tpr"),
+    TFileDialogSpec spec{ptexts::SaveProjectTitle, ptexts::ProjectFilter, QStringLiteral("tpr"),
                          prj.FileDir.isEmpty() ? prj.FileName : prj.FileDir + QLatin1Char('/') + prj.FileName};
     const QString fn = Host().SaveFileName(spec);
     if (fn.isEmpty())

@@ -20,7 +20,9 @@ using TNameFileList = QList<QPair<QString, QString>>;
 // Reads a section of an INI file as name=value lines (empty when the file or section is missing).
 TNameFileList ReadIniSection(const QString& path, const QString& section);
 // Replaces the given sections of an INI file (other sections stay), writing safely.
-bool WriteIniSections(const QString& path, const QList<QPair<QString, TNameFileList>>& sections);
+// error gets the German message when the file could not be written.
+bool WriteIniSections(const QString& path, const QList<QPair<QString, TNameFileList>>& sections,
+                      QString* error = nullptr);
 
 class TPrjInfo;
 // The project file: written to FileDir/FileName (the save time goes into

@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QThreadPool>
 #include <QVector>
 #include <algorithm>
@@ -16,6 +15,7 @@
 
 #include "base/helpers.h"
 #include "base/host.h"
+#include "base/safefile.h"
 #include "base/tjson.h"
 #include "model/componenttexts.h"
 #include "model/formcomponents.h"
@@ -37,7 +37,7 @@ const QString MetaKey = QStringLiteral("recovery");
 
 QString extensionOf(bool isTemplate) { return isTemplate ? QStringLiteral(".ttp") : QStringLiteral(".tpg"); }
 
-void copyNotWritten(const QString& path);
+void copyNotWritten(const QString& path, const QString& error);
 
 // ---------------------------------------------------------------- the writing thread
 
@@ -61,14 +61,15 @@ public:
                 return;
             // The bytes TJSON::Save writes: UTF-8 after its byte-order mark, replaced in one step.
             const QByteArray bytes = text.toUtf8();
-            QSaveFile file(path);
-            if (file.open(QIODevice::WriteOnly) && file.write("\xEF\xBB\xBF", 3) == 3 &&
-                file.write(bytes) == bytes.size() && file.commit()) {
+            // The folder of the copies lies in the project folder (or the user's data folder).
+            const QString root = QFileInfo(QFileInfo(path).absolutePath()).absolutePath();
+            QString error;
+            if (SafeWriteFile(path, {QByteArrayView("\xEF\xBB\xBF", 3), bytes}, TFileWrite{root}, &error)) {
                 FWritten.insert(path, text);
                 return;
             }
             FWritten.remove(path);
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [path] { copyNotWritten(path); },
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [path, error] { copyNotWritten(path, error); },
                                       Qt::QueuedConnection);
         });
     }
@@ -196,13 +197,13 @@ TState& state()
     return *s;
 }
 
-void copyNotWritten(const QString& path)
+void copyNotWritten(const QString& path, const QString& error)
 {
     TState& s = state();
     if (!s.Enabled || s.FailureShown)
         return;
     s.FailureShown = true;  // once, not every minute
-    Host().ShowMessage(rtexts::CopyNotWritten(QDir::toNativeSeparators(path)));
+    Host().ShowMessage(rtexts::CopyNotWritten(QDir::toNativeSeparators(path)) + QStringLiteral("\r\n") + error);
 }
 
 QString* oldFileOf(TWPageObject* comp)
@@ -389,7 +390,12 @@ bool claim(const QString& folder, std::shared_ptr<QLockFile>& lock)
     lock = std::make_shared<QLockFile>(folder + QLatin1Char('/') + LockName);
     // Only a lock whose editor is gone counts as left behind, however old it is.
     lock->setStaleLockTime(0);
-    if (QDir().mkpath(folder) && lock->tryLock(0))
+    // A project folder that has gone is not made again (nor one the folder
+    // of the copies would reach through a link); the copies of a project not
+    // saved yet live in the user's data folder.
+    const QString projectDir = Project().FileDir;
+    const bool inProject = !projectDir.isEmpty() && folder == RecoveryFolder(projectDir);
+    if ((inProject ? SafeMakeFolder(projectDir, folder) : QDir().mkpath(folder)) && lock->tryLock(0))
         return true;
     s.RefusedFolder = folder;
     const QString shown = QDir::toNativeSeparators(folder);

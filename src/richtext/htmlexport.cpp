@@ -1,8 +1,5 @@
 #include "richtext/htmlexport.h"
 
-#include <QSaveFile>
-#include <QSet>
-
 #include "base/helpers.h"
 
 QString EscapeHTMLAttribute(const QString& text)
@@ -124,12 +121,6 @@ private:
     QString imageHTML(int index)
     {
         const TRichImage& image = FText.Images[index];
-        if (FOptions.Images == TImageMode::Files && !FWritten.contains(index)) {
-            FWritten.insert(index);
-            QSaveFile file(FOptions.ImageFolder + QLatin1Char('/') + ExportedImageName(index));
-            if (file.open(QIODevice::WriteOnly) && file.write(image.Png) == image.Png.size())
-                file.commit();
-        }
         QString tag = QStringLiteral("<IMG src=\"") + ExportedImageName(index) + QLatin1Char('"');
         if (image.Width > 0 && image.Height > 0)
             tag += QStringLiteral(" width=\"") + QString::number(image.Width) + QStringLiteral("\" height=\"") +
@@ -188,7 +179,6 @@ private:
 
     const TRichText& FText;
     const THtmlExportOptions& FOptions;
-    QSet<int> FWritten;
 };
 
 }  // namespace

@@ -4,23 +4,17 @@
 // pictures as "<IMG src="image…">". Text is escaped, blanks stay as they are.
 
 #include <QString>
+#include <QStringList>
 
 #include "richtext/richtext.h"
 
 // "&", "<", ">" and both quotes as entities, for attribute values.
 QString EscapeHTMLAttribute(const QString& text);
 
-enum class TImageMode {
-    References,  // the references only
-    Files,       // the references, and the pictures written into ImageFolder
-};
-
 struct THtmlExportOptions {
     TCharFormat Defaults;  // the area's font, size and text colour
-    TImageMode Images = TImageMode::References;
-    QString ImageFolder;
 };
 
-// The file name a picture is exported under.
+// The file name a picture is referred to by (the caller writes the pictures).
 QString ExportedImageName(int index);
 QString ExportHTML(const TRichText& text, const THtmlExportOptions& options);

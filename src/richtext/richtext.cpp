@@ -41,6 +41,21 @@ QString withLineEnds(QString text, bool hidden, QChar lineEnd)
 
 int digits(int n) { return int(QString::number(n).size()); }
 
+// A picture's run holds only its characters (and breaks); any other run
+// holds none.
+void tidyRun(TTextRun& run, const QVector<TRichImage>& images)
+{
+    if (run.Format.Image >= 0 && run.Format.Image < images.size()) {
+        run.Format.Hidden = false;
+        if (std::any_of(run.Text.cbegin(), run.Text.cend(), [](QChar c) { return c != ImageChar && c != ParagraphBreak; }))
+            run.Text.removeIf([](QChar c) { return c != ImageChar && c != ParagraphBreak; });
+    } else {
+        run.Format.Image = -1;
+        if (run.Text.contains(ImageChar))
+            run.Text.remove(ImageChar);
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- TCharFormat
@@ -78,6 +93,17 @@ TRichText TRichText::FromParagraphs(const QVector<TParagraph>& paragraphs, const
             t.FRuns.append({withLineEnds(run.Text, run.Format.Hidden, LineBreak), run.Format});
         t.FParas.append(paragraphs[i].Format);
     }
+    if (t.FParas.isEmpty())
+        t.FParas.append(TParaFormat());
+    t.normalize();
+    return t;
+}
+
+TRichText TRichText::FromRuns(QVector<TTextRun>&& runs, QVector<TParaFormat>&& paragraphs)
+{
+    TRichText t;
+    t.FRuns = std::move(runs);
+    t.FParas = std::move(paragraphs);
     if (t.FParas.isEmpty())
         t.FParas.append(TParaFormat());
     t.normalize();
@@ -182,18 +208,38 @@ int TRichText::splitAt(int pos)
 
 void TRichText::normalize()
 {
+    // Runs that are whole paragraph breaks or hold none (the runs of text
+    // read from a file) are tidied in place, so that a large text is never
+    // held twice.
+    const bool inPlace = std::all_of(FRuns.cbegin(), FRuns.cend(), [](const TTextRun& run) {
+        return run.Text.size() == 1 || !run.Text.contains(ParagraphBreak);
+    });
+    if (inPlace) {
+        qsizetype w = 0;
+        for (qsizetype r = 0; r < FRuns.size(); ++r) {
+            TTextRun run = std::move(FRuns[r]);
+            tidyRun(run, Images);
+            if (run.Text == ParagraphBreak)
+                run.Format = breakFormat(w > 0 ? FRuns[w - 1].Format : TCharFormat());
+            if (run.Text.isEmpty())
+                continue;
+            if (w > 0 && FRuns[w - 1].Format == run.Format)
+                FRuns[w - 1].Text += run.Text;
+            else
+                FRuns[w++] = std::move(run);
+        }
+        FRuns.resize(w);
+        FLength = 0;
+        for (const TTextRun& run : std::as_const(FRuns))
+            FLength += int(run.Text.size());
+        return;
+    }
     QVector<TTextRun> runs;
     runs.reserve(FRuns.size());
-    for (const TTextRun& run : FRuns) {
-        TCharFormat format = run.Format;
-        QString text = run.Text;
-        if (format.Image >= 0 && format.Image < Images.size()) {
-            format.Hidden = false;
-            text.removeIf([](QChar c) { return c != ImageChar && c != ParagraphBreak; });
-        } else {
-            format.Image = -1;
-            text.remove(ImageChar);
-        }
+    for (TTextRun run : std::as_const(FRuns)) {
+        tidyRun(run, Images);
+        const TCharFormat& format = run.Format;
+        const QString& text = run.Text;
         int from = 0;
         for (;;) {
             const int brk = int(text.indexOf(ParagraphBreak, from));

@@ -71,6 +71,11 @@ struct TTextRun {
     bool operator==(const TTextRun& o) const { return Text == o.Text && Format == o.Format; }
 };
 
+// Both are moved in memory as they are (their strings allow it), so that
+// the list of a large text grows without being copied.
+Q_DECLARE_TYPEINFO(TCharFormat, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(TTextRun, Q_RELOCATABLE_TYPE);
+
 struct TParagraph {
     TParaFormat Format;
     QVector<TTextRun> Runs;  // without the paragraph break
@@ -86,6 +91,10 @@ public:
     // Builds the text from its paragraphs (at least one is made) and the
     // pictures its runs refer to.
     static TRichText FromParagraphs(const QVector<TParagraph>& paragraphs, const QVector<TRichImage>& images = {});
+    // The runs of every paragraph, each paragraph followed by a run of one
+    // ParagraphBreak (none after the last), and a format per paragraph;
+    // taken over, not copied: a text read from a large file is not held twice.
+    static TRichText FromRuns(QVector<TTextRun>&& runs, QVector<TParaFormat>&& paragraphs);
     // Plain paragraphs, one per line of text.
     static TRichText FromPlainText(const QString& text);
     QVector<TParagraph> Paragraphs() const;

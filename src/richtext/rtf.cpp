@@ -1,11 +1,14 @@
 #include "richtext/rtf.h"
 
 #include <QHash>
+#include <QByteArrayView>
+#include <algorithm>
 #include <QSet>
 #include <QStringDecoder>
 #include <climits>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "base/helpers.h"
 
@@ -388,35 +391,59 @@ const QHash<QString, QChar>& symbolWords()
     return s;
 }
 
+// The text being read: characters of a decoded file, or the bytes of a
+// file of plain ASCII as they are (half the memory of the decoded text).
+class TRtfInput {
+public:
+    explicit TRtfInput(QStringView text) : FWide(text.utf16()), FSize(text.size()) {}
+    explicit TRtfInput(QByteArrayView ascii) : FNarrow(ascii.data()), FSize(ascii.size()) {}
+
+    qsizetype size() const { return FSize; }
+    QChar operator[](qsizetype i) const { return FWide ? QChar(FWide[i]) : QChar(uchar(FNarrow[i])); }
+    QString mid(qsizetype from, qsizetype n) const
+    {
+        n = qBound<qsizetype>(0, n, FSize - from);
+        return FWide ? QString(reinterpret_cast<const QChar*>(FWide + from), n) : QString::fromLatin1(FNarrow + from, n);
+    }
+
+private:
+    const char16_t* FWide = nullptr;
+    const char* FNarrow = nullptr;
+    qsizetype FSize = 0;
+};
+
 class TRtfReader {
 public:
-    explicit TRtfReader(const QString& rtf) : FIn(rtf) { FStack.append(TGroupState()); }
+    explicit TRtfReader(TRtfInput rtf) : FIn(rtf) { FStack.append(TGroupState()); }
 
     TRichText Read()
     {
         const int n = int(FIn.size());
         while (FPos < n) {
             const QChar c = FIn[FPos++];
-            switch (c.unicode()) {
+            const ushort u = c.unicode();
+            if (u == '\r' || u == '\n')
+                continue;
+            // The second byte of a double-byte character, written as it is
+            // (writers do so when it is printable ASCII): a backslash or a
+            // brace there is part of the character, not RTF.
+            if (FLeadByte >= 0 && u >= 0x40 && u < 0x80 && u != 0x7F &&
+                !(u == '\\' && FPos < n && FIn[FPos] == u'\'')) {
+                hexByte(u);
+                continue;
+            }
+            switch (u) {
             case '{': openGroup(); break;
             case '}': closeGroup(); break;
             case '\\': control(); break;
-            case '\r':
-            case '\n': break;
-            default:
-                if (FLeadByte >= 0 && c.unicode() < 0x80) {
-                    // The second byte of a double-byte character, written as it is.
-                    hexByte(c.unicode());
-                    break;
-                }
-                text(c);
-                break;
+            default: rawCharacter(c); break;
             }
         }
         // The last break ends the last paragraph; nothing follows it.
-        if (!FCurrent.Runs.isEmpty() || FParagraphs.isEmpty())
+        if (FRuns.size() > FParaStart || FParaFormats.isEmpty())
             endParagraph();
-        return TRichText::FromParagraphs(FParagraphs);
+        FRuns.removeLast();  // the break endParagraph put after it
+        return TRichText::FromRuns(std::move(FRuns), std::move(FParaFormats));
     }
 
 private:
@@ -555,6 +582,36 @@ private:
             text(c, true);
     }
 
+    // A character of the text as the file held it. A file that is no UTF-8
+    // was read as Windows-1252 (DecodeTextFile): a byte above 127 of a text in
+    // another code page (raw Shift-JIS, raw Cyrillic) is taken back and
+    // decoded in the code page the text is in, a lead byte with the byte
+    // after it.
+    void rawCharacter(QChar c)
+    {
+        const int byte = windows1252Byte(c);
+        if (byte >= 0x80 && (FLeadByte >= 0 || codePage() != 1252)) {
+            hexByte(byte);
+            return;
+        }
+        FLeadByte = -1;
+        text(c);
+    }
+
+    // The byte of Windows-1252 that stands for c, or -1.
+    static int windows1252Byte(QChar c)
+    {
+        static const QHash<ushort, int> bytes = [] {
+            QHash<ushort, int> h;
+            for (int b = 0x80; b <= 0xFF; ++b)
+                h.insert(FromWindows1252(uchar(b)).unicode(), b);
+            return h;
+        }();
+        if (c.unicode() < 0x80)
+            return c.unicode();
+        return bytes.value(c.unicode(), -1);
+    }
+
     // ------------------------------------------------------------ words
 
     void controlWord(const QString& w, bool hasParam, int param)
@@ -641,11 +698,10 @@ private:
             text(LineBreak);
         } else if (w == QLatin1String("row")) {
             // The last cell's end is the row's end.
-            QVector<TTextRun>& runs = FCurrent.Runs;
-            if (!runs.isEmpty() && runs.last().Text.endsWith(CellBreak)) {
-                runs.last().Text.chop(1);
-                if (runs.last().Text.isEmpty())
-                    runs.removeLast();
+            if (FRuns.size() > FParaStart && FRuns.last().Text.endsWith(CellBreak)) {
+                FRuns.last().Text.chop(1);
+                if (FRuns.last().Text.isEmpty())
+                    FRuns.removeLast();
             }
             FPara.TableRow = true;
             endParagraph();
@@ -761,16 +817,28 @@ private:
         FSkipChars = skip;
     }
 
+    // The paragraph's runs are followed by a run of the break (the text is
+    // built as one list of runs, the way the content keeps it).
     void endParagraph()
     {
         FPendingLine = false;
-        FCurrent.Format = FPara;
+        TParaFormat format = FPara;
         // A list in a cell has no form here: the row stays a row.
-        if (FCurrent.Format.TableRow)
-            FCurrent.Format.Bullet = false;
-        FParagraphs.append(FCurrent);
-        FCurrent = TParagraph();
+        if (format.TableRow)
+            format.Bullet = false;
+        FParaFormats.append(format);
+        closeRun();
+        FRuns.append({QString(ParagraphBreak), TCharFormat()});
+        FParaStart = FRuns.size();
         FListTextSeen = false;
+    }
+
+    // A run's text was collected a character at a time; it keeps no room
+    // to grow once the next run starts.
+    void closeRun()
+    {
+        if (FRuns.size() > FParaStart)
+            FRuns.last().Text.squeeze();
     }
 
     // decoded: the character of a hex escape, whose replacement-text count
@@ -814,17 +882,20 @@ private:
             FPendingLine = false;
             text(LineBreak);
         }
-        TCharFormat f = g.Format;
-        if (c == u'\r' && !f.Hidden)
-            c = LineBreak;
-        QVector<TTextRun>& runs = FCurrent.Runs;
-        if (!runs.isEmpty() && runs.last().Format == f)
-            runs.last().Text += c;
-        else
-            runs.append({QString(c), f});
+        const TCharFormat& f = g.Format;
+        // Line ends: in hidden text (link information) carriage returns, in
+        // visible text line breaks; paragraphs end only by their words.
+        if (c == u'\r' || c == u'\n' || c == ParagraphBreak)
+            c = f.Hidden ? QChar(u'\r') : LineBreak;
+        if (FRuns.size() > FParaStart && FRuns.last().Format == f) {
+            FRuns.last().Text += c;
+        } else {
+            closeRun();
+            FRuns.append({QString(c), f});
+        }
     }
 
-    const QString& FIn;
+    const TRtfInput FIn;
     int FPos = 0;
     QVector<TGroupState> FStack;
     int FOverflow = 0;
@@ -840,8 +911,9 @@ private:
     TCodePages FCodePages;
     int FLeadByte = -1;  // the first byte of a double-byte character
     TParaFormat FPara;
-    TParagraph FCurrent;
-    QVector<TParagraph> FParagraphs;
+    QVector<TTextRun> FRuns;          // every paragraph's runs, each followed by its break
+    QVector<TParaFormat> FParaFormats;
+    qsizetype FParaStart = 0;         // the first run of the paragraph being read
     QString FListText;
     bool FListTextSeen = false;  // the paragraph's list text was read
     bool FAfterRow = false;      // nothing since a row ended
@@ -856,5 +928,14 @@ TRichText ReadRTF(const QString& rtf)
 {
     if (!rtf.trimmed().startsWith(QLatin1String("{\\rtf")))
         return TRichText::FromPlainText(rtf);
-    return TRtfReader(rtf).Read();
+    return TRtfReader(TRtfInput(QStringView(rtf))).Read();
+}
+
+TRichText ReadRTFFile(const QByteArray& bytes)
+{
+    // RTF files are ASCII as a rule: their bytes are the text.
+    const bool ascii = std::all_of(bytes.cbegin(), bytes.cend(), [](char b) { return uchar(b) < 0x80; });
+    if (!ascii || !bytes.trimmed().startsWith("{\\rtf"))
+        return ReadRTF(DecodeTextFile(bytes));
+    return TRtfReader(TRtfInput(QByteArrayView(bytes))).Read();
 }

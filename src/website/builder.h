@@ -67,12 +67,33 @@ public:
     // time a flag is asked for on the current page.
     bool FirstOnPage(const QString& flag);
 
-    // Makes a folder (and its missing parents when asked); folders made or
-    // found once are not looked at again during the build.
-    bool MakeFolder(const QString& path, bool withParents);
-    // Copies a file over an older copy, making the folders it needs. Failures
-    // are the caller's to ignore.
+    // Makes a folder (and its missing parents when asked) inside the project
+    // folder, never the project folder itself nor through a link out of it;
+    // folders made or found once are not looked at again during the build.
+    // error: the message (left alone when it was made).
+    bool MakeFolder(const QString& path, bool withParents, QString* error = nullptr);
+    // Copies a file over an older copy, making the folders it needs. A source
+    // that is missing is the caller's to ignore; a copy that could not be
+    // written is reported (WriteFailed).
     bool CopyFile(const QString& source, const QString& destination);
+    // Writes a file of the site (below SiteDir) as a whole: the bytes go to a
+    // side file first and replace the old file only when all of them were
+    // written. Every file the build writes goes through here and is noted in
+    // the site's manifest. False (and nothing changed) when it failed; the
+    // failure is noted (WriteFailed).
+    bool WriteSiteFile(const QString& path, const QByteArray& bytes);
+    // Whether a file a component names may go into the site: not when it
+    // lies outside the project folder (what reading it through a link
+    // reaches counts). Such a file is noted for the end of the build (what:
+    // the component and its page, as the note names them). A missing file
+    // may: its copy fails.
+    bool MayPublish(const QString& path, const QString& what);
+    // The file a rich-text area's content was read from, when it lies
+    // outside the project folder: its content stays out of the site.
+    bool SideFileOutside(const TWPageObject& area);
+    // A file or folder of the site could not be written: said at the end of
+    // the build, which then fails.
+    void WriteFailed(const QString& message);
     // The name a picture gets in the site's image folder: its own bare name,
     // or, when another file of that name (letter case ignored, as some file
     // systems do) went there in this build, the name with "_2", "_3" ...
@@ -88,9 +109,13 @@ public:
     void EmitChildren(TWObject& owner);
     void EmitComponent(TWPageObject& comp);
 
-    // Generates and writes every page of the list; stops at the first failure.
+    // Builds every page of the project in the order the project lists them:
+    // the open ones as the editor holds them, the others read from their
+    // files for the build. Stops at the first page that cannot be written.
     // The notes gathered meanwhile are shown as one message at the end.
-    bool BuildPages(const QList<TWHTMLWindow*>& pages);
+    bool BuildProject();
+    // The pages written by this build.
+    int PagesBuilt() const { return FPagesBuilt; }
 
     // Something the user should know about the built site (a link to a page
     // the project no longer has): one line under its header, each line once.
@@ -98,8 +123,29 @@ public:
     // The notes as the message shows them; empty when there are none.
     QString NotesText() const;
 
+    // The file in the site folder that lists what the builds of each
+    // project wrote there (relative paths and a hash of each file's content).
+    static QString ManifestName();
+
 private:
     void ResetPage();
+    // Builds one page and writes its files; false when writing failed.
+    bool BuildPage(TWHTMLWindow& page);
+    void BuildMenuDataOf(TWHTMLWindow& page);
+    // The site's manifest: read before the first file is written, and
+    // written at the end. After a complete build the files an earlier build
+    // of this project wrote and this one did not are removed, when they are
+    // still as that build wrote them; after an incomplete one they stay
+    // listed.
+    void ReadManifest();
+    void FinishManifest(bool complete);
+    // Removes a file an earlier build wrote (path relative to the site
+    // folder) and the folders it leaves empty; never a file changed since,
+    // and nothing behind a symbolic link.
+    void RemoveStaleFile(const QString& relative, const QByteArray& hash);
+    // The relative path of a file below the site folder, or empty when the
+    // path leads elsewhere.
+    QString SitePath(const QString& path) const;
     void AppendHead(const TWHTMLWindow& page);
     // Chains the data sources' queries through their callbacks.
     void AssembleDataChain();
@@ -109,16 +155,26 @@ private:
     QHash<QString, QString> FCopied;  // destination → source, this build
     QSet<QString> FFolders;           // folders known to exist
     QList<QPair<QString, QStringList>> FNotes;
+    bool FWriteFailed = false;
     QHash<QString, QString> FImageNames;    // source → its name in the image folder
     QHash<QString, QString> FImageSources;  // name (lower case) → source
+    int FPagesBuilt = 0;
+    // Site files: relative path → hash of the content, as this build wrote
+    // them, and as the manifest lists them for every project.
+    QHash<QString, QByteArray> FWritten;
+    QHash<QString, QHash<QString, QByteArray>> FManifest;
+    QSet<QString> FSources;  // the files this build took from the project
+    bool FManifestRead = false;
 };
 
 // Behind "Website erstellen" (commitInspector true: an edit still open in the
-// inspector is applied first) and "Website aktualisieren". Changes nothing in
-// the project. False when nothing or not everything was written.
-bool BuildWebsite(bool commitInspector);
+// inspector is applied first) and "Website aktualisieren": builds every page
+// of the project, open or not. Changes nothing in the project. False when
+// nothing or not everything was written; pagesBuilt receives the number of
+// pages written.
+bool BuildWebsite(bool commitInspector, int* pagesBuilt = nullptr);
 // The headless build of the open project; sitePath receives the site folder.
-bool BuildProjectWebsite(QString* sitePath = nullptr);
+bool BuildProjectWebsite(QString* sitePath = nullptr, int* pagesBuilt = nullptr);
 // Opens the built page of the active document, or the project's start page,
 // with the desktop's browser.
 void PreviewInBrowser();

@@ -68,6 +68,10 @@ class TWPlaceableRectTextObject;
 void AppendFieldLook(TLineList& css, const TWPlaceableRectTextObject& c);
 void AddTextAreaStartLine(TLineList& html, const TWMemo& c);
 
+// A data table with more rows than this shows them a page of this many at a
+// time in the browser.
+constexpr int DataTablePageRows = 1000;
+
 // Adapts a typed emitter to the table's signature; a component whose class
 // does not fit its kind writes nothing instead of being misread.
 template <class T, void (*Emit)(TWebsiteBuilder&, T&)>

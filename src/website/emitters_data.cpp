@@ -15,6 +15,7 @@
 #include "website/emitters.h"
 #include "website/menudata.h"
 #include "website/menuemitters.h"
+#include "website/websitetexts.h"
 
 namespace {
 
@@ -58,11 +59,10 @@ void emitDataSource(TWebsiteBuilder& b, TWDataSource& s)
     if (!datascripts::AddQuery(b, s, s.WName + QLatin1String("Init")))
         return;
     TLineList block;
+    // The library makes the rows for this call: they are kept as they come
+    // (copying each of a hundred thousand rows would only cost time).
     block.Add("function ", s.WName, "Init(t) {");
-    block.Add("  var i, j;");
-    block.Add("  for (i=0; i<t.length; i++) {");
-    block.Add("    ", entry, "[\"Data\"][i] = t[i].slice();");
-    block.Add("  }");
+    block.Add("  ", entry, "[\"Data\"] = t;");
     block.Add("}");
     b.SourceCallbackBlocks.append(block);
 }
@@ -250,8 +250,10 @@ bool AddQuery(TWebsiteBuilder& b, const TWDataSource& s, const QString& callback
         return false;
     }
     const QString folder = s.Folder();
+    const QString what = websitetexts::ComponentOnPage(s.WName, s.WPage ? s.WPage->WName : QString());
     for (const QString& table : SourceTables(s))
-        CopyTable(b, folder + QLatin1Char('/') + table);
+        if (b.MayPublish(folder + QLatin1Char('/') + table, what))
+            CopyTable(b, folder + QLatin1Char('/') + table);
     if (s.IsTableMode())
         b.SourceQueryCalls.Add("tabloq.query(", ScriptString(statement), ", ", ScriptString(callbackName), ");");
     else

@@ -16,6 +16,7 @@
 #include "website/emitrules.h"
 #include "website/emitters.h"
 #include "website/menudata.h"
+#include "website/websitetexts.h"
 
 namespace {
 
@@ -350,39 +351,21 @@ void emitDataTable(TWebsiteBuilder& b, TWDataTableView& c)
     AddTableEndLines(html);
     AppendTableStyleBlocks(b.ComponentStyleLines, c);
 
-    const QString callback = c.WName + QLatin1String("Init");
-    if (!datascripts::AddQuery(b, *s, callback))
+    // The rows come from the table's data source, which the page queries
+    // anyway: querying the same statement again would read its tables a
+    // second time.
+    if (!s->IsTableMode() && !s->IsSQLMode())
         return;
-    TLineList block;
-    block.Add("function ", callback, "(t) {");
-    block.Add("  var i,j;");
-    block.Add("  var s;");
-    block.Add("  var newTR, newTD, newTDText;");
-    block.Add("  tabloq.htmlTableDelete(", ScriptString(c.WName), ");");
-    block.Add("  var table = document.getElementById(", ScriptString(c.WName), ");");
-    block.Add("  var body = table.tBodies.length > 0 ? table.tBodies[0] : table;");
-    block.Add("  for (i=0; i<t.length; i++) {");
-    block.Add("    newTR = body.insertRow(i);");
-    block.Add("    for (j=0; j<t[i].length; j++) {");
-    block.Add("      s = t[i][j];");
-    block.Add("      if (s === null) s = tabloq.nullValue;");
-    block.Add("      else if (s === true) s = ", ScriptString(c.WTrueText), ";");
-    block.Add("      else if (s === false) s = ", ScriptString(c.WFalseText), ";");
-    block.Add("      else if (typeof s === \"number\" && typeof decimalSeparator === \"string\")"
-              " s = String(s).replace(\".\", decimalSeparator);");
-    block.Add("      else s = String(s);");
-    block.Add("      newTD = newTR.insertCell(j);");
-    if (c.WMaskHTML) {
-        // Values are text, never markup.
-        block.Add("      newTDText = document.createTextNode(s.replace(/  /g, \" \\u00A0\"));");
-        block.Add("      newTD.appendChild(newTDText);");
-    } else {
-        block.Add("      newTD.innerHTML = s.replace(/  /g, \" &nbsp;\").replace(/\\r?\\n/g, \"<br>\");");
-    }
-    block.Add("    }");
-    block.Add("  }");
-    block.Add("}");
-    b.SourceCallbackBlocks.append(block);
+    datascripts::UseLibrary(b);
+    datascripts::AddFunction(b, QStringLiteral("dataTableFill"));
+    const QString name = ScriptString(c.WName);
+    b.LastCallbackLines.Add("  tabloq.htmlTableDelete(", name, ");");
+    b.LastCallbackLines.Add("  dataTableFill(", name, ", dataSourceList[", ScriptString(s->WName), "][\"Data\"], {\"TrueText\": ",
+                            ScriptString(c.WTrueText), ", \"FalseText\": ", ScriptString(c.WFalseText),
+                            ", \"MaskHTML\": ", c.WMaskHTML ? "true" : "false", ", \"PageRows\": ", DataTablePageRows,
+                            ", \"PageText\": ", ScriptString(websitetexts::TablePageText), ", \"Previous\": ",
+                            ScriptString(websitetexts::TablePrevious), ", \"Next\": ",
+                            ScriptString(websitetexts::TableNext), "});");
 }
 
 }  // namespace

@@ -70,7 +70,8 @@ void emitVerticalMenu(TWebsiteBuilder& b, TWVerticalMenu& c)
     const TWMenuStructure* s = structureToWrite(b, c);
     if (!s)
         return;
-    const QVector<bool> flags = VerticalMenuVisibility(s->WPages, c.WPage->WName);
+    const QList<TMenuEntry> entries = BoundedMenuLevels(s->WPages);
+    const QVector<bool> flags = VerticalMenuVisibility(entries, c.WPage->WName);
     TMenuListWriter(b, c, flags).EmitMenuDiv();
 
     TLineList& css = b.ComponentStyleLines;
@@ -101,7 +102,7 @@ void emitVerticalMenu(TWebsiteBuilder& b, TWVerticalMenu& c)
 
     const QString unit = CSSUnitSuffix(c.WIndentUnit);
     int deepest = 0;
-    for (const TMenuEntry& e : s->WPages) {
+    for (const TMenuEntry& e : entries) {
         if (e.Level <= deepest)
             continue;
         deepest = e.Level;
@@ -220,7 +221,7 @@ void emitBreadcrumbMenu(TWebsiteBuilder& b, TWBreadcrumbMenu& c)
 // ---------------------------------------------------------------- lists
 
 TMenuListWriter::TMenuListWriter(TWebsiteBuilder& builder, const TWMenu& menu, const QVector<bool>& flags)
-    : Builder(builder), Menu(menu), Entries(menu.WMenuStructure->WPages), Flags(flags)
+    : Builder(builder), Menu(menu), Entries(BoundedMenuLevels(menu.WMenuStructure->WPages)), Flags(flags)
 {
     FHrefs.reserve(Entries.size());
     for (const TMenuEntry& e : Entries)

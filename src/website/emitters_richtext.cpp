@@ -11,10 +11,19 @@
 
 namespace {
 
+// An area whose side file lies outside the project folder shows nothing of it.
+void addEmptyArea(TWebsiteBuilder& b, const TWPageObject& c)
+{
+    b.HTMLLines.Add("<div id=\"", c.WName, "\"></div>");
+}
+
 void emitText(TWebsiteBuilder& b, TWText& c)
 {
     // Our RTF ends with its closing brace: there is no stream terminator to drop.
-    b.HTMLLines.Add(RTFToHTML(c.ContentToFile(), c.WName));
+    if (b.SideFileOutside(c))
+        addEmptyArea(b, c);
+    else
+        b.HTMLLines.Add(RTFToHTML(c.ContentToFile(), c.WName));
     TLineList& css = b.ComponentStyleLines;
     OpenBlock(css, c.WName);
     AppendPositionLines(css, c);
@@ -36,13 +45,15 @@ void emitText2(TWebsiteBuilder& b, TWText2& c)
     c.PullFromControl();
     THtmlExportOptions options;
     options.Defaults = c.DefaultFormat();
-    QString html = ExportHTML(c.Content, options);
+    const bool outside = b.SideFileOutside(c);
+    QString html = ExportHTML(outside ? TRichText() : c.Content, options);
     // Pictures are written into a folder of their own, made only when there are any.
     if (html.contains(QLatin1String("<IMG src=\"image"))) {
-        options.ImageFolder = b.SiteDir() + QLatin1String("/images/textbox/") + folderName;
-        b.MakeFolder(options.ImageFolder, true);
-        options.Images = TImageMode::Files;
-        html = ExportHTML(c.Content, options);
+        const QString folder = b.SiteDir() + QLatin1String("/images/textbox/") + folderName;
+        b.MakeFolder(folder, true);
+        for (int i = 0; i < c.Content.Images.size(); ++i)
+            if (html.contains(QLatin1String("<IMG src=\"") + ExportedImageName(i) + QLatin1Char('"')))
+                b.WriteSiteFile(folder + QLatin1Char('/') + ExportedImageName(i), c.Content.Images[i].Png);
     }
     html.replace(QLatin1String("<IMG src=\"image"),
                  QLatin1String("<IMG src=\"images/textbox/") + folderName + QLatin1String("/image"));

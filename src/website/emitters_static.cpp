@@ -1,9 +1,14 @@
 // The static display components: label, image and table.
 
+#include <QFileInfo>
+#include <QImageReader>
+
 #include "model/textcomponents.h"
+#include "pages/htmlwindow.h"
 #include "website/builder.h"
 #include "website/emitrules.h"
 #include "website/emitters.h"
+#include "website/websitetexts.h"
 
 namespace {
 
@@ -25,7 +30,9 @@ void emitLabel(TWebsiteBuilder& b, TWLabel& c)
 
 // Copies the picture into the site's image folder and returns the name the
 // page refers to it by (empty without a file). A missing source is not
-// reported: the page refers to the file all the same.
+// reported: the page refers to the file all the same. Only pictures of the
+// project go into the site: a file outside the project folder, or one that
+// is no picture, is left out (empty name).
 QString copyImage(TWebsiteBuilder& b, const TWImage& c)
 {
     const QString imageDir = b.SiteDir() + QLatin1String("/images");
@@ -33,8 +40,15 @@ QString copyImage(TWebsiteBuilder& b, const TWImage& c)
     if (c.WFileName.isEmpty())
         return QString();
     const QString source = c.ImagePath();
+    const QFileInfo file(source);
+    if (!b.MayPublish(source, websitetexts::ComponentOnPage(c.WName, c.WPage ? c.WPage->WName : QString())))
+        return QString();
+    const bool missing = !file.exists();
+    if (!missing && (!file.isFile() || !QImageReader(source).canRead()))
+        return QString();
     const QString name = b.ImageCopyName(source, BareFileName(c.WFileName));
-    b.CopyFile(source, imageDir + QLatin1Char('/') + name);
+    if (!missing)
+        b.CopyFile(source, imageDir + QLatin1Char('/') + name);
     return name;
 }
 

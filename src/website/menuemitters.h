@@ -27,7 +27,7 @@ public:
 
     TWebsiteBuilder& Builder;
     const TWMenu& Menu;
-    const QList<TMenuEntry>& Entries;
+    const QList<TMenuEntry> Entries;  // the structure's, levels clamped
     const QVector<bool>& Flags;
     // The data entries of a data menu structure enclosing the current entry.
     QStringList PathFields;

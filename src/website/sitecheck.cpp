@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -25,7 +26,9 @@
 #include "pages/prjinfo.h"
 #include "persist/documentfile.h"
 #include "website/builder.h"
+#include "website/datascripts.h"
 #include "website/emitrules.h"
+#include "website/projectdocuments.h"
 #include "website/sitechecktexts.h"
 
 namespace {
@@ -128,6 +131,65 @@ QRect pageRect(const TWRectObject* c)
     return r;
 }
 
+// The forms of a page by where they lie, so that the boxes a component may
+// meet are found without looking at every form of the page: a page of
+// thousands of components and forms is checked in time in proportion to them.
+class TFormGrid {
+public:
+    void Reset(const QList<QRect>& boxes)
+    {
+        FCells.clear();
+        FEverywhere.clear();
+        FCount = int(boxes.size());
+        for (int i = 0; i < FCount; ++i) {
+            const QRect& b = boxes[i];
+            if (b.isEmpty())
+                continue;
+            if (!forEachCell(b, [&](quint64 cell) { FCells[cell].append(i); }))
+                FEverywhere.append(i);
+        }
+    }
+
+    // The forms (their indexes, in page order) whose box may meet r.
+    QList<int> Near(const QRect& r) const
+    {
+        QList<int> near = FEverywhere;
+        if (!forEachCell(r, [&](quint64 cell) { near += FCells.value(cell); })) {
+            near.clear();
+            for (int i = 0; i < FCount; ++i)
+                near.append(i);
+            return near;
+        }
+        std::sort(near.begin(), near.end());
+        near.erase(std::unique(near.begin(), near.end()), near.end());
+        return near;
+    }
+
+private:
+    static constexpr qint64 CellSize = 256;
+    static constexpr qint64 MaxCells = 1024;  // a larger box is met everywhere
+
+    static qint64 cellOf(qint64 v) { return v >= 0 ? v / CellSize : -((-v + CellSize - 1) / CellSize); }
+
+    // False (and nothing visited) for a box over too many cells.
+    template <class F>
+    static bool forEachCell(const QRect& r, F visit)
+    {
+        const qint64 x0 = cellOf(r.left()), x1 = cellOf(qint64(r.left()) + r.width() - 1);
+        const qint64 y0 = cellOf(r.top()), y1 = cellOf(qint64(r.top()) + r.height() - 1);
+        if ((x1 - x0 + 1) * (y1 - y0 + 1) > MaxCells)
+            return false;
+        for (qint64 x = x0; x <= x1; ++x)
+            for (qint64 y = y0; y <= y1; ++y)
+                visit((quint64(quint32(qint32(x))) << 32) | quint32(qint32(y)));
+        return true;
+    }
+
+    QHash<quint64, QList<int>> FCells;
+    QList<int> FEverywhere;
+    int FCount = 0;
+};
+
 bool isInside(const TWObject* c, const TWObject* container)
 {
     for (const TWObject* p = c->Parent; p; p = p->Parent)
@@ -211,9 +273,13 @@ private:
             error(TFindingKind::DocumentNotLoaded, nullptr, text);
         }
         FForms.clear();
+        FFormBoxes.clear();
         for (TWPageObject* c : doc->PageComponents)
-            if (c->WOType == wotForm)
+            if (c->WOType == wotForm) {
                 FForms.append(static_cast<TWForm*>(c));
+                FFormBoxes.append(pageRect(FForms.last()));
+            }
+        FFormGrid.Reset(FFormBoxes);
         visit(*doc);
     }
 
@@ -283,6 +349,7 @@ private:
             checkPicture(*image);
         if (auto* source = dynamic_cast<TWDataSource*>(c))
             checkDataSource(*source);
+        checkOutsideFiles(c);
         if (isDataView(c->WOType) || dynamic_cast<const TDataViewLink*>(c))
             checkDataView(c);
         if (auto* box = dynamic_cast<TWRectObject*>(c)) {
@@ -290,6 +357,7 @@ private:
                 checkTextFits(*text);
             checkPlace(*box);
         }
+        checkNestedForm(*c);
     }
 
     void checkLink(const TWPageObject* c, const QString& where, const QString& href)
@@ -324,6 +392,30 @@ private:
         }
     }
 
+    // Pictures, table files and rich-text side files that lie outside the
+    // project folder (a name leading out of it, a link to elsewhere): the
+    // build leaves them out of the site.
+    void checkOutsideFiles(TWPageObject* c)
+    {
+        const TPrjInfo& prj = Project();
+        auto outside = [&](const QString& path) { return exists(path) && !prj.ContainsFile(path); };
+        if (const auto* image = dynamic_cast<const TWImage*>(c); image && outside(image->ImagePath()))
+            error(TFindingKind::FileOutsideProject, c,
+                  checktexts::PictureOutsideProject(QDir::toNativeSeparators(image->ImagePath())));
+        if (const auto* source = dynamic_cast<const TWDataSource*>(c); source && source->WDatabase) {
+            const QString folder = source->Folder();
+            for (const QString& table : datascripts::SourceTables(*source))
+                if (!folder.isEmpty() && outside(folder + QLatin1Char('/') + table))
+                    error(TFindingKind::FileOutsideProject, c,
+                          checktexts::TableFileOutsideProject(QDir::toNativeSeparators(folder + QLatin1Char('/') + table)));
+        }
+        if (richAreaOf(c)) {
+            const QString side = SideFileSource(c);
+            if (!side.isEmpty() && outside(side))
+                error(TFindingKind::FileOutsideProject, c, checktexts::SideFileOutsideProject(QDir::toNativeSeparators(side)));
+        }
+    }
+
     void checkPicture(const TWImage& image)
     {
         if (image.WFileName.trimmed().isEmpty()) {
@@ -336,6 +428,9 @@ private:
             error(TFindingKind::PictureMissing, &image, checktexts::PictureMissing(shown));
             return;
         }
+        // A picture outside the project is said once, as such.
+        if (!Project().ContainsFile(path))
+            return;
         auto it = FReadablePictures.constFind(path);
         if (it == FReadablePictures.constEnd())
             it = FReadablePictures.insert(path, QImageReader(path).canRead());
@@ -449,10 +544,11 @@ private:
             note(TFindingKind::OutsidePage, &c, checktexts::OutsidePage(r.left(), r.top()));
         if (r.isEmpty())
             return;
-        for (const TWForm* form : FForms) {
+        for (const int i : FFormGrid.Near(r)) {
+            const TWForm* form = FForms[i];
             if (form == &c || isInside(&c, form) || isInside(form, &c))
                 continue;
-            const QRect f = pageRect(form);
+            const QRect& f = FFormBoxes[i];
             if (f.isEmpty() || !r.intersects(f) || r.contains(f))
                 continue;
             if (!f.contains(r))
@@ -460,6 +556,19 @@ private:
             else if (isFormField(c.WOType))
                 note(TFindingKind::AcrossForm, &c, checktexts::FieldOnOtherForm(form->WName));
         }
+    }
+
+    // A form inside a form is not HTML: the browser drops the inner form,
+    // and its fields are sent with the outer one.
+    void checkNestedForm(const TWPageObject& c)
+    {
+        if (c.WOType != wotForm)
+            return;
+        for (const TWObject* p = c.Parent; p; p = p->Parent)
+            if (p->WOType == wotForm) {
+                error(TFindingKind::NestedForm, &c, checktexts::NestedForm(p->WName));
+                return;
+            }
     }
 
     bool exists(const QString& path)
@@ -500,6 +609,8 @@ private:
     QHash<const TWHTMLWindow*, QList<TSiteFinding>> FByDocument;
     TWHTMLWindow* FDoc = nullptr;
     QList<const TWForm*> FForms;
+    QList<QRect> FFormBoxes;  // their boxes on the page
+    TFormGrid FFormGrid;
     QHash<QString, bool> FExists;
     QHash<QString, bool> FReadablePictures;
     QHash<QString, TTableState> FTables;
@@ -610,57 +721,16 @@ TSiteCheckReport CheckWebsite()
 {
     TPrjInfo& prj = Project();
     QList<TWHTMLWindow*> documents;
-    std::vector<std::unique_ptr<TWHTMLWindow>> closed;
-    QHash<const TWHTMLWindow*, QString> notes;
-
-    // A closed document is read as opening it would, but nobody is asked or
-    // told anything: what goes wrong becomes a finding. A modified template it
-    // takes components from is passed on unsaved, as the loader does when the
-    // user says "No".
-    THeadlessHost quiet;
-    quiet.EchoToStderr = false;
-    THost* previous = &Host();
-    const int lastPageID = prj.LastPageID;
-    auto take = [&](bool isTemplate, const TInfoList& infos) {
-        for (const TInfoList::Line& line : infos) {
-            TWHTMLWindow* open = isTemplate ? static_cast<TWHTMLWindow*>(prj.OpenTemplate(line.Name))
-                                            : static_cast<TWHTMLWindow*>(prj.OpenPage(line.Name));
-            if (open) {
-                documents.append(open);
-                continue;
-            }
-            std::unique_ptr<TWHTMLWindow> doc;
-            if (isTemplate)
-                doc = std::make_unique<TWHTMLTemplate>();
-            else
-                doc = std::make_unique<TWHTMLPage>();
-            doc->WFileName = line.Value;
-            doc->WName = line.Name;
-            doc->Modified = false;
-            SetHost(&quiet);
-            quiet.Messages.clear();
-            LoadDocument(doc.get(), false, false);
-            for (TWPageObject* c : doc->PageComponents)
-                if (richAreaOf(c))
-                    LoadSideFile(c);
-            SetHost(previous);
-            // The entry's name stays what the project calls the document.
-            doc->WName = line.Name;
-            if (!doc->LoadedCompletely())
-                notes.insert(doc.get(), quiet.Messages.join(QLatin1Char(' ')).replace(QStringLiteral("\r\n"),
-                                                                                          QStringLiteral(" ")));
-            documents.append(doc.get());
-            closed.push_back(std::move(doc));
-        }
-    };
     Host().SetBusy(true);
-    take(true, prj.TemplateInfoList);
-    take(false, prj.PageInfoList);
-    // Reading gave documents without an id new ones; the project's count is not the check's to change.
-    prj.LastPageID = lastPageID;
-
-    const TSiteCheckReport report = checkWithNotes(documents, notes);
-    closed.clear();
+    TSiteCheckReport report;
+    {
+        TProjectDocuments read;
+        for (const TInfoList::Line& line : prj.TemplateInfoList)
+            documents.append(read.Get(true, line.Name));
+        for (const TInfoList::Line& line : prj.PageInfoList)
+            documents.append(read.Get(false, line.Name));
+        report = checkWithNotes(documents, read.LoadNotes());
+    }
     Host().SetBusy(false);
     lastCheck() = TCheckStamp{projectKey(), prj.ChangeCount, true};
     return report;
@@ -672,7 +742,15 @@ bool SiteCheckIsCurrent()
     return stamp.Valid && stamp.Project == projectKey() && stamp.Changes == Project().ChangeCount;
 }
 
-bool BuildWebsiteWithCheck(bool commitInspector, const std::function<void(const TSiteCheckReport&)>& showReport)
+bool BuildWebsiteWithCheck(bool commitInspector, const std::function<void(const TSiteCheckReport&)>& showReport,
+                           int* pagesBuilt)
+{
+    if (pagesBuilt)
+        *pagesBuilt = 0;
+    return OfferCheckBeforeBuild(showReport) && BuildWebsite(commitInspector, pagesBuilt);
+}
+
+bool OfferCheckBeforeBuild(const std::function<void(const TSiteCheckReport&)>& showReport)
 {
     const TPrjInfo& prj = Project();
     // An unsaved project gets its message from the build.
@@ -693,5 +771,5 @@ bool BuildWebsiteWithCheck(bool commitInspector, const std::function<void(const 
             return false;
         }
     }
-    return BuildWebsite(commitInspector);
+    return true;
 }

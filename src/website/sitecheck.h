@@ -3,7 +3,8 @@
 // is published it looks for what would be broken or lost on it: links and menu
 // entries that lead nowhere, pictures and table files that are missing or
 // unreadable, data views without data, texts cut off at design time,
-// components outside the page or across a form they do not belong to, and
+// components outside the page or across a form they do not belong to, forms
+// inside forms, and
 // pages nobody can reach. Each finding names its page or template and its
 // component, so the editor can take the user there.
 
@@ -34,7 +35,9 @@ enum class TFindingKind {
     TextDoesNotFit,
     OutsidePage,
     AcrossForm,
+    NestedForm,
     PageNotReached,
+    FileOutsideProject,
 };
 
 struct TSiteFinding {
@@ -89,5 +92,9 @@ bool SiteCheckIsCurrent();
 // The two build commands: when the project changed since the last check the
 // user is offered to check first; showReport shows the result (the editor's
 // check window). Found errors are shown and the build goes on only when the
-// user wants it. False when nothing or not everything was built.
-bool BuildWebsiteWithCheck(bool commitInspector, const std::function<void(const TSiteCheckReport&)>& showReport);
+// user wants it. False when nothing or not everything was built; pagesBuilt
+// receives the number of pages written.
+bool BuildWebsiteWithCheck(bool commitInspector, const std::function<void(const TSiteCheckReport&)>& showReport,
+                           int* pagesBuilt = nullptr);
+// The part before the build: true when the build is to go on.
+bool OfferCheckBeforeBuild(const std::function<void(const TSiteCheckReport&)>& showReport);

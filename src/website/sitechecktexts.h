@@ -56,8 +56,8 @@ inline QString LinkOutsideSite(const QString& where, const QString& href, const 
 inline QString DeadMenuEntry(const QString& text, const QString& page)
 {
     if (page.isEmpty())
-        return QStringLiteral("Der Menüeintrag ") + Quoted(text) + QStringLiteral(" führt zu keiner Seite.");
-    return QStringLiteral("Der Menüeintrag ") + Quoted(text) + QStringLiteral(" führt zur Seite ") + Quoted(page) +
+        return QStringLiteral("Der Menüpunkt ") + Quoted(text) + QStringLiteral(" führt zu keiner Seite.");
+    return QStringLiteral("Der Menüpunkt ") + Quoted(text) + QStringLiteral(" führt zur Seite ") + Quoted(page) +
            QStringLiteral(", die es im Projekt nicht gibt.");
 }
 
@@ -80,6 +80,24 @@ inline QString TableFileDamaged(const QString& file)
 {
     return QStringLiteral("Die Tabellendatei ") + Quoted(file) +
            QStringLiteral(", die die Datenquelle braucht, hat nicht das Format einer Tabellendatei.");
+}
+// Files outside the project folder never reach the site.
+inline QString PictureOutsideProject(const QString& file)
+{
+    return QStringLiteral("Die Bilddatei ") + Quoted(file) +
+           QStringLiteral(" liegt außerhalb des Projektordners und kommt nicht auf die Website; "
+                          "wählen Sie sie neu, um sie in den Projektordner zu kopieren.");
+}
+inline QString TableFileOutsideProject(const QString& file)
+{
+    return QStringLiteral("Die Tabellendatei ") + Quoted(file) +
+           QStringLiteral(", die die Datenquelle braucht, liegt außerhalb des Projektordners und kommt nicht auf "
+                          "die Website; wählen Sie den Pfad der Datenbank neu, um sie in den Projektordner zu kopieren.");
+}
+inline QString SideFileOutsideProject(const QString& file)
+{
+    return QStringLiteral("Die Textdatei ") + Quoted(file) +
+           QStringLiteral(" liegt außerhalb des Projektordners; ihr Inhalt kommt nicht auf die Website.");
 }
 inline const QString SourceWithoutDatabase = QStringLiteral("Die Datenquelle ist mit keiner Datenbank verbunden.");
 inline QString SourceDatabaseMissing(const QString& name)
@@ -133,6 +151,11 @@ inline QString FieldOnOtherForm(const QString& form)
 {
     return QStringLiteral("Das Formularfeld liegt auf dem Formular ") + Quoted(form) +
            QStringLiteral(", gehört aber nicht zu ihm; seine Eingabe wird mit dem Formular nicht gesendet.");
+}
+inline QString NestedForm(const QString& outer)
+{
+    return QStringLiteral("Das Formular liegt im Formular ") + Quoted(outer) +
+           QStringLiteral(". Browser lassen ein Formular im Formular weg; seine Felder werden mit dem äußeren gesendet.");
 }
 inline const QString PageNotReached =
     QStringLiteral("Kein Menü und kein Link einer anderen Seite führt zu dieser Seite.");

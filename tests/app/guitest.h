@@ -3,10 +3,12 @@
 // questions go to a scripted host instead of modal boxes.
 
 #include <QApplication>
+#include <QDir>
 #include <QTest>
 
 #include "app/mainwindow.h"
 #include "pages/htmlwindow.h"
+#include "persist/documentfile.h"
 #include "pages/prjinfo.h"
 #include "testsupport.h"
 
@@ -22,6 +24,24 @@ inline TfmMain* ShowMainWindow(THost& host, QSize size = QSize())
     if (!QTest::qWaitForWindowExposed(main))
         qWarning("the main window was not shown");
     return main;
+}
+
+// The example project copied into folder and opened in main, with one of its
+// pages open; none when that failed.
+inline TWHTMLWindow* OpenExamplePage(TfmMain* main, const QString& folder, const QString& page)
+{
+    if (!CopyTree(QStringLiteral(QM_EXAMPLES_DIR "/Beispiel"), folder)
+        || !main->OpenProjectFile(QDir(folder).filePath(QStringLiteral("Beispiel.tpr"))))
+        return nullptr;
+    return OpenProjectDocument(false, page);
+}
+
+// With QM_SHOTS set to a folder, the window of w is saved there as name.png.
+inline void Shot(QWidget* w, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("QM_SHOTS");
+    if (!folder.isEmpty())
+        w->window()->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
 // Closes the main window without asking about unsaved changes.

@@ -66,10 +66,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(dir.isValid());
-        QVERIFY(qmtest::CopyTree(SRCDIR "/../../examples/Beispiel", dir.path()));
         main = qmtest::ShowMainWindow(host, QSize(1400, 900));
-        QVERIFY(main->OpenProjectFile(dir.filePath("Beispiel.tpr")));
-        page = OpenProjectDocument(false, "Daten");
+        page = qmtest::OpenExamplePage(main, dir.path(), "Daten");
         QVERIFY(page);
         QCOMPARE(host.Messages, QStringList());
     }

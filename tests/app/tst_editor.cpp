@@ -71,7 +71,7 @@ private Q_SLOTS:
     {
         QCOMPARE(main->windowTitle(), QStringLiteral("Quillmere " QM_VERSION " (Beta)"));
         QCOMPARE(main->dkEditor->windowTitle(), QStringLiteral("Quillmere (Beta) - Editor"));
-        QCOMPARE(main->dkObjectinspector->windowTitle(), QStringLiteral("Objectinspektor"));
+        QCOMPARE(main->dkObjectinspector->windowTitle(), QStringLiteral("Objektinspektor"));
         QVERIFY(!main->actNewPage->isEnabled());
         QVERIFY(main->actNewProject->isEnabled());
     }
@@ -79,7 +79,8 @@ private Q_SLOTS:
     void drawALabelAndEditIt()
     {
         main->actNewProject->trigger();
-        QCOMPARE(main->windowTitle(), QStringLiteral("[neues Projekt] - Quillmere " QM_VERSION " (Beta)"));
+        // A new project is unsaved: the caption says so.
+        QCOMPARE(main->windowTitle(), QStringLiteral("*[neues Projekt] - Quillmere " QM_VERSION " (Beta)"));
         main->actNewPage->trigger();
         TDocTab* tab = activeTab();
         QVERIFY(tab);
@@ -202,7 +203,7 @@ private Q_SLOTS:
         host.FileNames = {project};
         main->actSaveProjectAs->trigger();
         QCOMPARE(Project().FileName, QStringLiteral("projekt.tpr"));
-        QVERIFY(main->windowTitle().startsWith("[" + QDir::toNativeSeparators(dir.path())));
+        QVERIFY(main->windowTitle().startsWith("*[" + QDir::toNativeSeparators(dir.path())));  // pages unsaved
         host.FileNames = {dir.filePath("Vorlage1.ttp"), dir.filePath("Startseite.tpg")};
         main->actSaveAll->trigger();
         QVERIFY(!Project().Modified);

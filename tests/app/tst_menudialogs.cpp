@@ -174,7 +174,7 @@ private Q_SLOTS:
         QCOMPARE(dlg.sgItems->currentRow(), 1);
         dlg.sgItems->setCurrentCell(0, 0);
         QTest::mouseClick(dlg.btPlus, Qt::LeftButton);
-        QCOMPARE(dlg.sgItems->item(0, 0)->text(), QStringLiteral("neuer Eintrag"));
+        QCOMPARE(dlg.sgItems->item(0, 0)->text(), QStringLiteral("neuer Menüpunkt"));
         QCOMPARE(dlg.sgItems->item(1, 0)->text(), QStringLiteral("Eins"));
         QVERIFY(!ok->isEnabled());
         QTest::mouseClick(dlg.btMinus, Qt::LeftButton);

@@ -179,7 +179,7 @@ private Q_SLOTS:
         showDialog(&check, "site-check");
 
         QFileDialog file(main, QStringLiteral("Projekt öffnen"), QDir::tempPath(),
-                         TAppHost::QtFilter(QStringLiteral("Tessarune -  Project|*.tpr")));
+                         TAppHost::QtFilter(QStringLiteral("Quillmere-Projekt|*.tpr")));
         file.setOption(QFileDialog::DontUseNativeDialog);
         showDialog(&file, "file-open");
         QFileDialog save(main, QStringLiteral("Seite speichern unter..."), QDir::tempPath());

@@ -181,7 +181,7 @@ private Q_SLOTS:
         last.close();
         const TRun build = run({FProject});
         QCOMPARE(build.Status, 1);
-        QVERIFY(build.Out.isEmpty());
+        QCOMPARE(build.Out, "Website erstellt in " + QDir::toNativeSeparators(path("website")) + "\n1 Seite erstellt.\n");
         QVERIFY2(build.Err.endsWith("Die Seite \"Leer\" wurde nicht vollständig geladen und daher nicht erstellt; "
                                     "ihre bisherigen Dateien bleiben unverändert.\n"),
                  qPrintable(build.Err));
@@ -212,7 +212,7 @@ private Q_SLOTS:
         const TRun r = run({FProject});
         QCOMPARE(r.Err, QString());
         QCOMPARE(r.Status, 0);
-        QCOMPARE(r.Out, "Website erstellt in " + QDir::toNativeSeparators(path("website")) + "\n");
+        QCOMPARE(r.Out, "Website erstellt in " + QDir::toNativeSeparators(path("website")) + "\n2 Seiten erstellt.\n");
         for (const char* f : {"website/Startseite.htm", "website/css/Startseite.css", "website/javascript/Startseite.js",
                               "website/Leer.htm", "website/css/Leer.css", "website/javascript/Leer.js"})
             QVERIFY2(QFile::exists(path(f)), f);
@@ -266,6 +266,20 @@ private Q_SLOTS:
                                                << "--format gilt nur zusammen mit --save.";
         QTest::newRow("missing file") << QStringList{"--check", "/nirgends/x.tpr"} << 1 << ""
                                       << "Projektdatei \"/nirgends/x.tpr\" nicht gefunden.";
+        QTest::newRow("destination missing") << QStringList{"x.tpr", "--publish-to"} << 2 << ""
+                                             << "Zu --publish-to fehlt die Zieladresse.";
+        QTest::newRow("password in the address")
+            << QStringList{"--publish-to", "sftp://anna:geheim@example.org/x", "x.tpr"} << 2 << ""
+            << "Das Passwort gehört nicht in die Zieladresse";
+        QTest::newRow("publish and check") << QStringList{"--check", "--publish-to=ftp://a@b/c", "x.tpr"} << 2 << ""
+                                           << "nur eine Aktion";
+        QTest::newRow("bad fingerprint") << QStringList{"--publish", "--trust-host-key", "MD5:ab:cd", "x.tpr"} << 2
+                                         << "" << "Ungültiger Fingerabdruck \"MD5:ab:cd\"";
+        QTest::newRow("trust without publishing")
+            << QStringList{"--trust-host-key", "SHA256:47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU", "x.tpr"} << 2
+            << "" << "gelten nur zusammen mit --publish";
+        QTest::newRow("key file without address") << QStringList{"--publish", "--key-file", "id", "x.tpr"} << 2 << ""
+                                                  << "--key-file gilt nur zusammen mit --publish-to.";
     }
     void usage()
     {

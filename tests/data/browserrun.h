@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -43,6 +45,44 @@ inline QString PageOutput(const QString& url, QString* error, int timeoutMs = 12
         return {};
     }
     return QUrl::fromPercentEncoding(dom.mid(start + 14, end - start - 14).toLatin1());
+}
+
+// A page beside the folders "javascript" (tabloq.js) and "tqf" (the tables and
+// their companion scripts) that runs the statements one after the other, as
+// the generated pages do, and leaves {results, errors, rowsBefore, rowsAfter,
+// nullValue} in its output: results[i] the rows of statements[i], errors[i]
+// why the library refused it (null when it did not).
+inline bool WriteQueryPage(const QString& path, const QStringList& statements)
+{
+    QJsonArray texts;
+    for (const QString& s : statements)
+        texts.append(s);
+    // The same calls the generated pages make: cache off, table path set on
+    // load, one query at a time, each started from the previous callback.
+    const QString page = QStringLiteral(
+        "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n"
+        "<script src=\"javascript/tabloq.js\" type=\"text/javascript\"></script>\n"
+        "<script>\n"
+        "tabloq.setTableCache(false);\n"
+        "var statements = %1;\n"
+        "var results = [], errors = [];\n"
+        "function queryDone(t) { results.push(t); errors.push(t.error === undefined ? null : t.error); runNext(); }\n"
+        "function runNext() {\n"
+        "  if (results.length < statements.length) { tabloq.query(statements[results.length], \"queryDone\"); return; }\n"
+        "  var table = document.getElementById(\"t\");\n"
+        "  var before = table.rows.length;\n"
+        "  tabloq.htmlTableDelete(\"t\");\n"
+        "  var out = { results: results, errors: errors, rowsBefore: before, rowsAfter: table.rows.length,\n"
+        "              nullValue: tabloq.nullValue };\n"
+        "  document.getElementById(\"out\").textContent = encodeURIComponent(JSON.stringify(out));\n"
+        "}\n"
+        "function onloadFunction() { tabloq.tablePath = \"tqf/\"; runNext(); }\n"
+        "</script></head>\n"
+        "<body onload=\"onloadFunction()\"><table id=\"t\"><tbody><tr><td>1</td></tr><tr><td>2</td></tr></tbody></table>"
+        "<pre id=\"out\"></pre></body></html>\n")
+        .arg(QString::fromUtf8(QJsonDocument(texts).toJson(QJsonDocument::Compact)));
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(page.toUtf8()) > 0;
 }
 
 // A folder served over http on a free local port while the object lives

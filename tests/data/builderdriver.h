@@ -28,10 +28,10 @@ struct TTableDef {
     QList<QVariantList> Rows;  // invalid QVariant: no value
 };
 
-inline QList<TTableDef> Tables()
+inline const QList<TTableDef>& Tables()
 {
     const QVariant null;
-    return {
+    static const QList<TTableDef> tables{
         {"p.tqf",
          {{"id", kNumber}, {"name", kText}, {"age", kNumber}, {"city", kText}, {"vip", kBool}, {"born", kDate}},
          {{1, "anna", 31, "bonn", true, "1993-04-01"},
@@ -52,7 +52,29 @@ inline QList<TTableDef> Tables()
         {"r.tqf",
          {{"name", kText}, {"pop", kNumber}, {"capital", kBool}},
          {{"bonn", 330, false}, {"koeln", 1080, true}, {"aachen", null, false}, {"", 2.5, null}}},
+        // rows that a DISTINCT over joined texts would merge, and texts that
+        // the statement text must escape
+        {"s.tqf",
+         {{"id", kNumber}, {"a", kText}, {"b", kText}},
+         {{1, "ab", "c"},
+          {2, "a", "bc"},
+          {3, null, "x"},
+          {4, "", "x"},
+          {5, "Größe \"XL\")", "a\\b"},
+          {6, "zzz\" OR s.id > \"0", "\\"},
+          {7, "ab", "c"},
+          {8, "x AND y", "WHERE"},
+          {9, "a\"", "C"}}},
     };
+    return tables;
+}
+
+// The texts a user types as text operands: plain ones, and ones with quotes,
+// backslashes and keywords that only an escaped statement text carries.
+inline QStringList OperandTexts()
+{
+    return {"bonn", "KOELN", "", "anna", "c", "tee", "1993-04-01", "b\"x", "Größe \"XL\")", "zzz\" OR s.id > \"0",
+            "a\\b", "\\", "a\"", "\\\"", "WHERE", "x AND y", "ORDER BY a", "AB", ") OR ("};
 }
 
 inline QString ValueToken(const QVariant& v)
@@ -61,8 +83,11 @@ inline QString ValueToken(const QVariant& v)
         return QStringLiteral("null");
     if (v.typeId() == QMetaType::Bool)
         return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    if (v.typeId() == QMetaType::QString)
-        return QLatin1Char('"') + v.toString() + QLatin1Char('"');
+    if (v.typeId() == QMetaType::QString) {
+        QString text = v.toString();
+        text.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
+        return QLatin1Char('"') + text + QLatin1Char('"');
+    }
     return NumberText(v.toDouble());
 }
 
@@ -162,10 +187,25 @@ private:
         ++FSelected;
         return B.Press(t);
     }
+    // Conditions are mostly on the tables the statement already names, as a
+    // user's are (and every further table multiplies the rows to compare).
+    void chooseConditionTable(int t)
+    {
+        QStringList used = B.Info().SelectTables;
+        for (const QString& w : B.Info().WhereTables)
+            if (!used.contains(w))
+                used << w;
+        const int c = B.Tiles()[t].IndexOf(TSQLRole::Table);
+        const int at = used.isEmpty() ? -1 : int(B.Tiles()[t].Controls[c].Items.indexOf(used[pick(used.size())]));
+        if (at >= 0 && chance(75))
+            B.Choose(t, c, at);
+        else
+            chooseAny(t, TSQLRole::Table);
+    }
     bool condition()
     {
         int t = tile(TSQLAction::Condition);
-        chooseAny(t, TSQLRole::Table);
+        chooseConditionTable(t);
         chooseAny(t, TSQLRole::Field);
         const TSQLTile& tl = B.Tiles()[t];
         const TKind kind = KindOf(tl.Controls[tl.IndexOf(TSQLRole::Table)].Selected(),
@@ -198,10 +238,10 @@ private:
             t = tile(TSQLAction::Condition);
             B.SetDateTime(t, B.Tiles()[t].IndexOf(TSQLRole::Date), QDateTime(dates[pick(3)], QTime(0, 0)));
         } else {
-            static const char* const texts[] = {"bonn", "KOELN", "", "anna", "c", "tee", "1993-04-01", "b\"x"};
+            const QStringList texts = OperandTexts();
             B.Choose(t, type, int(ctString));
             t = tile(TSQLAction::Condition);
-            B.SetEditText(t, B.Tiles()[t].IndexOf(TSQLRole::String), QString::fromUtf8(texts[pick(8)]));
+            B.SetEditText(t, B.Tiles()[t].IndexOf(TSQLRole::String), texts[pick(texts.size())]);
         }
         ++FConditions;
         return B.Press(t);

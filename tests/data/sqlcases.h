@@ -31,7 +31,10 @@ inline QMap<QString, QString> Tables()
         {"b.tqf", "Array('id','y','k', 1,'x1',10, 2,'x2',20, 2,'X2b',30, 4,'x4',null, 9,'x9',40, 3)"},
         // m starts as text, so the numbers in it are texts too
         {"c.tqf", "Array(\"m\",\"w\", \"b\",true, 5,false, \"a\",null, 12,true, null,false, \"5\",true, 2)"},
-        {"d.tqf", "Array(\"p\",\"q\", \"ab\",\"c\", \"a\",\"bc\", \"a\",\"b\", 2)"},
+        // rows that only a DISTINCT by values keeps apart, and texts the
+        // statement text must escape
+        {"d.tqf", "Array(\"p\",\"q\", \"ab\",\"c\", \"a\",\"bc\", \"a\",\"b\", \"ab\",\"c\", null,\"x\", \"\",\"x\",\n"
+                  " null,\"x\", \"Größe \\\"XL\\\")\",\"a\\\\b\", \"zzz\\\" OR d.q > \\\"0\",\"\\\\\", 2)"},
         {"e.tqf", "Array(\"id\",\"z\", 2)"},
     };
 }
@@ -151,7 +154,19 @@ inline QList<TCase> Cases()
         {"distinct descending", [=](W& w) {
              w.Distinct(); cols(w, {{"a.tqf", "v"}});
              w.OrderBy(); w.OrderByField("a.tqf", "v"); w.Desc(); }},
-        {"distinct joins texts", [=](W& w) { w.Distinct(); cols(w, {{"d.tqf", "p"}, {"d.tqf", "q"}}); }},
+        {"distinct by values", [=](W& w) { w.Distinct(); cols(w, {{"d.tqf", "p"}, {"d.tqf", "q"}}); }},
+        {"distinct star", [](W& w) { w.Distinct(); w.Star(); w.AddTable("d.tqf"); }},
+        {"quote and bracket in text", [=](W& w) {
+             cols(w, {{"d.tqf", "q"}});
+             w.Where(); w.Condition("d.tqf", "p", coEqual, ctString, "größe \"xl\")"); }},
+        {"quotes around a keyword in text", [=](W& w) {
+             cols(w, {{"d.tqf", "p"}});
+             w.Where(); w.Condition("d.tqf", "q", coEqual, ctString, "zzz\" OR d.q > \"0"); w.Or();
+             w.Condition("d.tqf", "p", coEqual, ctString, "zzz\" OR d.q > \"0"); }},
+        {"backslashes in text", [=](W& w) {
+             cols(w, {{"d.tqf", "p"}});
+             w.Where(); w.Condition("d.tqf", "q", coEqual, ctString, "a\\b"); w.Or();
+             w.Condition("d.tqf", "q", coEqual, ctString, "\\"); }},
         {"mixed levels", [=](W& w) {
              cols(w, {{"a.tqf", "id"}});
              w.Where(); w.OpenBracket();
@@ -191,7 +206,7 @@ inline TSQLStatementWriter RandomStatement(QRandomGenerator& rng)
     struct TCol { const char* Table; const char* Field; };
     static const TCol cols[] = {{"a.tqf", "id"}, {"a.tqf", "name"}, {"a.tqf", "v"}, {"a.tqf", "flag"},
                                 {"b.tqf", "id"}, {"b.tqf", "y"}, {"b.tqf", "k"}, {"c.tqf", "m"}, {"c.tqf", "w"}};
-    static const char* const texts[] = {"alice", "x2", "5", "b", "", "2024-01-01"};
+    static const char* const texts[] = {"alice", "x2", "5", "b", "", "2024-01-01", "Dora \"D\"", "a\\b", "\\"};
     static const char* const numbers[] = {"1", "5", "12", "-3", "20.5"};
     auto pick = [&](int n) { return int(rng.bounded(n)); };
     TSQLStatementWriter w;
@@ -225,7 +240,7 @@ inline TSQLStatementWriter RandomStatement(QRandomGenerator& rng)
                         TableBaseName(d.Table) + "." + d.Field);
             break;
         }
-        case 1: w.Condition(c.Table, c.Field, TCompareOperator(pick(6)), ctString, texts[pick(6)]); break;
+        case 1: w.Condition(c.Table, c.Field, TCompareOperator(pick(6)), ctString, QString::fromUtf8(texts[pick(9)])); break;
         case 2: w.Condition(c.Table, c.Field, TCompareOperator(pick(6)), ctNumber, numbers[pick(5)]); break;
         default: w.Condition(c.Table, c.Field, coIs, ctBooleanString, pick(2) ? "true" : "false"); break;
         }

@@ -71,6 +71,7 @@ private Q_SLOTS:
     void choicesLiveOnAndLoeschenStartsAgain();
     void orderByOffersSelectAndConditionTables();
     void folderWithoutTablesCloses();
+    void namesTheStatementCannotCarry();
 };
 
 void TestCreateSQL::initTestCase()
@@ -205,8 +206,9 @@ void TestCreateSQL::operandControls_data()
                                                    << QStringList{"5=4", "6=09:30"};
     QTest::newRow("date and time") << "Datum+Zeit:" << "dd.MM.yyyy     hh:mm" << "a.d = \"2024-03-09 09:30:15\""
                                    << QStringList{"5=6", "6=2024-03-09 09:30:15"};
-    QTest::newRow("text, quotes unescaped") << "Zeichenkette:" << "" << "a.d = \"say \"hi\"\""
-                                            << QStringList{"5=1", "6=say \"hi\""};
+    // the browser reads the text back exactly; the model keeps it as typed
+    QTest::newRow("text, quotes and backslashes escaped")
+        << "Zeichenkette:" << "" << "a.d = \"say \\\"hi\\\" C:\\\\temp\"" << QStringList{"5=1", "6=say \"hi\" C:\\temp"};
     QTest::newRow("number with comma") << "Zahl:" << "" << "a.d = 2,5" << QStringList{"5=2", "6=2,5"};
 }
 
@@ -233,7 +235,7 @@ void TestCreateSQL::operandControls()
         QVERIFY(B.Tiles()[t].IndexOf(role) >= 0);
         if (role == TSQLRole::Number)
             QCOMPARE(B.Tiles()[t].Controls[B.Tiles()[t].IndexOf(role)].Text, QString("0"));
-        edit(TSQLAction::Condition, role, role == TSQLRole::Number ? "2,5" : "say \"hi\"");
+        edit(TSQLAction::Condition, role, role == TSQLRole::Number ? "2,5" : "say \"hi\" C:\\temp");
     }
     QVERIFY(press(TSQLAction::Condition));
     QVERIFY2(B.Text().endsWith("WHERE " + text), qPrintable(B.Text()));
@@ -359,6 +361,57 @@ void TestCreateSQL::folderWithoutTablesCloses()
     B.DatabasePath = FDir.path();
     B.FormInit();
     QVERIFY(!B.CloseRequested());
+}
+
+// A table whose name the statement text cannot carry (a dot splits
+// "table.field" elsewhere, a keyword ends the FROM list) is listed but refused
+// with a message where it is chosen, and never selected by itself; so is an
+// alias that is an upper-case keyword.
+void TestCreateSQL::namesTheStatementCannotCarry()
+{
+    TFakeHost& host = qmtest::InstallFakeHost();
+    QTemporaryDir dir;
+    QVERIFY(sqlcases::WriteTables(dir.path()));
+    for (const char* name : {"WHERE.tqf", "k.2024.tqf", "Preise FROM 2024.tqf"})
+        QVERIFY(QFile::copy(dir.filePath("b.tqf"), dir.filePath(name)));
+    B.DatabasePath = dir.path();
+    B.ActTable = "WHERE.tqf";
+    B.FormInit();
+    const QString table = "a.tqf";
+    auto selected = [&](TSQLAction a, TSQLRole role) {
+        const TSQLTile& t = B.Tiles()[tile(a)];
+        return t.Controls[t.IndexOf(role)].Selected();
+    };
+    QCOMPARE(selected(TSQLAction::SelectTabField, TSQLRole::Table), QString("a.tqf"));
+    for (const QString bad : {"WHERE.tqf", "k.2024.tqf", "Preise FROM 2024.tqf"}) {
+        host.Messages.clear();
+        choose(TSQLAction::SelectTabField, TSQLRole::Table, bad);
+        QCOMPARE(host.Messages, QStringList{TableNameProblem(bad, true)});
+        QCOMPARE(selected(TSQLAction::SelectTabField, TSQLRole::Table), table);
+    }
+    QVERIFY(TableNameProblem("k.2024.tqf", true).contains("Punkt"));
+    QVERIFY(TableNameProblem("Preise FROM 2024.tqf", true).contains("\"FROM\""));
+    // a table mode statement names the table alone: a dot does no harm there
+    QVERIFY(TableNameProblem("k.2024.tqf", false).isEmpty());
+    QVERIFY(!TableNameProblem("WHERE.tqf", false).isEmpty());
+    for (const char* fine : {"OR-x.tqf", "Preise 2024.tqf", "where.tqf", "Größe.tqf"})
+        QVERIFY2(TableNameProblem(fine, true).isEmpty(), fine);
+
+    column(TSQLAction::SelectTabField, "a.tqf", "id");
+    host.Messages.clear();
+    edit(TSQLAction::As, TSQLRole::Alias, "FROM");
+    QVERIFY(!press(TSQLAction::As));
+    QCOMPARE(host.Messages, QStringList{AliasProblem("FROM")});
+    edit(TSQLAction::As, TSQLRole::Alias, "From");
+    QVERIFY(press(TSQLAction::As));
+    QVERIFY(press(TSQLAction::AutoFrom));
+    QVERIFY(press(TSQLAction::Where));
+    // the right-hand table of a field condition is chosen the same way
+    host.Messages.clear();
+    choose(TSQLAction::Condition, TSQLRole::Table2, "k.2024.tqf");
+    QCOMPARE(host.Messages, QStringList{TableNameProblem("k.2024.tqf", true)});
+    QCOMPARE(selected(TSQLAction::Condition, TSQLRole::Table2), QString("a.tqf"));
+    QCOMPARE(B.Text(), QString("SELECT a.id AS From FROM a WHERE"));
 }
 
 QM_TEST_MAIN(TestCreateSQL)

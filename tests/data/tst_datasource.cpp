@@ -11,9 +11,13 @@
 #include "pages/htmlwindow.h"
 #include "pages/prjinfo.h"
 #include "pages/undo.h"
+#include "data/sqlevaluate.h"
 #include "persist/documentfile.h"
+#include "persist/persisttexts.h"
 #include "sqlcases.h"
 #include "testsupport.h"
+
+Q_DECLARE_METATYPE(TMsgResult)
 
 namespace {
 
@@ -64,6 +68,39 @@ bool clickStatement(TCreateSQL& b)
 
 QString rowsText(TDataSet& ds) { return sqlcases::RowsText(ds); }
 
+// A data source record as a page file holds it.
+void addSourceRecord(TJSON& js, const QString& name, const QString& database, const QString& sql,
+                     const QStringList& fields, const QStringList& where, const QString& table,
+                     const QStringList& assigned)
+{
+    auto list = [&](const QString& key, const QStringList& entries) {
+        js.AddStringArray(key);
+        for (const QString& e : entries)
+            js.AddString(QString(), e);
+        js.SetPrevContainer();
+    };
+    js.AddObject(QString());
+    js.AddString("name", name);
+    js.AddString("type", "dataSource");
+    js.AddString("database", database);
+    js.AddString("sql", sql);
+    list("sqlSelectedFields", fields);
+    list("sqlWhereSections", where);
+    js.AddBoolean("sqlWhere", !where.isEmpty());
+    js.AddString("table", table);
+    list("fields", assigned);
+    js.SetPrevContainer();
+}
+
+void addDatabaseRecord(TJSON& js, const QString& name, const QString& path)
+{
+    js.AddObject(QString());
+    js.AddString("name", name);
+    js.AddString("type", "database");
+    js.AddString("path", path);
+    js.SetPrevContainer();
+}
+
 }  // namespace
 
 // Databases and data sources: folder, rows, both modes, the dialogs, the page
@@ -89,6 +126,19 @@ class TestDataSource : public QObject {
         return s;
     }
 
+    // Ends the "components" array of js, saves it as a page file and loads it
+    // as a page of the project.
+    TWHTMLPage* loadPageFile(TJSON& js, const QString& file)
+    {
+        js.SetPrevContainer();
+        if (!js.Save(FDir->filePath(file)))
+            return nullptr;
+        auto* page = new TWHTMLPage;
+        Project().PageList.append(page);
+        page->WFileName = file;
+        return LoadDocument(page, false, false) ? page : nullptr;
+    }
+
 private Q_SLOTS:
     void init();
     void cleanup();
@@ -106,6 +156,8 @@ private Q_SLOTS:
     void builderNotShownWithoutFolder();
     void savedAndLoadedByteForByte();
     void linkUpInBothModes();
+    void statementsFromOtherFiles();
+    void tableNameAStatementCannotCarry();
     void deletingTheDatabaseKeepsTheStatement();
     void templateCopiesFollowTheirOriginal();
 };
@@ -176,26 +228,43 @@ void TestDataSource::folderOfAPath()
 
 void TestDataSource::folderDialog_data()
 {
-    QTest::addColumn<QString>("chosen");  // %1: the project folder
+    QTest::addColumn<QString>("chosen");  // %1: the project folder, %2: a folder of tables outside it
+    QTest::addColumn<TMsgResult>("answer");  // to the offer to copy the tables in
     QTest::addColumn<QString>("path");
-    QTest::newRow("inside the project folder") << "%1/daten" << "daten/";
-    QTest::newRow("the project folder itself") << "%1" << "./";
-    QTest::newRow("elsewhere") << "/srv/tabellen" << "/srv/tabellen/";
-    QTest::newRow("cancelled") << "" << "";
+    QTest::newRow("inside the project folder") << "%1/daten" << TMsgResult::None << "daten/";
+    QTest::newRow("the project folder itself") << "%1" << TMsgResult::None << "./";
+    QTest::newRow("elsewhere, without tables") << "/srv/tabellen" << TMsgResult::None << "/srv/tabellen/";
+    QTest::newRow("outside, copied in") << "%2" << TMsgResult::Yes << "daten/tabellen/";
+    QTest::newRow("outside, left there") << "%2" << TMsgResult::No << "%2/";
+    QTest::newRow("cancelled") << "" << TMsgResult::None << "";
 }
 
 void TestDataSource::folderDialog()
 {
     QFETCH(QString, chosen);
+    QFETCH(TMsgResult, answer);
     QFETCH(QString, path);
+    QTemporaryDir elsewhere;
+    const QString tables = elsewhere.filePath("tabellen");
+    QVERIFY(QDir().mkpath(tables));
+    QFile table(tables + "/a.tqf");
+    QVERIFY(table.open(QIODevice::WriteOnly));
+    table.write("var a = new Array(\"x\", 1, 1);");
+    table.close();
+    auto expand = [&](QString s) { return s.replace("%1", FDir->path()).replace("%2", tables); };
     TWDatabase* db = newDatabase(QString());
     db->SetValueEditor();
     Project().SetModified(FPage, false);
-    FHost->FileNames << (chosen.contains("%1") ? chosen.arg(FDir->path()) : chosen);
+    FHost->FileNames << expand(chosen);
+    if (answer != TMsgResult::None)
+        FHost->Answers << answer;
     const int row = Inspector().FindRow(oiiPath);
     Inspector().ItemAt(row)->EditorProc();
-    QCOMPARE(db->WPath, path);
-    QCOMPARE(Inspector().ValueAt(row), path);
+    // Only a folder of tables outside the project is offered to be copied in.
+    QCOMPARE(FHost->Messages.size(), answer == TMsgResult::None ? 0 : 1);
+    QCOMPARE(db->WPath, expand(path));
+    QCOMPARE(Inspector().ValueAt(row), expand(path));
+    QCOMPARE(QFile::exists(FDir->filePath("daten/tabellen/a.tqf")), answer == TMsgResult::Yes);
     QCOMPARE(FPage->Modified, !path.isEmpty());
     if (!path.isEmpty())
         QCOMPARE(UndoStackOf(FPage)->count(), 1);
@@ -400,41 +469,14 @@ void TestDataSource::linkUpInBothModes()
     js.AddObjectArray("components");
     auto source = [&](const QString& name, const QString& database, const QString& sql, const QStringList& fields,
                       const QStringList& where, const QString& table, const QStringList& assigned) {
-        js.AddObject(QString());
-        js.AddString("name", name);
-        js.AddString("type", "dataSource");
-        js.AddString("database", database);
-        js.AddString("sql", sql);
-        js.AddStringArray("sqlSelectedFields");
-        for (const QString& f : fields)
-            js.AddString(QString(), f);
-        js.SetPrevContainer();
-        js.AddStringArray("sqlWhereSections");
-        for (const QString& w : where)
-            js.AddString(QString(), w);
-        js.SetPrevContainer();
-        js.AddBoolean("sqlWhere", !where.isEmpty());
-        js.AddString("table", table);
-        js.AddStringArray("fields");
-        for (const QString& f : assigned)
-            js.AddString(QString(), f);
-        js.SetPrevContainer();
-        js.SetPrevContainer();
+        addSourceRecord(js, name, database, sql, fields, where, table, assigned);
     };
     source("Q1", "DB", "SELECT b.y FROM b WHERE b.k > 15", {"b.tqf=y"}, {"3=b.k", "4=1", "5=2", "6=15"}, "", {});
-    js.AddObject(QString());
-    js.AddString("name", "DB");
-    js.AddString("type", "database");
-    js.AddString("path", "daten\\");
-    js.SetPrevContainer();
+    addDatabaseRecord(js, "DB", "daten\\");
     source("Q2", "DB", "SELECT b.y FROM b", {"b.tqf=y"}, {}, "a.tqf", {"flag", "id"});
     source("Q3", "Fehlt", "", {}, {}, "a.tqf", {});
-    js.SetPrevContainer();
-    QVERIFY(js.Save(FDir->filePath("L.tpg")));
-    auto* page = new TWHTMLPage;
-    Project().PageList.append(page);
-    page->WFileName = "L.tpg";
-    QVERIFY(LoadDocument(page, false, false));
+    TWHTMLPage* page = loadPageFile(js, "L.tpg");
+    QVERIFY(page);
     auto* db = static_cast<TWDatabase*>(page->GetPageComponent("DB"));
     auto* q1 = static_cast<TWDataSource*>(page->GetPageComponent("Q1"));
     auto* q2 = static_cast<TWDataSource*>(page->GetPageComponent("Q2"));
@@ -455,6 +497,66 @@ void TestDataSource::linkUpInBothModes()
     TJSON out;
     q3->PutJSON(out, false);
     QVERIFY(out.GetJSONString(false).contains("\"database\": \"Fehlt\""));
+}
+
+// Page files are outside input. A where list the builder cannot have written
+// (a lone AND would take every row) refuses its record with the loader's
+// message, and the file is not overwritten. A statement written before text
+// operands were escaped is written escaped, so that the browser reads the
+// operand the model holds. Assigned fields the table no longer has give no
+// rows, as the browser answers such a statement with an error, and the field
+// dialog is where they are mended.
+void TestDataSource::statementsFromOtherFiles()
+{
+    TJSON js;
+    js.AddString("name", "P");
+    js.AddObjectArray("components");
+    addDatabaseRecord(js, "DB", "daten/");
+    const QStringList cond{"3=b.y", "4=0", "5=1", "6=x2"};
+    addSourceRecord(js, "Q1", "DB", "SELECT b.y FROM b WHERE AND", {"b.tqf=y"}, {"7"}, "", {});
+    addSourceRecord(js, "Q2", "DB", "SELECT b.y FROM b WHERE b.y = x2 OR", {"b.tqf=y"}, cond + QStringList{"8"}, "", {});
+    addSourceRecord(js, "Q3", "DB", "SELECT b.y FROM b WHERE b.y = \"x2\" OR b.y = \"a\"b\\c\"", {"b.tqf=y"},
+                    cond + QStringList{"8", "3=b.y", "4=0", "5=1", "6=a\"b\\c"}, "", {});
+    addSourceRecord(js, "Q4", "DB", "", {}, {}, "a.tqf", {"name", "nope"});
+    TWHTMLPage* page = loadPageFile(js, "L.tpg");
+    QVERIFY(page);
+    QVERIFY(!page->GetPageComponent("Q1") && !page->GetPageComponent("Q2"));
+    QVERIFY(!page->LoadedCompletely());  // saving does not overwrite the file
+    QVERIFY(FHost->Messages.contains(
+        ptexts::DamagedComponents({"Q1", "Q2"}, QDir::toNativeSeparators(FDir->filePath("L.tpg")))));
+
+    auto* q3 = static_cast<TWDataSource*>(page->GetPageComponent("Q3"));
+    QCOMPARE(q3->WSQL, QString("SELECT b.y FROM b WHERE b.y = \"x2\" OR b.y = \"a\\\"b\\\\c\""));
+    QCOMPARE(rowsText(q3->WDataSet), QString("y|x2"));
+
+    auto* q4 = static_cast<TWDataSource*>(page->GetPageComponent("Q4"));
+    QVERIFY(FHost->Messages.contains(sqlmsg::UnknownColumn("a", "nope")));
+    QCOMPARE(q4->WDataSet.RecordCount(), 0);
+    QStringList offered;
+    FHost->AssignFieldsDialog = [&](const QString&, const QStringList& available, QStringList& fields) {
+        offered = available;
+        fields = {"name"};
+        return true;
+    };
+    q4->AssignFieldsEditor();
+    QCOMPARE(offered, QStringList({"id", "name", "v", "flag", "d"}));
+    QCOMPARE(rowsText(q4->WDataSet).section('|', 0, 1), QString("name|Alice"));
+}
+
+// The "Tabelle" row refuses a table whose name a statement cannot carry.
+void TestDataSource::tableNameAStatementCannotCarry()
+{
+    QVERIFY(QFile::copy(QDir(tables()).filePath("b.tqf"), QDir(tables()).filePath("WHERE.tqf")));
+    QVERIFY(QFile::copy(QDir(tables()).filePath("b.tqf"), QDir(tables()).filePath("k.2024.tqf")));
+    TWDataSource* s = newSource(newDatabase());
+    QVERIFY(s->WTableList.contains("WHERE.tqf"));
+    qmtest::CommitRow(s, oiiTable, "WHERE.tqf");
+    QCOMPARE(FHost->Messages, QStringList{TableNameProblem("WHERE.tqf", false)});
+    QVERIFY(s->WTable.isEmpty());
+    // a dot is fine in table mode: the statement names the table alone
+    qmtest::CommitRow(s, oiiTable, "k.2024.tqf");
+    QCOMPARE(s->WTable, QString("k.2024.tqf"));
+    QCOMPARE(s->WDataSet.RecordCount(), 5);
 }
 
 void TestDataSource::deletingTheDatabaseKeepsTheStatement()

@@ -36,6 +36,8 @@ void TestFuzzSeeds::replay()
         QCOMPARE(FuzzWhere(bytes, size_t(data.size())), 0);
     else if (target == "pagefile")
         QCOMPARE(FuzzPageFile(bytes, size_t(data.size())), 0);
+    else if (target == "csvimport")
+        QCOMPARE(FuzzCsvImport(bytes, size_t(data.size())), 0);
     else
         QFAIL("unknown fuzz target");
 }

@@ -1,37 +1,32 @@
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
-#include <sqlite3.h>
-
-#include "builderdriver.h"
-#include "data/sqlevaluate.h"
+#include "sqlcases.h"
+#include "sqliteoracle.h"
 #include "testsupport.h"
 
 using namespace builderdriver;
+using sqliteoracle::TOracle;
 
-// The design-time engine against SQLite, over statements a random user clicks
-// together in the SQL builder: the same rows (DISTINCT by the editor's key),
-// in the order the ORDER BY asks for. The operands suit their columns, so that
-// comparing, NULL and the ASCII case folding mean the same in both; NOT, the
-// brackets, AND and OR are anything the builder lets through.
+// Both engines against SQLite, over statements a random user clicks together
+// in the SQL builder: the design-time engine evaluates the model, the
+// browser's query library (run in node) reads the statement text. Each must
+// give SQLite's rows (DISTINCT comparing values), in the order the ORDER BY
+// asks for, and the two the same rows in the same order. The operands suit
+// their columns, so that comparing, NULL and the ASCII case folding mean the
+// same in all three; NOT, the brackets, AND and OR are anything the builder
+// lets through, and text operands hold quotes, backslashes and keywords.
 class TestSqlDiff : public QObject {
     Q_OBJECT
     QTemporaryDir FDir;
-    sqlite3* FDb = nullptr;
-
-    struct TColumn {
-        QString Table;  // file name
-        QString Field;
-    };
-    QList<TColumn> resultColumns(const TSQLInfo& info, const QString& text) const;
-    QString sqliteStatement(const TSQLInfo& info, const QString& text, const QList<TColumn>& columns,
-                            QList<QPair<int, bool>>& order) const;
-    QList<QVector<TValue>> sqliteRows(const QString& sql, const QList<TColumn>& columns, QString& error) const;
-    bool compare(const TSQLInfo& info, const QString& text, QString& why) const;
+    std::unique_ptr<sqliteoracle::TOracle> FOracle;
+    QJsonArray browserAnswers(const QStringList& statements, QString& error) const;
 
 private Q_SLOTS:
     void initTestCase();
-    void cleanupTestCase();
-    void builderStatementsMatchSqlite();
+    void bothEnginesMatchSqlite();
 };
 
 void TestSqlDiff::initTestCase()
@@ -39,265 +34,120 @@ void TestSqlDiff::initTestCase()
     qmtest::InstallFakeHost();
     QVERIFY(FDir.isValid());
     QVERIFY(WriteTables(FDir.path()));
-    QCOMPARE(sqlite3_open(":memory:", &FDb), SQLITE_OK);
+    FOracle = std::make_unique<sqliteoracle::TOracle>(Tables());
+    const QString error = FOracle->Open();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+}
+
+// All statements in one run of node: the library as the page loads it.
+QJsonArray TestSqlDiff::browserAnswers(const QStringList& statements, QString& error) const
+{
+    QJsonObject tables;
     for (const TTableDef& t : Tables()) {
-        QStringList defs, marks;
-        for (const TColumnDef& c : t.Columns) {
-            defs << QString("\"%1\" %2").arg(c.Name, c.Kind == kNumber ? "REAL" : c.Kind == kBool ? "INTEGER" : "TEXT");
-            marks << "?";
+        QFile f(QDir(FDir.path()).filePath(t.File));
+        if (!f.open(QIODevice::ReadOnly)) {
+            error = "cannot read " + t.File;
+            return {};
         }
-        const QString name = TableBaseName(t.File);
-        QCOMPARE(sqlite3_exec(FDb, QString("CREATE TABLE \"%1\"(%2)").arg(name, defs.join(", ")).toUtf8(), nullptr,
-                              nullptr, nullptr),
-                 SQLITE_OK);
-        sqlite3_stmt* ins = nullptr;
-        QCOMPARE(sqlite3_prepare_v2(FDb, QString("INSERT INTO \"%1\" VALUES(%2)").arg(name, marks.join(",")).toUtf8(),
-                                    -1, &ins, nullptr),
-                 SQLITE_OK);
-        for (const QVariantList& row : t.Rows) {
-            for (int i = 0; i < row.size(); ++i) {
-                const QVariant& v = row[i];
-                if (!v.isValid())
-                    sqlite3_bind_null(ins, i + 1);
-                else if (v.typeId() == QMetaType::Bool)
-                    sqlite3_bind_int(ins, i + 1, v.toBool());
-                else if (v.typeId() == QMetaType::QString)
-                    sqlite3_bind_text(ins, i + 1, v.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
-                else
-                    sqlite3_bind_double(ins, i + 1, v.toDouble());
-            }
-            QCOMPARE(sqlite3_step(ins), SQLITE_DONE);
-            sqlite3_reset(ins);
-        }
-        sqlite3_finalize(ins);
+        tables.insert(t.File, QString::fromUtf8(f.readAll()));
     }
+    QProcess node;
+    node.start(QStandardPaths::findExecutable("node"), {TABLOQ_RUN, TABLOQ_JS});
+    if (!node.waitForStarted(10000)) {
+        error = "node did not start";
+        return {};
+    }
+    node.write(QJsonDocument(QJsonObject{{"tables", tables}, {"statements", QJsonArray::fromStringList(statements)}})
+                   .toJson(QJsonDocument::Compact));
+    node.closeWriteChannel();
+    if (!node.waitForFinished(120000) || node.exitCode() != 0) {
+        error = "node failed: " + QString::fromUtf8(node.readAllStandardError()).right(2000);
+        return {};
+    }
+    const QJsonArray answers = QJsonDocument::fromJson(node.readAllStandardOutput()).array();
+    if (answers.size() != statements.size())
+        error = QString("node answered %1 of %2 statements").arg(answers.size()).arg(statements.size());
+    return answers;
 }
 
-void TestSqlDiff::cleanupTestCase() { sqlite3_close(FDb); }
-
-// The columns of the editor's result: "*" over the FROM list, or the select
-// fields and then the ordering columns that are not selected.
-QList<TestSqlDiff::TColumn> TestSqlDiff::resultColumns(const TSQLInfo& info, const QString& text) const
+static QVector<TValue> rowValues(const QJsonArray& row)
 {
-    QList<TColumn> columns;
-    if (info.HasFlag(IS_ALL)) {
-        for (const QString& table : StatementFromTables(text))
-            for (const TTableDef& t : Tables())
-                if (t.File == table)
-                    for (const TColumnDef& c : t.Columns)
-                        columns << TColumn{table, c.Name};
-        return columns;
+    QVector<TValue> values;
+    for (const QJsonValue& v : row) {
+        if (v.isNull())
+            values << TValue();
+        else if (v.isBool())
+            values << TValue::FromBool(v.toBool());
+        else if (v.isDouble())
+            values << TValue::FromNumber(v.toDouble());
+        else
+            values << TValue::FromText(v.toString());
     }
-    for (const QString& entry : info.SelectFields)
-        columns << TColumn{entry.section('=', 0, 0), entry.section('=', 1)};
-    for (const QString& entry : info.OrderSections) {
-        if (!entry.startsWith("0="))
-            continue;
-        const QString value = entry.mid(2);
-        const TColumn c{TableFileName(value.section('.', 0, 0)), value.section('.', 1)};
-        bool found = false;
-        for (const TColumn& d : columns)
-            found = found || (d.Table == c.Table && d.Field == c.Field);
-        if (!found)
-            columns << c;
-    }
-    return columns;
+    return values;
 }
 
-QString TestSqlDiff::sqliteStatement(const TSQLInfo& info, const QString& text, const QList<TColumn>& columns,
-                                     QList<QPair<int, bool>>& order) const
+void TestSqlDiff::bothEnginesMatchSqlite()
 {
-    auto ref = [](const QString& table, const QString& field) {
-        return QString("\"%1\".\"%2\"").arg(TableBaseName(table), field);
-    };
-    QStringList select;
-    for (const TColumn& c : columns)
-        select << ref(c.Table, c.Field);
-    QStringList where;
-    const QStringList& w = info.WhereSections;
-    static const char* const ops[] = {"=", ">", ">=", "<", "<=", "<>", "IS"};
-    for (int i = 0; i < w.size(); ++i) {
-        const QString& e = w[i];
-        if (e == "0") where << "NOT";
-        else if (e == "1") where << "(";
-        else if (e == "2") where << ")";
-        else if (e == "7") where << "AND";
-        else if (e == "8") where << "OR";
-        else if (e.startsWith("3=")) {
-            const QString left = e.mid(2);
-            const QString table = TableFileName(left.section('.', 0, 0));
-            const QString field = left.section('.', 1);
-            const int op = w[i + 1].mid(2).toInt();
-            const int type = w[i + 2].mid(2).toInt();
-            const QString value = w[i + 3].mid(2);
-            const QString l = ref(table, field);
-            if (type == ctField) {
-                where << QString("%1 %2 %3").arg(l, ops[op], ref(TableFileName(value.section('.', 0, 0)), value.section('.', 1)));
-            } else if (type == ctNumber) {
-                where << QString("%1 %2 %3").arg(l, ops[op], QString(value).replace(',', '.'));
-            } else if (type == ctBooleanString) {
-                where << QString("%1 IS %2").arg(l, value.toUpper());
-            } else {
-                // a text column without a value compares as the empty text
-                where << QString("COALESCE(%1, '') %2 '%3' COLLATE NOCASE").arg(l, ops[op], QString(value).replace("'", "''"));
-            }
-            i += 3;
-        }
-    }
-    QStringList from;
-    for (const QString& t : StatementFromTables(text))
-        from << QString("\"%1\"").arg(TableBaseName(t));
-    QString sql = "SELECT " + select.join(", ") + " FROM " + from.join(", ");
-    if (!where.isEmpty())
-        sql += " WHERE " + where.join(' ');
-    QStringList orderBy;
-    for (int i = 0; i < info.OrderSections.size(); ++i) {
-        const QString& e = info.OrderSections[i];
-        if (!e.startsWith("0="))
-            continue;
-        const QString table = TableFileName(e.mid(2).section('.', 0, 0)), field = e.mid(2).section('.', 1);
-        int pos = -1;
-        for (int c = 0; c < columns.size() && pos < 0; ++c)
-            if (columns[c].Table == table && columns[c].Field == field)
-                pos = c;
-        const bool desc = i + 1 < info.OrderSections.size() && info.OrderSections[i + 1] == "2";
-        order << qMakePair(pos, desc);
-        orderBy << QString("%1%2").arg(ref(table, field), desc ? " DESC" : "");
-    }
-    if (!orderBy.isEmpty())
-        sql += " ORDER BY " + orderBy.join(", ");
-    return sql;
-}
-
-QList<QVector<TValue>> TestSqlDiff::sqliteRows(const QString& sql, const QList<TColumn>& columns, QString& error) const
-{
-    QList<QVector<TValue>> rows;
-    sqlite3_stmt* q = nullptr;
-    if (sqlite3_prepare_v2(FDb, sql.toUtf8(), -1, &q, nullptr) != SQLITE_OK) {
-        error = QString::fromUtf8(sqlite3_errmsg(FDb));
-        return rows;
-    }
-    while (sqlite3_step(q) == SQLITE_ROW) {
-        QVector<TValue> row;
-        for (int c = 0; c < columns.size(); ++c) {
-            if (sqlite3_column_type(q, c) == SQLITE_NULL) {
-                row << TValue();
-                continue;
-            }
-            switch (KindOf(columns[c].Table, columns[c].Field)) {
-            case kNumber: row << TValue::FromNumber(sqlite3_column_double(q, c)); break;
-            case kBool: row << TValue::FromBool(sqlite3_column_int(q, c) != 0); break;
-            default:
-                row << TValue::FromText(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q, c))));
-                break;
-            }
-        }
-        rows << row;
-    }
-    sqlite3_finalize(q);
-    return rows;
-}
-
-static QString rowKey(const QVector<TValue>& row)
-{
-    QString key;
-    for (const TValue& v : row)
-        key += QString::number(int(v.Kind)) + ValueText(v) + QChar(0x1f);
-    return key;
-}
-
-// The editor's DISTINCT: the field texts joined without a separator.
-static QString distinctKey(const QVector<TValue>& row, int columns)
-{
-    QString key;
-    for (int i = 0; i < columns; ++i)
-        key += ValueText(row[i]);
-    return key;
-}
-
-bool TestSqlDiff::compare(const TSQLInfo& info, const QString& text, QString& why) const
-{
-    TDataSet ds;
-    if (!EvaluateSQLText(info, FDir.path(), ds, nullptr, TRowWalk::Planned, text)) {
-        why = "the editor did not evaluate it";
-        return false;
-    }
-    const QList<TColumn> columns = resultColumns(info, text);
-    if (ds.FieldCount() != columns.size()) {
-        why = QString("columns: editor %1, expected %2").arg(ds.FieldCount()).arg(columns.size());
-        return false;
-    }
-    QList<QVector<TValue>> mine;
-    for (ds.First(); !ds.Eof(); ds.Next()) {
-        QVector<TValue> row;
-        for (int f = 0; f < ds.FieldCount(); ++f)
-            row << ds.Value(f);
-        mine << row;
-    }
-    QList<QPair<int, bool>> order;
-    const QString sql = sqliteStatement(info, text, columns, order);
-    QString error;
-    QList<QVector<TValue>> theirs = sqliteRows(sql, columns, error);
-    if (!error.isEmpty()) {
-        why = "sqlite: " + error + " in " + sql;
-        return false;
-    }
-    if (info.HasFlag(IS_DISTINCT)) {
-        QSet<QString> seen;
-        QList<QVector<TValue>> kept;
-        for (const QVector<TValue>& r : qAsConst(theirs))
-            if (!seen.contains(distinctKey(r, columns.size()))) {
-                seen.insert(distinctKey(r, columns.size()));
-                kept << r;
-            }
-        theirs = kept;
-    }
-    const bool distinct = info.HasFlag(IS_DISTINCT);
-    QStringList a, b;
-    for (const auto& r : qAsConst(mine))
-        a << (distinct ? distinctKey(r, columns.size()) : rowKey(r));
-    for (const auto& r : qAsConst(theirs))
-        b << (distinct ? distinctKey(r, columns.size()) : rowKey(r));
-    QStringList sa = a, sb = b;
-    std::sort(sa.begin(), sa.end());
-    std::sort(sb.begin(), sb.end());
-    if (sa != sb) {
-        why = QString("rows differ (editor %1, sqlite %2) for %3").arg(a.size()).arg(b.size()).arg(sql);
-        return false;
-    }
-    // The order asked for: the ordering columns row by row.
-    for (int i = 0; i < mine.size(); ++i)
-        for (const auto& [pos, desc] : qAsConst(order)) {
-            Q_UNUSED(desc);
-            if (pos >= 0 && !(mine[i][pos] == theirs[i][pos])) {
-                why = QString("order differs at row %1 for %2").arg(i).arg(sql);
-                return false;
-            }
-        }
-    return true;
-}
-
-void TestSqlDiff::builderStatementsMatchSqlite()
-{
+    if (QStandardPaths::findExecutable("node").isEmpty())
+        QM_SKIP_MISSING("node is not installed");
     TFakeHost& host = qmtest::InstallFakeHost();
     TCreateSQL builder;
     builder.DatabasePath = FDir.path();
     QRandomGenerator rng(20250101);
-    int withWhere = 0, withNot = 0, withBrackets = 0;
-    for (int i = 0; i < 1500; ++i) {
+    QStringList texts;
+    QList<TSQLInfo> infos;
+    int withWhere = 0, withNot = 0, withBrackets = 0, escaped = 0, distinctS = 0, distinctStar = 0;
+    for (int i = 0; i < 3000; ++i) {
         TRandomUser user(builder, rng);
         QVERIFY2(user.Run(), qPrintable("the random user got stuck at: " + builder.Text()));
         const TSQLInfo& info = builder.Info();
+        texts << builder.Text();
+        infos << info;
         withWhere += !info.WhereSections.isEmpty();
         withNot += info.WhereSections.contains("0");
         withBrackets += info.WhereSections.contains("1");
+        escaped += builder.Text().contains("\\");
+        const bool distinct = info.HasFlag(IS_DISTINCT);
+        distinctS += distinct && (info.SelectFields.contains("s.tqf=a") || info.SelectTables.contains("s.tqf"));
+        distinctStar += distinct && info.HasFlag(IS_ALL) && info.SelectTables.size() == 1
+                        && info.WhereSections.isEmpty() && info.OrderSections.isEmpty();
+    }
+    QString error;
+    const QJsonArray browser = browserAnswers(texts, error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+
+    for (int i = 0; i < texts.size(); ++i) {
+        const TSQLInfo& info = infos[i];
+        const TOracle::TQuery query = FOracle->Ask(info, texts[i]);
+        QVERIFY2(query.Error.isEmpty(), qPrintable("sqlite: " + query.Error + " in " + query.Sql));
+        TDataSet ds;
+        TOracle::TAnswer editor = TOracle::EditorAnswer(info, texts[i], FDir.path(), ds);
+        if (!editor.Error.isEmpty())
+            editor.Error = host.Messages.value(0, editor.Error);
+        TOracle::TAnswer page;
+        if (browser[i].isObject()) {
+            page.Error = browser[i].toObject().value("error").toString();
+        } else {
+            const QJsonArray rows = browser[i].toArray();
+            page.Columns = rows.first().toArray().size();
+            for (int r = 1; r < rows.size(); ++r)
+                page.Rows << rowValues(rows[r].toArray());
+        }
         QString why;
-        if (!compare(info, builder.Text(), why))
-            QFAIL(qPrintable(builder.Text() + "\n" + why));
+        if (!TOracle::Matches(editor, query, why))
+            QFAIL(qPrintable("editor: " + why + "\n" + texts[i] + "\nsqlite: " + query.Sql));
+        if (!TOracle::Matches(page, query, why))
+            QFAIL(qPrintable("browser: " + why + "\n" + texts[i] + "\nsqlite: " + query.Sql));
+        // and the two engines agree on names and on the order of equal rows too
+        if (browser[i].toArray() != sqlcases::ResultRows(ds))
+            QFAIL(qPrintable("the engines differ for " + texts[i]));
     }
     // Nothing is reported for a statement the builder put together.
     QCOMPARE(host.Messages, QStringList());
-    QVERIFY(withWhere > 900 && withNot > 300 && withBrackets > 300);
+    const QString mix = QString("where %1, not %2, brackets %3, escaped texts %4, distinct over s %5, distinct * %6")
+                            .arg(withWhere).arg(withNot).arg(withBrackets).arg(escaped).arg(distinctS).arg(distinctStar);
+    QVERIFY2(withWhere > 1800 && withNot > 600 && withBrackets > 600, qPrintable(mix));
+    QVERIFY2(escaped > 100 && distinctS > 50 && distinctStar > 5, qPrintable(mix));
 }
 
 QM_TEST_MAIN(TestSqlDiff)

@@ -21,6 +21,8 @@ private Q_SLOTS:
     void traceOnlyWithWhere();
     void orderColumnFromUnloadedTable();
     void numberOperandThatDoesNotRead();
+    void refusedStatements_data();
+    void refusedStatements();
     void mixedLevelsKeepTheirMeaning();
     void outsizedStatementsAreRefused();
     void starTakesTheFromOrder();
@@ -49,7 +51,13 @@ void TestSqlEvaluate::result_data()
            "1,Alice,12,True,2024-01-05,1,x1,10|4,alice,20.5,-,-,4,x4,-";
     QTest::newRow("join ordered descending")
         << "join order desc" << "name,y|alice,x4|bob,X2b|bob,x2|Alice,x1";
-    QTest::newRow("distinct keys without separator") << "distinct joins texts" << "p,q|ab,c|a,b";
+    QTest::newRow("distinct compares values, not joined texts")
+        << "distinct by values" << "p,q|ab,c|a,bc|a,b|-,x|,x|Größe \"XL\"),a\\b|zzz\" OR d.q > \"0,\\";
+    QTest::newRow("distinct star over one table")
+        << "distinct star" << "p,q|ab,c|a,bc|a,b|-,x|,x|Größe \"XL\"),a\\b|zzz\" OR d.q > \"0,\\";
+    QTest::newRow("quote and bracket in a text") << "quote and bracket in text" << "q|a\\b";
+    QTest::newRow("quotes around a keyword stay in the text") << "quotes around a keyword in text" << "p|zzz\" OR d.q > \"0";
+    QTest::newRow("backslashes in a text") << "backslashes in text" << "p|Größe \"XL\")|zzz\" OR d.q > \"0";
     QTest::newRow("distinct in index order") << "distinct descending" << "v|20.5|12|8|5|-3|-";
     QTest::newRow("table without rows") << "empty table" << "a_id,name,v,flag,d,e_id,z";
     QTest::newRow("missing table") << "missing table" << "";
@@ -169,6 +177,57 @@ void TestSqlEvaluate::numberOperandThatDoesNotRead()
     QVERIFY(!EvaluateSQLText(w.Info, FDir.path(), ds));
     QCOMPARE(host.Messages, QStringList{"'1,5x' ist kein gültiger Gleitkommawert"});
     QCOMPARE(ds.FieldCount(), 0);
+}
+
+// What the browser answers with an error gives no rows here either, and says why:
+// a column its table does not have (a table file changed since), a where list
+// the builder cannot have written. A column of a table that did not load was
+// reported with the table.
+void TestSqlEvaluate::refusedStatements_data()
+{
+    QTest::addColumn<QStringList>("select");  // "table.tqf=field"
+    QTest::addColumn<QStringList>("where");
+    QTest::addColumn<QStringList>("order");
+    QTest::addColumn<QStringList>("messages");
+    const QStringList cond{"3=a.id", "4=0", "5=2", "6=1"};
+    QTest::newRow("select") << QStringList{"a.tqf=id", "a.tqf=nope"} << QStringList() << QStringList()
+                            << QStringList{sqlmsg::UnknownColumn("a", "nope")};
+    QTest::newRow("where, left") << QStringList{"a.tqf=id"} << QStringList{"3=a.nope", "4=0", "5=2", "6=1"}
+                                 << QStringList() << QStringList{sqlmsg::UnknownColumn("a", "nope")};
+    QTest::newRow("where, right field") << QStringList{"a.tqf=id"} << QStringList{"3=a.id", "4=0", "5=0", "6=b.nope"}
+                                        << QStringList() << QStringList{sqlmsg::UnknownColumn("b", "nope")};
+    QTest::newRow("order") << QStringList{"a.tqf=id"} << QStringList() << QStringList{"0=a.nope", "2"}
+                           << QStringList{sqlmsg::UnknownColumn("a", "nope")};
+    QTest::newRow("table that does not load")
+        << QStringList{"a.tqf=id", "zz.tqf=x"} << QStringList() << QStringList()
+        << QStringList{sqlmsg::TableNotRead(QDir::toNativeSeparators(FDir.filePath("zz.tqf")))};
+    QTest::newRow("table the text cannot name") << QStringList{"a.tqf=id", "k.2024.tqf=id"} << QStringList()
+                                                << QStringList() << QStringList{TableNameProblem("k.2024.tqf", true)};
+    QTest::newRow("lone AND") << QStringList{"a.tqf=id"} << QStringList{"7"} << QStringList()
+                              << QStringList{sqlmsg::WhereDamaged()};
+    QTest::newRow("dangling OR") << QStringList{"a.tqf=id"} << (cond + QStringList{"8"}) << QStringList()
+                                 << QStringList{sqlmsg::WhereDamaged()};
+    QTest::newRow("bracket left open") << QStringList{"a.tqf=id"} << (QStringList{"1"} + cond) << QStringList()
+                                       << QStringList{sqlmsg::WhereDamaged()};
+}
+
+void TestSqlEvaluate::refusedStatements()
+{
+    QFETCH(QStringList, select);
+    QFETCH(QStringList, where);
+    QFETCH(QStringList, order);
+    QFETCH(QStringList, messages);
+    TFakeHost& host = qmtest::InstallFakeHost();
+    TSQLInfo info;
+    for (const QString& f : select)
+        info.AddSelectField(f.section('=', 0, 0), f.section('=', 1));
+    info.WhereSections = where;
+    info.OrderSections = order;
+    TDataSet ds;
+    QVERIFY(!EvaluateSQLText(info, FDir.path(), ds));
+    QCOMPARE(host.Messages, messages);
+    QCOMPARE(ds.FieldCount(), 0);
+    QCOMPARE(ds.RecordCount(), 0);
 }
 
 // ( v>5 OR flag IS true ) AND id<6 OR name=bob: AND binds closer, also when

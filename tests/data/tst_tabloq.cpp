@@ -20,6 +20,7 @@ class TestTabloq : public QObject {
     QStringList FStatements;
     QList<QJsonArray> FExpected;
     int FBigAt = -1;  // the statement over the large table; the join follows it
+    int FRefusedAt = -1;  // from here on the statements get the error answer
 
     QString tableFolder() const { return FSite.filePath("tqf"); }
     bool writeTables();
@@ -54,6 +55,9 @@ bool TestTabloq::writeTables()
     if (!keyword.open(QIODevice::WriteOnly) || keyword.write("Array(\"f\", \"AND\", 1, \"x\", 2, \"y\", null, \"z\", 2)") < 0)
         return false;
     keyword.close();
+    // a table with a dot: named alone (table mode) it is fine, in a statement it is not
+    if (!QFile::copy(QDir(tableFolder()).filePath("b.tqf"), QDir(tableFolder()).filePath("k.2024.tqf")))
+        return false;
     QFile big(QDir(tableFolder()).filePath("big.tqf"));
     if (!big.open(QIODevice::WriteOnly) || big.write(bigTable().toUtf8()) < 0)
         return false;
@@ -66,34 +70,7 @@ bool TestTabloq::writeTables()
 
 bool TestTabloq::writePage()
 {
-    QJsonArray statements;
-    for (const QString& s : qAsConst(FStatements))
-        statements.append(s);
-    // The same calls the generated pages make: cache off, table path set on
-    // load, one query at a time, each started from the previous callback.
-    const QString page = QStringLiteral(
-        "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n"
-        "<script src=\"javascript/tabloq.js\" type=\"text/javascript\"></script>\n"
-        "<script>\n"
-        "tabloq.setTableCache(false);\n"
-        "var statements = %1;\n"
-        "var results = [];\n"
-        "function queryDone(t) { results.push(t); runNext(); }\n"
-        "function runNext() {\n"
-        "  if (results.length < statements.length) { tabloq.query(statements[results.length], \"queryDone\"); return; }\n"
-        "  var table = document.getElementById(\"t\");\n"
-        "  var before = table.rows.length;\n"
-        "  tabloq.htmlTableDelete(\"t\");\n"
-        "  var out = { results: results, rowsBefore: before, rowsAfter: table.rows.length, nullValue: tabloq.nullValue };\n"
-        "  document.getElementById(\"out\").textContent = encodeURIComponent(JSON.stringify(out));\n"
-        "}\n"
-        "function onloadFunction() { tabloq.tablePath = \"tqf/\"; runNext(); }\n"
-        "</script></head>\n"
-        "<body onload=\"onloadFunction()\"><table id=\"t\"><tbody><tr><td>1</td></tr><tr><td>2</td></tr></tbody></table>"
-        "<pre id=\"out\"></pre></body></html>\n")
-        .arg(QString::fromUtf8(QJsonDocument(statements).toJson(QJsonDocument::Compact)));
-    QFile f(FSite.filePath("test.htm"));
-    return f.open(QIODevice::WriteOnly) && f.write(page.toUtf8()) > 0;
+    return browserrun::WriteQueryPage(FSite.filePath("test.htm"), FStatements);
 }
 
 void TestTabloq::initTestCase()
@@ -147,6 +124,11 @@ void TestTabloq::initTestCase()
     keyword.Desc();
     writers << keyword;
 
+    TSQLStatementWriter dotted;
+    dotted.Star();
+    dotted.AddTable("k.2024.tqf");
+    writers << dotted;
+
     for (const TSQLStatementWriter& w : qAsConst(writers))
         FStatements << w.Text;
     QList<TSQLInfo> infos;
@@ -171,12 +153,28 @@ void TestTabloq::initTestCase()
         FExpected << sqlcases::ResultRows(ds);
     }
     // Table mode: the assigned fields by their bare names, as the generator asks.
-    const QList<QStringList> assigned{{"name", "v", "NAME"}, {"id", "nope"}};
+    const QList<QStringList> assigned{{"name", "v", "NAME"}};
     for (const QStringList& fields : assigned)
         FStatements << "SELECT " + fields.join(", ") + " FROM a";
     // Texts that are no statement of the builder get the error answer, never
-    // the whole table; page data may be outsized.
+    // the whole table; page data may be outsized. A column the table does not
+    // have (its file changed since) is refused, as in the editor.
     const QStringList refused{
+        "SELECT nosuch FROM a",
+        "SELECT id, nope FROM a",
+        "SELECT a.id, FROM a",
+        "SELECT a.id AS x, FROM a",
+        "SELECT * FROM a,",
+        "SELECT a.id FROM a,, b",
+        "SELECT a.id FROM a ORDER BY a.id,",
+        "SELECT a.nosuch FROM a",
+        "SELECT a.id FROM a WHERE a.nosuch = 1",
+        "SELECT a.id FROM a, b WHERE a.id = b.nosuch",
+        "SELECT a.id FROM a ORDER BY a.nosuch DESC",
+        "SELECT a.id FROM a WHERE a.name = \"x",
+        "SELECT DISTINCT name FROM a",
+        "SELECT a.id FROM a, k.2024 WHERE a.id = k.2024.id",
+        "SELECT DISTINCT * FROM k.2024",
         "SELECT zz.name FROM a",
         "SELECT COUNT(a.id) FROM a",
         "SELECT a.id FROM a WHERE a.id = 1 AND",
@@ -188,6 +186,7 @@ void TestTabloq::initTestCase()
         "SELECT a.id FROM a WHERE " + QString(" (").repeated(100000) + " a.id = 1" + QString(" )").repeated(100000),
         "SELECT " + QStringList(QVector<QString>(100000, "a.id")).join(", ") + " FROM a",
     };
+    FRefusedAt = FStatements.size();
     FStatements << refused;
     QVERIFY(writePage());
     for (const QStringList& fields : assigned) {
@@ -218,8 +217,13 @@ void TestTabloq::compareResults(const QString& output)
     QCOMPARE(out.value("rowsAfter").toInt(), 0);
     QCOMPARE(out.value("nullValue").toString(), QString("[NULL]"));
     const QJsonArray results = out.value("results").toArray();
+    const QJsonArray errors = out.value("errors").toArray();
     QCOMPARE(results.size(), FStatements.size());
+    QCOMPARE(errors.size(), FStatements.size());
     for (int i = 0; i < FStatements.size(); ++i) {
+        // the error answer says why, for the view to show
+        if ((i >= FRefusedAt) != (errors[i].isString() && !errors[i].toString().isEmpty()))
+            QFAIL(qPrintable("error answer: " + errors[i].toString() + " for " + FStatements[i]));
         const QJsonArray got = results[i].toArray();
         if (got != FExpected[i]) {
             qWarning().noquote() << "statement:" << FStatements[i] << "\nbrowser:"

@@ -294,7 +294,7 @@ private Q_SLOTS:
 
         auto* s = create<TWMenuStructure>(tpl, wotMenuStructure);
         s->SetValueEditor();
-        QCOMPARE(qmtest::InspectorRows(), QStringList({"Links=10", "Menü-Einträge=", "Name=Menuestruktur1",
+        QCOMPARE(qmtest::InspectorRows(), QStringList({"Links=10", "Menüpunkte=", "Name=Menuestruktur1",
                                                         "Oben=10"}));
     }
 

@@ -325,7 +325,7 @@ private Q_SLOTS:
         // "+" needs a complete current row and a free last row.
         QVERIFY(d.CanInsertRow());
         d.InsertRow();
-        QCOMPARE(d.Rows[1].Text, QStringLiteral("neuer Eintrag"));
+        QCOMPARE(d.Rows[1].Text, QStringLiteral("neuer Menüpunkt"));
         QCOMPARE(d.Rows[2].Text, QStringLiteral("Drei"));
         QVERIFY(!d.CanInsertRow());
         QVERIFY(!d.CanConfirm());
@@ -335,7 +335,7 @@ private Q_SLOTS:
         QVERIFY(d.CanMoveRowUp());
         d.MoveRowUp();
         QCOMPARE(d.CurrentRow, 0);
-        QCOMPARE(d.Rows[0].Text, QStringLiteral("neuer Eintrag"));
+        QCOMPARE(d.Rows[0].Text, QStringLiteral("neuer Menüpunkt"));
         QVERIFY(d.CanMoveRowDown());
         d.MoveRowDown();
         QCOMPARE(d.Rows[0].Text, QStringLiteral("Eins"));
@@ -343,7 +343,7 @@ private Q_SLOTS:
         QStringList result;
         for (const TTreeItem& i : d.Result())
             result.append(i.Text + "@" + i.TargetName());
-        QCOMPARE(result, QStringList({"Eins@P1", "neuer Eintrag@P2", "Drei@P1"}));
+        QCOMPARE(result, QStringList({"Eins@P1", "neuer Menüpunkt@P2", "Drei@P1"}));
 
         d.RemoveRow();
         QCOMPARE(d.Rows[1].Text, QStringLiteral("Drei"));

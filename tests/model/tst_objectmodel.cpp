@@ -9,7 +9,9 @@
 #include "pages/prjinfo.h"
 #include "base/tjson.h"
 
+#include <QDir>
 #include <QFontDatabase>
+#include <QTemporaryDir>
 
 class TestObjectModel : public QObject {
     Q_OBJECT
@@ -320,6 +322,58 @@ private Q_SLOTS:
         QCOMPARE(Inspector().ValueOf(oiiProportional), QStringLiteral("Ja"));
         qmtest::CommitRow(image, oiiStretch, "Ja");
         QVERIFY(!image->WStretch);
+    }
+
+    // A picture chosen outside the project folder would not reach the site:
+    // the editor offers to copy it into the project's picture folder, under
+    // a name of its own when another picture has that name there.
+    void pictureOutsideIsOfferedACopy_data()
+    {
+        QTest::addColumn<QString>("chosen");     // %1: the project folder, %2: a folder beside it
+        QTest::addColumn<int>("answer");         // 1 yes, 0 no, -1 not asked
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("inside") << "%1/bilder/sonne.png" << -1 << "bilder/sonne.png";
+        QTest::newRow("outside, copied") << "%2/kuchen.png" << 1 << "bilder/kuchen.png";
+        QTest::newRow("outside, same picture there") << "%2/sonne.png" << 1 << "bilder/sonne.png";
+        QTest::newRow("outside, name taken") << "%2/logo.png" << 1 << "bilder/logo_2.png";
+        QTest::newRow("outside, left there") << "%2/kuchen.png" << 0 << "%2/kuchen.png";
+    }
+    void pictureOutsideIsOfferedACopy()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(int, answer);
+        QFETCH(QString, fileName);
+        QTemporaryDir root;
+        const QString dir = root.filePath("projekt"), beside = root.filePath("aussen");
+        QVERIFY(QDir().mkpath(dir + "/bilder") && QDir().mkpath(beside));
+        auto write = [](const QString& path, const QByteArray& bytes) {
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+        };
+        const QByteArray sun = qmtest::PngPicture(4, 4);
+        QVERIFY(write(dir + "/bilder/sonne.png", sun) && write(beside + "/sonne.png", sun));
+        QVERIFY(write(dir + "/bilder/logo.png", qmtest::PngPicture(5, 5)));
+        QVERIFY(write(beside + "/logo.png", qmtest::PngPicture(6, 6)));
+        QVERIFY(write(beside + "/kuchen.png", qmtest::PngPicture(7, 7)));
+        Project().FileDir = dir;
+        Project().FileName = "p.tpr";
+        auto expand = [&](QString s) { return s.replace("%1", dir).replace("%2", beside); };
+
+        TFakeHost& host = qmtest::InstallFakeHost();
+        host.PictureDialog = [&](const QString&, QString& f) {
+            f = expand(chosen);
+            return true;
+        };
+        if (answer >= 0)
+            host.Answers << (answer ? TMsgResult::Yes : TMsgResult::No);
+        auto* image = create<TWImage>(wotImage);
+        image->SetValueEditor();
+        Inspector().ItemAt(Inspector().FindRow(oiiFileName))->EditorProc();
+        QCOMPARE(host.Messages.size(), answer >= 0 ? 1 : 0);
+        QCOMPARE(image->WFileName, expand(fileName));
+        if (answer == 1)
+            QCOMPARE(qmtest::ReadBytes(dir + "/" + fileName), qmtest::ReadBytes(expand(chosen)));
+        QCOMPARE(QDir(dir + "/bilder").count() - 2, 2u + (answer == 1 && !chosen.contains("sonne") ? 1 : 0));
     }
 
     void recordsReadColoursInBothForms()

@@ -70,8 +70,12 @@ private Q_SLOTS:
         QTest::addColumn<Mode>("mode");
         QTest::addColumn<QString>("ownTitle");
         QTest::addColumn<QString>("title");
-        QTest::newRow("before") << Mode::before_text << "Kontakt" << "FirmaKontakt";
-        QTest::newRow("after") << Mode::after_text << "Kontakt" << "KontaktFirma";
+        // Joined texts get one blank between them where neither brings one.
+        QTest::newRow("before") << Mode::before_text << "Kontakt" << "Firma Kontakt";
+        QTest::newRow("after") << Mode::after_text << "Kontakt" << "Kontakt Firma";
+        QTest::newRow("before, own text with a blank") << Mode::before_text << " - Kontakt" << "Firma - Kontakt";
+        QTest::newRow("after, own text with a blank") << Mode::after_text << "Kontakt | " << "Kontakt | Firma";
+        QTest::newRow("before without own text") << Mode::before_text << "" << "Firma";
         QTest::newRow("default with own") << Mode::default_text << "Kontakt" << "Kontakt";
         QTest::newRow("default without own") << Mode::default_text << "" << "Firma";
         QTest::newRow("replace") << Mode::replace_text << "Kontakt" << "Firma";
@@ -104,7 +108,7 @@ private Q_SLOTS:
         qmtest::CommitRow(t1, oiiTitel, "A");
         qmtest::CommitRow(t1, oiiTitlePassMode, "danach");
         QCOMPARE(t2->WTitlePrevRealText, QStringLiteral("A"));
-        QCOMPARE(page->WTitlePrevRealText, QStringLiteral("BA"));
+        QCOMPARE(page->WTitlePrevRealText, QStringLiteral("B A"));
         // Keywords combine as lists.
         qmtest::CommitRow(t1, oiiKeywords, "x, y");
         qmtest::CommitRow(page, oiiKeywords, "z");

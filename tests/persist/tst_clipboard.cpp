@@ -207,8 +207,9 @@ private Q_SLOTS:
         source->WSQL = QStringLiteral("SELECT a.name FROM a");
         source->WSQLInfo.SelectTables = {QStringLiteral("a.tqf")};
         source->WSQLInfo.SelectFields = {QStringLiteral("a.name")};
-        source->WSQLInfo.WhereSections = {QStringLiteral("x")};
-        source->WSQLInfo.OrderSections = {QStringLiteral("y")};
+        source->WSQLInfo.WhereSections = {QStringLiteral("3=a.name"), QStringLiteral("4=0"), QStringLiteral("5=1"),
+                                          QStringLiteral("6=x")};
+        source->WSQLInfo.OrderSections = {QStringLiteral("0=a.name")};
         source->WSQLInfo.Flags = IS_DISTINCT;
         source->WTable = QStringLiteral("a.tqf");
         source->WAssignedFields = {QStringLiteral("name")};

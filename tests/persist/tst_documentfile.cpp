@@ -154,8 +154,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("passed");
         QTest::addColumn<QString>("combined");
         QTest::addColumn<QStringList>("keywords");
-        QTest::newRow("after, before") << Mode::after_text << Mode::before_text << "BA" << "BAP" << QStringList{"k2", "k1"};
-        QTest::newRow("before, after") << Mode::before_text << Mode::after_text << "AB" << "PAB" << QStringList{"k1", "k2"};
+        QTest::newRow("after, before") << Mode::after_text << Mode::before_text << "B A" << "B A P" << QStringList{"k2", "k1"};
+        QTest::newRow("before, after") << Mode::before_text << Mode::after_text << "A B" << "P A B" << QStringList{"k1", "k2"};
         QTest::newRow("default, replace") << Mode::default_text << Mode::replace_text << "B" << "B" << QStringList{"k2"};
         QTest::newRow("replace, default") << Mode::replace_text << Mode::default_text << "A" << "P" << QStringList{"k1"};
     }
@@ -567,8 +567,8 @@ private Q_SLOTS:
         QCOMPARE(names(page->PageComponents), (QStringList{"A_LA", "LP"}));
         FHost->Answers = {TMsgResult::Yes};
         QVERIFY(RemoveFromProject(true, "A"));
-        QCOMPARE(FHost->Messages,
-                 QStringList{"Soll die zugehörige Datei \"" + QDir::toNativeSeparators(path("A.ttp")) + "\" gelöscht werden?"});
+        QCOMPARE(FHost->Messages, QStringList{"Die Vorlage \"A\" wird aus dem Projekt entfernt.\r\nSoll die zugehörige Datei \"" +
+                                              QDir::toNativeSeparators(path("A.ttp")) + "\" gelöscht werden?"});
         QVERIFY(!QFile::exists(path("A.ttp")));
         QVERIFY(Project().TemplateInfoList.IsEmpty());
         QVERIFY(Project().TemplateList.isEmpty());

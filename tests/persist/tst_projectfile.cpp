@@ -134,6 +134,40 @@ private Q_SLOTS:
         QCOMPARE(prj.TemplateInfoList[0].Value, QStringLiteral("Vorlage1.ttp"));
     }
 
+    // The publishing settings travel with the project; a project without them
+    // keeps the file it always had, and a file with only some keys (or odd
+    // values) loads with the defaults for the rest.
+    void publishSettings()
+    {
+        TPrjInfo& prj = Project();
+        prj.FileDir = FDir->path();
+        prj.FileName = "site.tpr";
+        QVERIFY(SaveProject(prj));
+        QVERIFY(!qmtest::ReadBytes(path("site.tpr")).contains("publish"));
+
+        TPublishSettings set;
+        set.Protocol = TPublishProtocol::Ftps;
+        set.Host = "ftp.example.org";
+        set.Port = 2121;
+        set.User = "anna";
+        set.Folder = "htdocs/cafe";
+        set.TrustedCertificate = "SHA256:47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU";
+        prj.Publish = set;
+        QVERIFY(SaveProject(prj));
+        qmtest::ResetProject();
+        QVERIFY(LoadProject(prj, path("site.tpr")));
+        QVERIFY(prj.Publish == set);
+        prj.Clear2();
+        QVERIFY(!prj.Publish.IsSet());
+
+        writeProject({}, {}, "\"publish\": { \"host\": \"example.org\", \"protocol\": \"gopher\", \"port\": 99999 },\r\n");
+        QVERIFY(LoadProject(prj, path("p.tpr")));
+        QCOMPARE(prj.Publish.Host, QStringLiteral("example.org"));
+        QCOMPARE(prj.Publish.Protocol, TPublishProtocol::Sftp);
+        QCOMPARE(prj.Publish.EffectivePort(), 22);
+        QVERIFY(FHost->Messages.isEmpty());
+    }
+
     void neverSavedDocumentsGiveEmptyLists()
     {
         TPrjInfo& prj = Project();

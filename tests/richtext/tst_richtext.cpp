@@ -272,6 +272,12 @@ private Q_SLOTS:
         QTest::newRow("Japanese font in a Western document")
             << "cp932.rtf" << QString::fromUtf8("Grüße € 日本語のテキスト Ende|ソフトウェア");
         QTest::newRow("Chinese code page") << "cp936.rtf" << QString::fromUtf8("中文文本");
+        // Second bytes that are a backslash or a brace (ソ, 表, 本) before tabs.
+        const QString japanese = QString::fromUtf8("日本語のテキスト\tタブの後\t表示|会社名\t住所\t電話番号|"
+                                                   "ソフトウェアの開発、\t表計算\t能力|申込の表\t十\t予定のソ|");
+        QTest::newRow("AbiWord in Shift-JIS with tabs") << "abiword-sjis.rtf" << japanese;
+        QTest::newRow("Shift-JIS, second bytes as they are") << "sjis-rawtrail.rtf" << japanese;
+        QTest::newRow("Shift-JIS, raw bytes") << "sjis-raw.rtf" << japanese;
         QTest::newRow("raw bytes after bin") << "bin.rtf" << "Vor dem Bild  nach dem Bild";
     }
     void rtfFromOtherPrograms()

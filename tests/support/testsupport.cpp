@@ -5,6 +5,12 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <csignal>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "model/inspector.h"
 #include "pages/htmlwindow.h"
@@ -93,6 +99,12 @@ QByteArray ReadBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+bool WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
 QByteArray PngPicture(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
@@ -108,6 +120,71 @@ int RunTest(QObject* test, int argc, char** argv)
 {
     InstallFakeHost();
     return QTest::qExec(test, argc, argv);
+}
+
+namespace {
+bool privateMounts = false;
+bool limitOnly = false;
+rlimit savedLimit{};
+}  // namespace
+
+bool EnterPrivateMounts()
+{
+    // Mounts made from here on vanish with the test, whatever becomes of it.
+    privateMounts = ::geteuid() == 0 && ::unshare(CLONE_NEWNS) == 0 &&
+                    ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    return privateMounts;
+}
+
+void TFullDisk::UseLimitOnly(bool only) { limitOnly = only; }
+
+TFullDisk::TFullDisk(const QString& folder) : FFolder(folder)
+{
+    FMounted = privateMounts && !limitOnly &&
+               ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=4m") == 0;
+}
+
+TFullDisk::~TFullDisk()
+{
+    Free();
+    if (FMounted)
+        ::umount2(QFile::encodeName(FFolder).constData(), MNT_DETACH);
+}
+
+void TFullDisk::Fill(qint64 room)
+{
+    if (!FMounted) {
+        // Writing past the limit fails (EFBIG) instead of ending the test.
+        std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &savedLimit);
+        rlimit limit = savedLimit;
+        limit.rlim_cur = rlim_t(room);
+        FLimited = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        return;
+    }
+    const QByteArray filler = QFile::encodeName(FFolder + QStringLiteral("/.filler"));
+    const int fd = ::open(filler.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const QByteArray chunk(64 * 1024, 'x');
+    qint64 written = 0;
+    for (;;) {
+        const ssize_t n = ::write(fd, chunk.constData(), size_t(chunk.size()));
+        if (n <= 0)
+            break;
+        written += n;
+    }
+    if (room > 0)
+        (void)::ftruncate(fd, qMax<qint64>(0, written - room));
+    ::close(fd);
+}
+
+void TFullDisk::Free()
+{
+    if (FLimited) {
+        ::setrlimit(RLIMIT_FSIZE, &savedLimit);
+        FLimited = false;
+    }
+    if (FMounted)
+        ::unlink(QFile::encodeName(FFolder + QStringLiteral("/.filler")).constData());
 }
 
 }  // namespace qmtest

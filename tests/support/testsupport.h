@@ -98,8 +98,39 @@ int RunTest(QObject* test, int argc, char** argv);
 bool CopyTree(const QString& from, const QString& to);
 // The bytes of a file (empty when it cannot be read).
 QByteArray ReadBytes(const QString& path);
+// Writes a file with these bytes; false when that failed.
+bool WriteBytes(const QString& path, const QByteArray& bytes);
 // A small one-coloured picture as PNG.
 QByteArray PngPicture(int width, int height);
+
+// A disk that fills up under a test. Where the machine allows it (root), a
+// small tmpfs is mounted on the folder in the test's own mount namespace
+// (EnterPrivateMounts, first thing in main: QM_TEST_MAIN_PRIVATE_MOUNTS);
+// elsewhere the size of the files this process writes is limited, as a quota
+// does. Whatever the test writes after Fill() finds at most `room` bytes.
+bool EnterPrivateMounts();
+class TFullDisk {
+public:
+    // folder: an empty folder, which the test fills with its files first.
+    explicit TFullDisk(const QString& folder);
+    ~TFullDisk();
+    TFullDisk(const TFullDisk&) = delete;
+    TFullDisk& operator=(const TFullDisk&) = delete;
+
+    // The real disk (true) or the file-size limit (false).
+    bool IsTmpfs() const { return FMounted; }
+    // From now on only room bytes can be written.
+    void Fill(qint64 room = 0);
+    // Room again (the limit or the filler goes).
+    void Free();
+    // Forces the file-size limit even where a tmpfs could be mounted.
+    static void UseLimitOnly(bool only);
+
+private:
+    QString FFolder;
+    bool FMounted = false;
+    bool FLimited = false;
+};
 }  // namespace qmtest
 
 // A test that needs a tool of the machine (chromium, node, a server) skips when
@@ -113,10 +144,11 @@ QByteArray PngPicture(int width, int height);
     } while (false)
 
 // A QtTest main with a QGuiApplication on the offscreen platform, so that fonts
-// are measured the same way as in the editor.
-#define QM_TEST_MAIN(TestClass)                                  \
+// are measured the same way as in the editor; first runs before anything else.
+#define QM_TEST_MAIN_WITH(TestClass, first)                      \
     int main(int argc, char** argv)                              \
     {                                                            \
+        first;                                                   \
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))      \
             qputenv("QT_QPA_PLATFORM", "offscreen");             \
         QGuiApplication app(argc, argv);                         \
@@ -126,3 +158,6 @@ QByteArray PngPicture(int width, int height);
         QTEST_SET_MAIN_SOURCE_PATH                               \
         return qmtest::RunTest(&tc, argc, argv);                 \
     }
+#define QM_TEST_MAIN(TestClass) QM_TEST_MAIN_WITH(TestClass, (void)0)
+// For a test that fills disks (TFullDisk): its mounts are its own.
+#define QM_TEST_MAIN_PRIVATE_MOUNTS(TestClass) QM_TEST_MAIN_WITH(TestClass, qmtest::EnterPrivateMounts())

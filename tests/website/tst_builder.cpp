@@ -132,7 +132,7 @@ private Q_SLOTS:
         TWebsiteBuilder b(QDir::tempPath());
         b.GeneratePage(*page);
         QCOMPARE(b.HTMLLines.Lines().mid(7, 4),
-                 QStringList({"<title>B&lt;i&gt;A</title>", "<meta name=\"Description\" content=\"Firma\">",
+                 QStringList({"<title>B&lt;i&gt; A</title>", "<meta name=\"Description\" content=\"Firma\">",
                               "<meta name=\"author\" content=\"Max\">", "<meta name=\"keywords\" content=\"a, b, c\">"}));
 
         // Without a template the passed-down texts are not used.

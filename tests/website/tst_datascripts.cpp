@@ -138,9 +138,8 @@ private Q_SLOTS:
                               "dataSourceList[\"Datenquelle2\"][\"DataViewObjects\"] = new Object();"}));
         const int callback = js.indexOf("function Datenquelle1Init(t) {");
         QVERIFY(callback > 0);
-        QCOMPARE(js.mid(callback, 8),
-                 QStringList({"function Datenquelle1Init(t) {", "  var i, j;", "  for (i=0; i<t.length; i++) {",
-                              "    dataSourceList[\"Datenquelle1\"][\"Data\"][i] = t[i].slice();", "  }",
+        QCOMPARE(js.mid(callback, 5),
+                 QStringList({"function Datenquelle1Init(t) {", "  dataSourceList[\"Datenquelle1\"][\"Data\"] = t;",
                               "  tabloq.query('" + datascripts::ScriptStringBody(join.Text) + "', \"Datenquelle2Init\");",
                               "}", ""}));
         QCOMPARE(js.mid(js.size() - 4),

@@ -15,6 +15,8 @@
 #include "sitetest.h"
 #include "website/builder.h"
 #include "website/datascripts.h"
+#include "website/emitters.h"
+#include "website/websitetexts.h"
 
 namespace {
 
@@ -72,9 +74,19 @@ class TestDataViewPages : public QObject {
         qmtest::CommitRow(s, oiiTable, table);
         return s;
     }
-    TWDataSource* joinSource()
+    // A data source in SQL mode over the statement.
+    TWDataSource* sqlSource(const TSQLStatementWriter& statement)
     {
         TWDatabase* db = database(FPage);
+        auto* s = create<TWDataSource>(wotDataSource);
+        qmtest::CommitRow(s, oiiDatabase, db->WName);
+        s->WSQL = statement.Text;
+        s->WSQLInfo = statement.Info;
+        s->OpenData();
+        return s;
+    }
+    TWDataSource* joinSource()
+    {
         TSQLStatementWriter join;
         join.AddSelectField("orte.tqf", "Einwohner");
         join.AddSelectField("laender.tqf", "Name");
@@ -83,12 +95,7 @@ class TestDataViewPages : public QObject {
         join.AutoFrom();
         join.Where();
         join.Condition("laender.tqf", "Land", coEqual, ctField, "orte.Land");
-        auto* s = create<TWDataSource>(wotDataSource);
-        qmtest::CommitRow(s, oiiDatabase, db->WName);
-        s->WSQL = join.Text;
-        s->WSQLInfo = join.Info;
-        s->OpenData();
-        return s;
+        return sqlSource(join);
     }
     QStringList script(const QString& page) const
     {
@@ -211,7 +218,8 @@ private Q_SLOTS:
                                   + "\", \"Field\": \"Name\", \"DataType\": \"WideString\"};"}));
         QVERIFY(sitetest::ReadGenerated(FProject->Site() + "/P.htm")
                     .contains("<select id=\"" + countries->WName + "\" name=\"" + countries->WName
-                              + "\" size=\"1\" onchange=\"dataViewChange('" + countries->WName + "')\">"));
+                              + "\" size=\"" + QString::number(countries->VisibleEntries())
+                              + "\" onchange=\"dataViewChange('" + countries->WName + "')\">"));
 
         if (browserrun::Chromium().isEmpty())
             QM_SKIP_MISSING("chromium is not installed");
@@ -259,7 +267,6 @@ private Q_SLOTS:
     void columnNamedOtherwise()
     {
         QFETCH(QString, alias);
-        TWDatabase* db = database(FPage);
         TSQLStatementWriter join;
         join.AddSelectField("laender.tqf", "Land");
         join.AddSelectField("orte.tqf", "Stadt");
@@ -269,11 +276,7 @@ private Q_SLOTS:
         join.AutoFrom();
         join.Where();
         join.Condition("laender.tqf", "Land", coEqual, ctField, "orte.Land");
-        auto* s = create<TWDataSource>(wotDataSource);
-        qmtest::CommitRow(s, oiiDatabase, db->WName);
-        s->WSQL = join.Text;
-        s->WSQLInfo = join.Info;
-        s->OpenData();
+        TWDataSource* s = sqlSource(join);
         const QStringList names = s->WDataSet.FieldNames();
         QCOMPARE(names.size(), 3);
         QVERIFY(names[0] != names[2]);
@@ -328,6 +331,98 @@ private Q_SLOTS:
             QCOMPARE(run.Report["bold"].toInt(), 0);
             QVERIFY(run.Report["drawn"].toInt() > 100);
         }
+    }
+
+    // Without a row that passes, a data label and a text area show the
+    // visitor nothing, also for a truth field; the editor keeps its hint.
+    void noMatchingRowShowsNothing()
+    {
+        TSQLStatementWriter none;
+        none.AddSelectField("laender.tqf", "Name");
+        none.AddSelectField("laender.tqf", "EU");
+        none.AutoFrom();
+        none.Where();
+        none.Condition("laender.tqf", "Land", coEqual, ctString, "ZZ");
+        TWDataSource* s = sqlSource(none);
+        QCOMPARE(s->WDataSet.RecordCount(), 0);
+        auto* name = create<TWDataLabel>(wotDataLabel);
+        auto* eu = create<TWDataLabel>(wotDataLabel);
+        auto* memo = create<TWDataMemo>(wotDataMemo);
+        for (TWPageObject* view : std::initializer_list<TWPageObject*>{name, eu, memo})
+            qmtest::CommitRow(view, oiiDataSource, s->WName);
+        qmtest::CommitRow(name, oiiDataField, "Name");
+        qmtest::CommitRow(eu, oiiDataField, "EU");
+        qmtest::CommitRow(memo, oiiDataField, "Name");
+        QVERIFY(!name->WText.isEmpty());
+        QVERIFY(BuildWebsite(false));
+        if (browserrun::Chromium().isEmpty())
+            QM_SKIP_MISSING("chromium is not installed");
+        const datapage::TRun run = datapage::Run(
+            FProject->Site(), "P",
+            "return [document.getElementById('" + name->WName + "').textContent, document.getElementById('"
+                + eu->WName + "').textContent, document.getElementById('" + memo->WName + "').value];");
+        QVERIFY2(run.Failure.isEmpty(), qPrintable(run.Failure));
+        QCOMPARE(run.Errors, QStringList());
+        QCOMPARE(run.Report.toArray(), QJsonArray({"", "", ""}));
+    }
+
+    // A long data table shows a page of rows at a time, the column names
+    // first on each, with a bar to page on and back; a short one shows all
+    // its rows without a bar.
+    void longDataTablePages()
+    {
+        const int rows = DataTablePageRows * 2 + 7;
+        QByteArray table = "var lang = new Array(\"Nr\", \"Text\",\n";
+        for (int i = 1; i <= rows; ++i)
+            table += QByteArray::number(i) + ", \"Zeile  " + QByteArray::number(i) + "\",\n";
+        table += "2);\n";
+        QFile f(FProject->Dir.filePath("daten/lang.tqf"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(table);
+        f.close();
+        TWDataSource* s = tableSource(FPage, "lang.tqf");
+        auto* view = create<TWDataTableView>(wotDataTableView);
+        qmtest::CommitRow(view, oiiDataSource, s->WName);
+        TWDataSource* shortSource = tableSource(FPage, "orte.tqf");
+        auto* shortView = create<TWDataTableView>(wotDataTableView, FPage, 10, 400);
+        qmtest::CommitRow(shortView, oiiDataSource, shortSource->WName);
+        QVERIFY(BuildWebsite(false));
+        if (browserrun::Chromium().isEmpty())
+            QM_SKIP_MISSING("chromium is not installed");
+        // The rows shown, by their first and last cells, and the bar's text,
+        // on each page as the visitor pages on, past the end, and back.
+        const QString probe =
+            "var t = document.getElementById('" + view->WName + "'), pages = [];"
+            " function state() { var b = t.tBodies[0].rows, f = t.tFoot;"
+            " return { count: b.length, first: b[0].cells[1].textContent, second: b[1].cells[0].textContent,"
+            " last: b[b.length - 1].cells[0].textContent,"
+            " bar: f ? f.rows[0].textContent : null, next: f ? !f.getElementsByTagName('button')[1].disabled : null }; }"
+            " pages.push(state());"
+            " for (var k = 0; k < 3; k++) { t.tFoot.getElementsByTagName('button')[1].click(); pages.push(state()); }"
+            " t.tFoot.getElementsByTagName('button')[0].click(); pages.push(state());"
+            " var s = document.getElementById('" + shortView->WName + "');"
+            " return { pages: pages, shortRows: s.rows.length, shortBar: s.tFoot === null };";
+        const datapage::TRun run = datapage::Run(FProject->Site(), "P", probe);
+        QVERIFY2(run.Failure.isEmpty(), qPrintable(run.Failure));
+        QCOMPARE(run.Errors, QStringList());
+        const QJsonArray pages = run.Report["pages"].toArray();
+        QCOMPARE(pages.size(), 5);
+        const int n = DataTablePageRows;
+        struct Page { int count; int second; int last; bool next; };
+        const Page expected[] = {{n + 1, 1, n, true}, {n + 1, n + 1, 2 * n, true}, {8, 2 * n + 1, rows, false},
+                                 {8, 2 * n + 1, rows, false}, {n + 1, n + 1, 2 * n, true}};
+        for (int i = 0; i < 5; ++i) {
+            const QJsonObject p = pages[i].toObject();
+            QCOMPARE(p["count"].toInt(), expected[i].count);
+            QCOMPARE(p["first"].toString(), QString("Text"));
+            QCOMPARE(p["second"].toString(), QString::number(expected[i].second));
+            QCOMPARE(p["last"].toString(), QString::number(expected[i].last));
+            QCOMPARE(p["next"].toBool(), expected[i].next);
+            const QString bar = websitetexts::TablePageText.arg(expected[i].second).arg(expected[i].last).arg(rows);
+            QVERIFY2(p["bar"].toString().contains(bar), qPrintable(p["bar"].toString()));
+        }
+        QCOMPARE(run.Report["shortRows"].toInt(), shortView->WRowCount);
+        QVERIFY(run.Report["shortBar"].toBool());
     }
 
     // A data menu structure's entry for a page with a data menu item gives

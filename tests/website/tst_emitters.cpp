@@ -202,16 +202,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("absolute");
         QTest::newRow("relative with backslashes") << "bilder\\urlaub\\foto.png" << false;
         QTest::newRow("relative with slashes") << "bilder/foto.png" << false;
-        QTest::newRow("absolute") << "foto.png" << true;
+        // An absolute name of a file in the project folder (pictures from
+        // elsewhere stay out of the site).
+        QTest::newRow("absolute") << "fotos/foto.png" << true;
     }
     void imageIsCopiedByItsBareName()
     {
         QFETCH(QString, stored);
         QFETCH(bool, absolute);
         sitetest::TSavedProject prj;
-        QTemporaryDir elsewhere;
-        const QString source = absolute ? elsewhere.path() + "/" + stored
-                                        : prj.Dir.path() + "/" + QString(stored).replace('\\', '/');
+        const QString source = prj.Dir.path() + "/" + QString(stored).replace('\\', '/');
         writeImage(source, 4, 3);
         auto* c = add<TWImage>(page, wotImage);
         c->WFileName = absolute ? source : stored;

@@ -256,7 +256,7 @@ private Q_SLOTS:
         b.EmitComponent(*v);
         b.EmitComponent(*h);
         QVERIFY(b.HTMLLines.Contains(u"<li><a href=\"Archiv.htm\">Alt</a></li>"));
-        QCOMPARE(b.NotesText(), QStringLiteral("Folgende Menüeinträge führen zu Seiten, die es im Projekt nicht gibt:"
+        QCOMPARE(b.NotesText(), QStringLiteral("Folgende Menüpunkte führen zu Seiten, die es im Projekt nicht gibt:"
                                                "\r\nA.Menuestruktur1: \"Alt\" \u2192 Archiv"));
     }
 

@@ -119,7 +119,7 @@ private Q_SLOTS:
             "Fehler: Seite Start, Falsch: Der Link \u201Eangebot.htm\u201C führt zur Seite \u201Eangebot\u201C, die es "
             "im Projekt nicht gibt (gemeint ist vielleicht \u201EAngebot\u201C).")));
         QVERIFY(lines.contains(QString::fromUtf8(
-            "Fehler: Vorlage Rahmen, Navigation: Der Menüeintrag \u201EPreise\u201C führt zur Seite \u201EPreise\u201C, "
+            "Fehler: Vorlage Rahmen, Navigation: Der Menüpunkt \u201EPreise\u201C führt zur Seite \u201EPreise\u201C, "
             "die es im Projekt nicht gibt.")));
         QVERIFY(lines.contains(QString::fromUtf8(
             "Hinweis: Seite Verwaist: Kein Menü und kein Link einer anderen Seite führt zu dieser Seite.")));
@@ -326,6 +326,29 @@ private Q_SLOTS:
         QVERIFY(!kindsOf(report, "Halb").contains(TFindingKind::OutsidePage));
         QVERIFY(kindsOf(report, "Weit").contains(TFindingKind::OutsidePage));
         QCOMPARE(report.Findings.first().Text, checktexts::OutsidePage(-10, 50));
+    }
+
+    // A form inside a form (a file from before pasting kept them apart) is an
+    // error on the inner form, at any depth; forms side by side are fine.
+    void nestedForms()
+    {
+        qmtest::ResetProject();
+        TWHTMLPage* page = qmtest::AddPage("Start");
+        auto* outer = checksite::place<TWForm>(page, wotForm, 20, 20, 400, 300, "Aussen");
+        auto* inner = checksite::place<TWForm>(page, wotForm, 10, 10, 300, 200, "Innen", outer);
+        checksite::place<TWForm>(page, wotForm, 10, 10, 100, 100, "Ganzinnen", inner);
+        checksite::place<TWForm>(page, wotForm, 500, 20, 100, 100, "Daneben");
+        const TSiteCheckReport report = CheckDocuments({page});
+        QList<TSiteFinding> nested;
+        for (const TSiteFinding& f : report.Findings)
+            if (f.Kind == TFindingKind::NestedForm)
+                nested.append(f);
+        QCOMPARE(nested.size(), 2);
+        QCOMPARE(nested[0].Component, QStringLiteral("Innen"));
+        QCOMPARE(nested[0].Text, checktexts::NestedForm("Aussen"));
+        QCOMPARE(nested[0].Level, TFindingLevel::Error);
+        QCOMPARE(nested[1].Component, QStringLiteral("Ganzinnen"));
+        QCOMPARE(nested[1].Text, checktexts::NestedForm("Innen"));
     }
 
     // A view without a data source shows nothing; a follower whose previous
