@@ -109,8 +109,16 @@ bool TWebsiteBuilder::CopyFile(const QString& source, const QString& destination
         return true;
     }
     QByteArray bytes;
-    if (SafeReadFile(source, bytes) != TFileRead::Ok)
+    if (source.startsWith(QLatin1String(":/"))) {
+        // The program's own files (the query library) come from its
+        // resources, which only Qt reads.
+        QFile own(source);
+        if (!own.open(QIODevice::ReadOnly))
+            return false;
+        bytes = own.readAll();
+    } else if (SafeReadFile(source, bytes) != TFileRead::Ok) {
         return false;
+    }
     QString error;
     if (!MakeFolder(QFileInfo(destination).absolutePath(), true, &error)) {
         WriteFailed(error);
