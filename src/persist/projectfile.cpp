@@ -280,7 +280,10 @@ bool SaveProject(TPrjInfo& prj)
     js.AddInteger(QStringLiteral("fileFormat"), int(prj.FileFormat));
     js.AddBoolean(QStringLiteral("javascriptAsAssociativeArray"), prj.JavascriptAsAssociativeArray);
     js.AddBoolean(QStringLiteral("javascriptAsObject"), prj.JavascriptAsObject);
-    js.AddString(QStringLiteral("decimalSeparator"), QString(prj.DecimalSeparator));
+    // Written only when it differs from the point: a project that never
+    // chose keeps its file as it was.
+    if (prj.DecimalSeparator != u'.')
+        js.AddString(QStringLiteral("decimalSeparator"), QString(prj.DecimalSeparator));
     js.AddString(QStringLiteral("dataStandard"), pi.DataStandard);
     js.AddString(QStringLiteral("dataVersion"), pi.DataVersion);
     js.AddString(QStringLiteral("progName"), pi.ProgName);
