@@ -293,18 +293,25 @@ TfmTableEditor* TdlgNewTable::Create()
 
 // ------------------------------------------------------------------ import
 
+// A file name with its "Durchsuchen" button beside it.
+static QHBoxLayout* fileNameRow(QWidget* parent, QLineEdit*& edit, QPushButton*& browse)
+{
+    auto* row = new QHBoxLayout;
+    edit = new QLineEdit(parent);
+    edit->setObjectName(QStringLiteral("edFile"));
+    browse = new QPushButton(ButtonBrowse, parent);
+    row->addWidget(edit, 1);
+    row->addWidget(browse);
+    return row;
+}
+
 TdlgImportTable::TdlgImportTable(QWidget* parent, const QString& folder) : QDialog(parent)
 {
     setObjectName(QStringLiteral("dlgImportTable"));
     setWindowTitle(ImportCaption);
     auto* layout = new QVBoxLayout(this);
     auto* source = FSourceForm = new QFormLayout;
-    auto* fileRow = new QHBoxLayout;
-    edFile = new QLineEdit(this);
-    edFile->setObjectName(QStringLiteral("edFile"));
-    btBrowse = new QPushButton(ButtonBrowse, this);
-    fileRow->addWidget(edFile, 1);
-    fileRow->addWidget(btBrowse);
+    QHBoxLayout* fileRow = fileNameRow(this, edFile, btBrowse);
     source->addRow(LabelFile, fileRow);
     auto* options = new QHBoxLayout;
     cbSeparator = new QComboBox(this);
@@ -599,12 +606,7 @@ TdlgExportTable::TdlgExportTable(QWidget* parent, const QString& tableFile, cons
     cbTable = new QComboBox(this);
     cbTable->setObjectName(QStringLiteral("cbTable"));
     layout->addRow(LabelTable, cbTable);
-    auto* fileRow = new QHBoxLayout;
-    edFile = new QLineEdit(this);
-    edFile->setObjectName(QStringLiteral("edFile"));
-    btBrowse = new QPushButton(ButtonBrowse, this);
-    fileRow->addWidget(edFile, 1);
-    fileRow->addWidget(btBrowse);
+    QHBoxLayout* fileRow = fileNameRow(this, edFile, btBrowse);
     layout->addRow(LabelFile, fileRow);
     FStyle = new QButtonGroup(this);
     auto* german = new QRadioButton(ExportGerman, this);

@@ -48,6 +48,20 @@ QByteArray joinLines(std::initializer_list<const TLineList*> parts)
     return bytes;
 }
 
+// A file the site copies: from the project (regular files of sane size only)
+// or from the program's own resources (the query library).
+bool readSource(const QString& source, QByteArray& bytes)
+{
+    if (source.startsWith(QLatin1String(":/"))) {
+        QFile in(source);
+        if (!in.open(QIODevice::ReadOnly))
+            return false;
+        bytes = in.readAll();
+        return true;
+    }
+    return SafeReadFile(source, bytes) == TFileRead::Ok;
+}
+
 QByteArray contentHash(const QByteArray& bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
@@ -109,16 +123,8 @@ bool TWebsiteBuilder::CopyFile(const QString& source, const QString& destination
         return true;
     }
     QByteArray bytes;
-    if (source.startsWith(QLatin1String(":/"))) {
-        // The program's own files (the query library) come from its
-        // resources, which only Qt reads.
-        QFile own(source);
-        if (!own.open(QIODevice::ReadOnly))
-            return false;
-        bytes = own.readAll();
-    } else if (SafeReadFile(source, bytes) != TFileRead::Ok) {
+    if (!readSource(source, bytes))
         return false;
-    }
     QString error;
     if (!MakeFolder(QFileInfo(destination).absolutePath(), true, &error)) {
         WriteFailed(error);

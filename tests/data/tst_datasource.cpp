@@ -189,7 +189,7 @@ void TestDataSource::createdWithRowsAndLists()
     QCOMPARE(FPage->WDataSourceList, QList<TWPageObject*>{s});
     QCOMPARE(db->Bounds(), QRect(10, 10, 32, 32));
     db->SetValueEditor();
-    QCOMPARE(qmtest::InspectorRows(), QStringList({"Links=10", "Name=Datenbank1", "Oben=10", "Pfad="}));
+    QCOMPARE(qmtest::InspectorRows(), QStringList({"Links=10", "Name=Datenbank1", "Oben=10", "Pfad=", "Tabellen="}));
     s->SetValueEditor();
     QCOMPARE(qmtest::InspectorRows(),
              QStringList({"Datenbank=", "Felder=", "Links=50", "Name=Datenquelle1", "Oben=10", "SQL=", "Tabelle="}));

@@ -254,7 +254,7 @@ void TestTableData::writeRefusesAndKeepsTheOldFile()
     // a folder that cannot be written
     QString error;
     QVERIFY(!WriteTableFile(FDir.filePath("fehlt/neu.tqf"), good, &error));
-    QVERIFY(error.contains("nicht geschrieben"));
+    QVERIFY2(error.contains("konnte nicht gespeichert werden"), qPrintable(error));
     QString after;
     QVERIFY(ReadTableFileText(file, after));
     QCOMPARE(after, before);

@@ -97,7 +97,8 @@ void TestTableDiff::initTestCase()
     QVERIFY(QDir(FSite.path()).mkpath("tqf") && QDir(FSite.path()).mkpath("javascript"));
     QVERIFY(QFile::copy(TABLOQ_JS, FSite.filePath("javascript/tabloq.js")));
     QRandomGenerator rng(31337);
-    const int rows[] = {14, 16, 6};
+    const int rows[] = {14, 16, 6, 6};
+    QCOMPARE(int(std::size(rows)), int(Tables().size()));
     for (int t = 0; t < Tables().size(); ++t) {
         const TTableDef saved = typeTable(Tables()[t], rows[t], rng);
         QCOMPARE(saved.Rows.size(), rows[t]);

@@ -12,6 +12,7 @@
 #include "base/safefile.h"
 #include "base/tjson.h"
 #include "data/tablefile.h"
+#include "model/textcomponents.h"
 #include "pages/htmlwindow.h"
 #include "pages/prjinfo.h"
 #include "persist/documentfile.h"
@@ -90,7 +91,7 @@ private Q_SLOTS:
         QTest::newRow("desktop file") << int(wDesktop) << "site.dsk";
         QTest::newRow("table script") << int(wTableScript) << "website/tqf/t.tqf.js";
         QTest::newRow("recovery copy") << int(wRecoveryCopy) << ".quillmere-recovery/Leer.tpg";
-        QTest::newRow("exported picture") << int(wExportedPicture) << "website/images/textbox/T/image1.png";
+        QTest::newRow("exported picture") << int(wExportedPicture) << "website/images/textbox/Startseite_Textbereich1/image1.png";
         QTest::newRow("site page") << int(wSitePage) << "website/Startseite.htm";
     }
     void everyWriterReportsAFullDisk()
@@ -111,15 +112,12 @@ private Q_SLOTS:
         const QString path = root + '/' + file;
 
         // What is there before the disk fills up.
+        // A picture in a rich-text area goes into the site as a file of its own.
+        auto* area = dynamic_cast<TWText2*>(start->GetPageComponent("Textbereich1"));
+        QVERIFY(area);
         TRichText text = TRichText::FromPlainText("Bild: ");
         text.Images.append({qmtest::PngPicture(4, 4), 4, 4});
         text.Insert(6, QString(ImageChar), [] { TCharFormat f; f.Image = 0; return f; }());
-        QStringList exportErrors;
-        THtmlExportOptions exported;
-        exported.Images = TImageMode::Files;
-        exported.ImageFolder = root + "/website/images/textbox/T";
-        exported.ImageRoot = root;
-        exported.WriteErrors = &exportErrors;
         QString error;
         switch (TWriter(writer)) {
         case wDesktop: QVERIFY(SaveOpenPages(prj)); break;
@@ -141,10 +139,11 @@ private Q_SLOTS:
             break;
         }
         case wExportedPicture:
-            QVERIFY(SafeMakeFolder(root, exported.ImageFolder));
-            ExportHTML(text, exported);
+            area->SetContent(text);
+            QVERIFY(BuildWebsite(false));
             QVERIFY(QFile::exists(path));
             text.Images[0].Png = qmtest::PngPicture(8, 8);
+            area->SetContent(text);
             break;
         case wSitePage: QVERIFY(BuildWebsite(false)); break;
         default: break;
@@ -173,9 +172,6 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
             break;
         case wExportedPicture:
-            ExportHTML(text, exported);
-            FHost->Messages += exportErrors;
-            break;
         case wSitePage: QVERIFY(!BuildWebsite(false)); break;
         }
         disk.Free();

@@ -237,7 +237,7 @@ private Q_SLOTS:
             " r.each.push(state()); } return r;";
         const datapage::TRun run = datapage::Run(FProject->Site(), "P", probe);
         QVERIFY2(run.Failure.isEmpty(), qPrintable(run.Failure));
-        QCOMPARE(run.Errors, QStringList());
+        QVERIFY2(run.Errors.isEmpty(), qPrintable(run.Errors.join('\n')));
         const QJsonObject got = run.Report.toObject();
         QCOMPARE(got["start"]["towns"].toArray(), start["towns"].toArray());
         QCOMPARE(got["start"]["label"].toString(), start["label"].toString());
