@@ -113,17 +113,28 @@ function dataViewSingleValue(dlbName) {
   return text;
 }
 
-//@ dataLabelSetData needs dataViewSingleValue
+//@ dataViewShownNumber
+// A number of a numeric field as the page shows it in labels, text areas and
+// tables: with the project's decimal separator (decimalSeparator, declared
+// by a page whose separator is not the point).
+function dataViewShownNumber(text, dataType) {
+  if (typeof decimalSeparator !== "string" || (dataType !== "Float" && dataType !== "Integer")) return text;
+  return String(text).replace(".", decimalSeparator);
+}
+
+//@ dataLabelSetData needs dataViewSingleValue dataViewShownNumber
 function dataLabelSetData(dlbName) {
-  var text = dataViewSingleValue(dlbName);
+  var text = dataViewShownNumber(dataViewSingleValue(dlbName), dataViewList[dlbName]["DataType"]);
   var element = document.getElementById(dlbName);
+  // The label's text goes into its span, which its box places.
+  if (element && element.firstElementChild) element = element.firstElementChild;
   if (element) element.innerHTML = dataViewHTML(text, dataViewList[dlbName]["MaskHTML"]);
 }
 
-//@ dataMemoSetData needs dataViewSingleValue HTMLToText
+//@ dataMemoSetData needs dataViewSingleValue dataViewShownNumber HTMLToText
 function dataMemoSetData(dlbName) {
   var view = dataViewList[dlbName];
-  var text = dataViewSingleValue(dlbName);
+  var text = dataViewShownNumber(dataViewSingleValue(dlbName), view["DataType"]);
   var element = document.getElementById(dlbName);
   if (!element) return;
   if (view["MaskHTML"]) element.value = text;
@@ -243,12 +254,14 @@ function dataTableFill(id, rows, options) {
 }
 
 // A value as a cell shows it: the library's text for no value, the true and
-// false texts, numbers and texts as text, runs of two blanks kept visible.
+// false texts, numbers with the page's decimal separator, texts as text,
+// runs of two blanks kept visible.
 function dataTableCell(row, value, options, header) {
   var s;
   if (value === null || value === undefined) s = tabloq.nullValue;
   else if (value === true) s = options["TrueText"];
   else if (value === false) s = options["FalseText"];
+  else if (typeof value === "number" && typeof decimalSeparator === "string") s = String(value).replace(".", decimalSeparator);
   else s = String(value);
   var cell = document.createElement(header ? "th" : "td");
   if (header) cell.scope = "col";

@@ -14,6 +14,9 @@ PACKAGES=(
   qt6-translations-l10n
   # fonts the editor and the tests measure text with (metric twins of Arial and friends)
   fonts-liberation2 fonts-dejavu-core fonts-symbola fontconfig
+  # the design surface resolves fonts as the browser does, through fontconfig's
+  # metric-compatible stand-ins (Carlito for Calibri, Caladea for Cambria)
+  libfontconfig-dev fonts-crosextra-carlito fonts-crosextra-caladea
   # benchmarks only
   nlohmann-json3-dev libsqlite3-dev
   # the user's own tables: Qt's SQLite driver reads SQLite files for the import;

@@ -17,6 +17,7 @@
 
 #include "app/apphost.h"
 #include "app/icons.h"
+#include "app/listviews.h"
 #include "base/helpers.h"
 #include "base/host.h"
 #include "data/dataviews.h"
@@ -35,9 +36,9 @@ void chooseLater(QWidget* control, TDataListView* view, int index)
     });
 }
 
-class TDataListBoxView : public TView<QListWidget, TWDataListBox> {
+class TDataListBoxView : public TListControlView<TWDataListBox> {
 public:
-    TDataListBoxView(TWDataListBox* comp, QWidget* parent) : TView(comp, parent)
+    TDataListBoxView(TWDataListBox* comp, QWidget* parent) : TListControlView(comp, parent)
     {
         setFocusPolicy(Qt::NoFocus);
         setSelectionMode(QAbstractItemView::SingleSelection);
@@ -54,6 +55,7 @@ public:
         const int index = Comp->WItemIndex;
         if (index >= 0 && index < count())
             setCurrentRow(index);
+        viewport()->update();
     }
     // A press beside the entries keeps the choice (the list would clear its
     // highlight while the followers still show the chosen entry).
@@ -75,25 +77,20 @@ public:
         SyncCommon();
         update();
     }
-    int RowHeight() const { return height() / qMax(1, int(Comp->WItems.size())) - 1; }
     // The row under a point of the control (-1 outside the rows).
     int RowAt(int y) const
     {
-        const int row = y / qMax(1, RowHeight() + 1);
+        const double height = look::ChoiceRowHeight(font(), this->height(), int(Comp->WItems.size()));
+        const int row = height > 0 ? int(y / height) : -1;
         return row >= 0 && row < Comp->WItems.size() ? row : -1;
     }
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.setFont(font());
-        p.setPen(ToQColor(Comp->WTextColor));
-        const int rowHeight = RowHeight();
-        for (int i = 0; i < Comp->WItems.size(); ++i) {
-            const TWRadioGroupItem& item = Comp->WItems[i];
-            const QString mark = item.WSelected ? QStringLiteral("🔘 ") : QStringLiteral("◯ ");
-            p.drawText(QRect(2, i * (rowHeight + 1), width() - 3, rowHeight), Qt::AlignVCenter | Qt::AlignLeft,
-                       mark + item.WText);
-        }
+        QList<look::TChoiceEntry> entries;
+        for (const TWRadioGroupItem& item : Comp->WItems)
+            entries.append({item.WText, item.WSelected, item.WDisabled});
+        look::PaintChoiceRows(p, rect(), font(), ToQColor(Comp->WTextColor), entries, false);
     }
     void mousePressEvent(QMouseEvent* e) override
     {

@@ -24,10 +24,14 @@
 #include <QVBoxLayout>
 
 #include "app/apphost.h"
+#include "base/fonts.h"
 #include "base/helpers.h"
 #include "base/host.h"
+#include "data/datacomponents.h"
 #include "model/proginfo.h"
+#include "model/texts.h"
 #include "model/textcomponents.h"
+#include "pages/htmlwindow.h"
 #include "pages/prjinfo.h"
 
 namespace {
@@ -344,7 +348,12 @@ bool TfmFontDialog::ApplyPanel(int index, bool isNew)
             Host().ShowMessage(QStringLiteral("Es wurde kene Schrift eingegeben!"));
             return true;
         }
-        name = edOther->text();
+        name = edOther->text().trimmed();
+        if (!IsValidFontName(name)) {
+            Host().Beep();
+            Host().ShowMessage(texts::BadFontName);
+            return true;
+        }
     }
     if (!isNew && index >= 0) {
         FFonts[index] = name;
@@ -442,6 +451,28 @@ int TfmURLInput::Target() const { return rbNew->isChecked() ? 1 : 0; }
 
 // ---------------------------------------------------------------- TfmProjectOptions
 
+namespace {
+
+// Shows the numbers of every open document anew (charts, data views).
+void RefreshNumberViews()
+{
+    QList<TWHTMLWindow*> docs;
+    for (TWHTMLPage* p : Project().PageList)
+        docs.append(p);
+    for (TWHTMLTemplate* t : Project().TemplateList)
+        docs.append(t);
+    for (TWHTMLWindow* doc : docs) {
+        for (TWPageObject* c : doc->PageComponents) {
+            if (auto* link = dynamic_cast<TDataViewLink*>(c))
+                link->RefreshDataView();
+            else if (auto* shown = dynamic_cast<TWPosPageObject*>(c))
+                shown->SetVisComp();
+        }
+    }
+}
+
+}  // namespace
+
 TfmProjectOptions::TfmProjectOptions(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Projekt-Optionen"));
@@ -491,9 +522,17 @@ TfmProjectOptions::TfmProjectOptions(QWidget* parent) : QDialog(parent)
     iconRow->addWidget(chooseIcon);
     iconRow->addWidget(clearIcon);
     layout->addLayout(iconRow);
+    auto* numbers = new QGroupBox(QStringLiteral("Dezimaltrennzeichen der Zahlen auf den Seiten"), this);
+    auto* numbersLayout = new QVBoxLayout(numbers);
+    rbDecimalPoint = new QRadioButton(QStringLiteral("Punkt (84.4)"), numbers);
+    rbDecimalComma = new QRadioButton(QStringLiteral("Komma (84,4)"), numbers);
+    numbersLayout->addWidget(rbDecimalPoint);
+    numbersLayout->addWidget(rbDecimalComma);
+    layout->addWidget(numbers);
     layout->addWidget(okCancel(this));
     // Each pair is its own group of exclusive choices.
-    for (auto pair : {std::pair{rbJSON, rbJavascript}, std::pair{rbString, rbObject}, std::pair{rbAssociative, rbNumeric}}) {
+    for (auto pair : {std::pair{rbJSON, rbJavascript}, std::pair{rbString, rbObject}, std::pair{rbAssociative, rbNumeric},
+                      std::pair{rbDecimalPoint, rbDecimalComma}}) {
         auto* group = new QButtonGroup(this);
         group->addButton(pair.first);
         group->addButton(pair.second);
@@ -515,6 +554,7 @@ void TfmProjectOptions::Load()
     (prj.JavascriptAsObject ? rbObject : rbString)->setChecked(true);
     (prj.JavascriptAsAssociativeArray ? rbAssociative : rbNumeric)->setChecked(true);
     leIcon->setText(prj.IconFile);
+    (prj.DecimalSeparator == u',' ? rbDecimalComma : rbDecimalPoint)->setChecked(true);
     UpdateEnabled();
 }
 
@@ -525,6 +565,12 @@ void TfmProjectOptions::Store() const
     prj.JavascriptAsObject = rbObject->isChecked();
     prj.JavascriptAsAssociativeArray = rbAssociative->isChecked();
     prj.IconFile = leIcon->text();
+    const QChar separator = rbDecimalComma->isChecked() ? u',' : u'.';
+    // The open pages show their numbers anew.
+    const bool numbersChanged = separator != prj.DecimalSeparator;
+    prj.DecimalSeparator = separator;
+    if (numbersChanged)
+        RefreshNumberViews();
     prj.SetModified(nullptr, true);
 }
 

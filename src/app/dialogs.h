@@ -173,6 +173,8 @@ private:
     QRadioButton* rbNumeric;
     // The project's picture ("Symbol"), shown by browsers beside the title.
     QLineEdit* leIcon;
+    QRadioButton* rbDecimalPoint;
+    QRadioButton* rbDecimalComma;
 };
 
 class TAboutBox : public QDialog {

@@ -51,6 +51,7 @@
 #include "persist/recovery.h"
 #include "publish/projectpublish.h"
 #include "website/builder.h"
+#include "website/emitters.h"
 #include "website/sitecheck.h"
 #include "website/websitetexts.h"
 
@@ -119,6 +120,7 @@ TfmMain::TfmMain()
     SetHost(FHost);
     InstallDocumentFiles();
     InstallDataComponents();
+    InstallDesignMenuRecords();
     FViewFactory = new TAppViewFactory;
     SetViewFactory(FViewFactory);
     setWindowIcon(AppIcon());

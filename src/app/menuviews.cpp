@@ -1,10 +1,13 @@
 #include "app/menuviews.h"
 
 #include <QPainter>
+#include <cmath>
 #include <QWidget>
 
 #include "app/icons.h"
 #include "app/views.h"
+#include "base/csstext.h"
+#include "base/fonts.h"
 #include "base/helpers.h"
 #include "model/menus.h"
 
@@ -37,38 +40,57 @@ public:
     }
 };
 
-// The grid the menu's DrawMenuText lays out: columns, rows, merged cells.
+// The menu as its page shows it: the entries' lines, the current page's
+// entry in swapped colours, the horizontal menu's entries framed.
 class TMenuView : public TMenuViewBase<TWMenu> {
 public:
     using TMenuViewBase::TMenuViewBase;
+    void Sync() override
+    {
+        // Worked out once per change: a data menu reads its records.
+        FLook = Comp->PageLook();
+        TMenuViewBase::Sync();
+    }
+    // The records of another page may have come since (its tab was opened).
+    void showEvent(QShowEvent* e) override
+    {
+        FLook = Comp->PageLook();
+        TMenuViewBase::showEvent(e);
+    }
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.fillRect(rect(), ToQColor(Comp->WBackgroundColor));
-        const TMenuGrid g = Comp->DrawMenuText();
-        p.setFont(Comp->DesignFont());
-        QList<int> left{0};
-        for (int w : g.ColumnWidths)
-            left.append(left.last() + w);
-        int top = 0;
-        QList<int> tops;
-        for (int h : g.RowHeights) {
-            tops.append(top);
-            top += h;
-        }
-        const QColor line(0xC0, 0xC0, 0xC0);
-        for (const TMenuCell& cell : g.Cells) {
-            const int last = qMin(cell.Column + cell.Span, int(g.ColumnWidths.size()));
-            const QRect r(left[cell.Column], tops[cell.Row], left[last] - left[cell.Column],
-                          g.RowHeights[cell.Row]);
-            p.setPen(line);
-            p.drawRect(r.adjusted(0, 0, -1, -1));
-            p.setPen(ToQColor(Comp->WTextColor));
-            // Top-aligned, as the rows are made of the font height plus a margin.
-            const int flags = Qt::AlignLeft | Qt::AlignTop | (g.WordWrap ? Qt::TextWordWrap : 0);
-            p.drawText(r.adjusted(2, 2, -2, 0), flags, cell.Text);
+        const QColor back = ToQColor(Comp->WBackgroundColor);
+        const QColor text = ToQColor(Comp->WTextColor);
+        p.fillRect(rect(), back);
+        const TMenuLook& look = FLook;
+        const QFont font = Comp->DesignFont();
+        const int baseline = CSSBaseline(font, look.LineHeight);
+        for (const TMenuLookItem& item : look.Items) {
+            if (item.Selected)
+                p.fillRect(item.Box, text);
+            if (item.Framed) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(Qt::black);
+                // The frame on whole pixels, as the browser snaps it.
+                const int left = int(std::lround(item.Box.left()));
+                const int right = int(std::lround(item.Box.left() + item.Box.width()));
+                const int top = int(std::lround(item.Box.top()));
+                const int bottom = int(std::lround(item.Box.top() + item.Box.height()));
+                p.drawRect(QRect(left, top, right - left, 1));
+                p.drawRect(QRect(left, bottom - 1, right - left, 1));
+                p.drawRect(QRect(left, top, 1, bottom - top));
+                p.drawRect(QRect(right - 1, top, 1, bottom - top));
+            }
+            p.setPen(item.Selected ? back : text);
+            const double inset = item.Framed ? 11 : 0;
+            const double top = item.Box.top() + (item.Framed ? 1 : 0);
+            PaintCSSLine(p, item.Text, font, QPointF(item.Box.left() + inset, top + baseline));
         }
     }
+
+private:
+    TMenuLook FLook;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/richtextviews.h"
 
+#include "app/controllook.h"
 #include "base/helpers.h"
 
 #include <QBuffer>
@@ -8,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QTextBlock>
 
 #include "base/host.h"
@@ -26,9 +28,12 @@ TRichAreaView::TRichAreaView(TWPosPageObject* comp, TRichArea* area, bool classi
     : QTextEdit(parent), FComp(comp), FArea(area), FClassic(classic)
 {
     setFont(QFont(QStringLiteral("Arial"), 12));
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // As the page's box: no frame, no margin, a slim bar when the text is longer.
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAcceptRichText(!classic);
-    document()->setDocumentMargin(2);
+    document()->setDocumentMargin(0);
     connect(this, &QTextEdit::textChanged, this, [this] {
         if (FSyncing)
             return;
@@ -37,6 +42,13 @@ TRichAreaView::TRichAreaView(TWPosPageObject* comp, TRichArea* area, bool classi
     });
     connect(this, &QTextEdit::cursorPositionChanged, this, &TRichAreaView::selectionChangedByUser);
     connect(this, &QTextEdit::selectionChanged, this, &TRichAreaView::selectionChangedByUser);
+}
+
+void TRichAreaView::paintEvent(QPaintEvent* event)
+{
+    QTextEdit::paintEvent(event);
+    QPainter p(viewport());
+    look::PaintScrollBar(p, viewport()->rect(), int(document()->size().height()));
 }
 
 TDocumentStyle TRichAreaView::style() const

@@ -1,5 +1,7 @@
 #include "app/views.h"
 
+#include <cmath>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
@@ -14,12 +16,16 @@
 #include <QTableWidget>
 
 #include "app/chartview.h"
+#include "app/controllook.h"
+#include "app/listviews.h"
 #include "app/menuviews.h"
 #include "app/datadialogs.h"
 #include "app/dataviewwidgets.h"
 #include "app/richtextviews.h"
 #include "model/formcomponents.h"
+#include "base/csstext.h"
 #include "base/helpers.h"
+#include "model/tablelayout.h"
 #include "model/textcomponents.h"
 #include "pages/designsurface.h"
 #include "pages/htmlwindow.h"
@@ -53,15 +59,6 @@ Qt::Alignment hAlign(TAlignment a)
     }
 }
 
-Qt::Alignment vAlign(TTextLayout l)
-{
-    switch (l) {
-    case tlCenter: return Qt::AlignVCenter;
-    case tlBottom: return Qt::AlignBottom;
-    default: return Qt::AlignTop;
-    }
-}
-
 // ------------------------------------------------------------------ painted views
 
 // A control that draws itself: syncing sets its frame and colours and repaints.
@@ -81,13 +78,13 @@ public:
     using TPaintedView::TPaintedView;
     void paintEvent(QPaintEvent*) override
     {
+        // The lines as the page lays them out, at the label's vertical
+        // position, cut off at the box.
         QPainter p(this);
-        p.setFont(font());
         p.setPen(ToQColor(Comp->WTextColor));
-        int flags = int(hAlign(Comp->WHAlign) | vAlign(Comp->WVAlign));
-        if (Comp->WWordWrap)
-            flags |= Qt::TextWordWrap;
-        p.drawText(rect(), flags, Comp->WText);
+        const QFont f = font();
+        const TCSSTextBlock block = LayoutCSSText(Comp->WText, f, width(), Comp->WWordWrap, Comp->WHAlign);
+        PaintCSSText(p, block, f, QPointF(0, VAlignOffset(Comp->WVAlign, height(), block.Height)));
     }
 };
 
@@ -96,16 +93,15 @@ public:
     using TPaintedView::TPaintedView;
     void paintEvent(QPaintEvent*) override
     {
+        // The page's button: a grey frame, its text in the middle of the
+        // height, four pixels from the frame at the sides.
         QPainter p(this);
-        QRect r = rect().adjusted(0, 0, -1, -1);
-        p.setPen(QColor(0x70, 0x70, 0x70));
-        p.drawRect(r);
-        p.setPen(Qt::white);
-        p.drawLine(r.topLeft() + QPoint(1, 1), r.topRight() + QPoint(-1, 1));
-        p.drawLine(r.topLeft() + QPoint(1, 1), r.bottomLeft() + QPoint(1, -1));
-        p.setFont(font());
+        look::PaintFrame(p, rect());
         p.setPen(ToQColor(Comp->WTextColor));
-        p.drawText(rect().adjusted(4, 0, -4, 0), int(hAlign(Comp->WHAlign) | Qt::AlignVCenter), Comp->WText);
+        p.setClipRect(rect().adjusted(1, 1, -1, -1));
+        const QFont f = font();
+        const TCSSTextBlock block = LayoutCSSText(Comp->WText, f, width() - 10, false, Comp->WHAlign);
+        PaintCSSText(p, block, f, QPointF(5, 1 + VAlignOffset(tlCenter, height() - 2, block.Height)));
     }
 };
 
@@ -126,16 +122,11 @@ public:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.setFont(font());
-        p.setPen(ToQColor(Comp->WTextColor));
-        const int n = qMax(1, int(Comp->WItems.size()));
-        const int rowHeight = height() / n - 1;
-        for (int i = 0; i < Comp->WItems.size(); ++i) {
-            const TWRadioGroupItem& item = Comp->WItems[i];
-            const QString mark = item.WSelected ? QStringLiteral("🔘 ") : QStringLiteral("◯ ");
-            p.drawText(QRect(2, i * (rowHeight + 1), width() - 3, rowHeight), Qt::AlignVCenter | Qt::AlignLeft,
-                       mark + item.WText);
-        }
+        QList<look::TChoiceEntry> entries;
+        for (const TWRadioGroupItem& item : Comp->WItems)
+            entries.append({item.WText, item.WSelected, item.WDisabled});
+        look::PaintChoiceRows(p, rect(), font(), ToQColor(Comp->WTextColor), entries,
+                        Comp->WTextPosition == taLeftJustify);
     }
 };
 
@@ -178,17 +169,11 @@ public:
         }
         if (pix.isNull())
             return;
-        QRect target(QPoint(0, 0), pix.size());
-        if (Comp->WStretch || Comp->WAutoSize) {
-            target = rect();
-            if (Comp->WProportional) {
-                const QSize s = pix.size().scaled(size(), Qt::KeepAspectRatio);
-                target = QRect(QPoint(0, 0), s);
-            }
-        } else if (Comp->WProportional && (pix.width() > width() || pix.height() > height())) {
-            target = QRect(QPoint(0, 0), pix.size().scaled(size(), Qt::KeepAspectRatio));
-        }
-        p.drawPixmap(target, pix);
+        // As the page shows it: scaled to the display size, or at its own
+        // size, from the top left, cut off at the box.
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        const bool scaled = Comp->WStretch || Comp->WAutoSize || Comp->WProportional;
+        p.drawPixmap(QRect(QPoint(0, 0), scaled ? Comp->DisplaySize(pix.size()) : pix.size()), pix);
     }
     // Shown while no picture is chosen.
     void paintPlaceholder(QPainter& p)
@@ -210,34 +195,32 @@ private:
 
 // ------------------------------------------------------------------ widget views
 
-class TCheckView : public TView<QWidget, TWCheckBox> {
+class TCheckView : public TPaintedView<TWCheckBox> {
 public:
-    TCheckView(TWCheckBox* comp, QWidget* parent) : TView(comp, parent)
+    using TPaintedView::TPaintedView;
+    void paintEvent(QPaintEvent*) override
     {
-        if (comp->WOType == wotRadioButton)
-            FButton = new QRadioButton(this);
+        // The box and its text side by side in the middle of the height.
+        QPainter p(this);
+        p.setClipRect(rect());
+        const QFont f = font();
+        const bool textFirst = Comp->WTextPosition == taLeftJustify;
+        const TCSSTextBlock block = LayoutCSSText(Comp->WText, f, 1e6, false, taLeftJustify);
+        const int textWidth = Comp->WText.isEmpty() ? 0 : int(std::ceil(block.Width));
+        const int gap = textWidth > 0 ? 4 : 0;
+        const int boxX = textFirst ? textWidth + gap : 0;
+        const int textX = textFirst ? 0 : look::ChoiceSize + gap;
+        const int boxY = VAlignOffset(tlCenter, height(), look::ChoiceSize);
+        if (Comp->WOType == wotRadioButton)
+            look::PaintRadioButton(p, boxX, boxY, Comp->WChecked, Comp->WDisabled);
         else
-            FButton = new QCheckBox(this);
-        FButton->setAttribute(Qt::WA_TransparentForMouseEvents);
+            look::PaintCheckBox(p, boxX, boxY, Comp->WChecked, Comp->WDisabled);
+        p.setPen(ToQColor(Comp->WTextColor));
+        PaintCSSText(p, block, f, QPointF(textX, VAlignOffset(tlCenter, height(), block.Height)));
     }
-    void Sync() override
-    {
-        SyncCommon();
-        FButton->setFont(font());
-        SetViewTextColor(FButton, Comp->WTextColor);
-        FButton->setText(Comp->WText);  // Qt shows "&" literally unless followed by a letter; keep it plain
-        FButton->setText(EscapeAmpersands(Comp->WText));
-        FButton->setChecked(Comp->WChecked);
-        FButton->setEnabled(true);
-        FButton->setLayoutDirection(Comp->WTextPosition == taLeftJustify ? Qt::RightToLeft : Qt::LeftToRight);
-        FButton->setGeometry(rect());
-    }
-    void resizeEvent(QResizeEvent*) override { FButton->setGeometry(rect()); }
-
-private:
-    QAbstractButton* FButton;
 };
 
+// The page's text field: a grey frame around the line.
 class TEditView : public TView<QLineEdit, TWEdit> {
 public:
     TEditView(TWEdit* comp, QWidget* parent) : TView(comp, parent)
@@ -251,6 +234,9 @@ public:
             setText(Comp->WText);
         setMaxLength(qMax(1, Comp->WMaxLength));
         setEchoMode(Comp->WPassword ? QLineEdit::Password : QLineEdit::Normal);
+        setFrame(false);
+        setTextMargins(0, 0, 0, 0);
+        setContentsMargins(1, 1, 1, 1);
         setAlignment(hAlign(Comp->WHAlign));
         setReadOnly(Comp->IsFromTemplate);
     }
@@ -259,6 +245,12 @@ public:
         QLineEdit::focusOutEvent(e);
         if (Comp->WDirectModified)
             Comp->GetValueEditorItem();
+    }
+    void paintEvent(QPaintEvent* e) override
+    {
+        QLineEdit::paintEvent(e);
+        QPainter p(this);
+        look::PaintFrame(p, rect());
     }
 };
 
@@ -284,35 +276,58 @@ public:
         setLineWrapMode(Comp->WWrapMode == TWrapMode::off ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
         // A data text area shows its source's value.
         setReadOnly(Comp->IsFromTemplate || Comp->WOType == wotDataMemo);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // Typing happens where the page's text stands: frame and padding.
+        document()->setDocumentMargin(3);
+        viewport()->update();
     }
     void focusOutEvent(QFocusEvent* e) override
     {
         QPlainTextEdit::focusOutEvent(e);
         if (Comp->WDirectModified)
             Comp->GetValueEditorItem();
+        viewport()->update();
+    }
+    void focusInEvent(QFocusEvent* e) override
+    {
+        QPlainTextEdit::focusInEvent(e);
+        viewport()->update();
+    }
+    void paintEvent(QPaintEvent* e) override
+    {
+        // While the text is typed the control draws it; otherwise the text
+        // stands as the page's text area shows it: inside a grey frame and
+        // two pixels of padding, in lines of the page's height.
+        if (hasFocus()) {
+            QPlainTextEdit::paintEvent(e);
+        } else {
+            QPainter p(viewport());
+            p.fillRect(viewport()->rect(), ToQColor(Comp->WBackgroundColor));
+            p.setPen(ToQColor(Comp->WTextColor));
+            const QRect inner = viewport()->rect().adjusted(3, 3, -3, -3);
+            p.setClipRect(viewport()->rect().adjusted(1, 1, -1, -1));
+            const bool wrap = Comp->WWrapMode != TWrapMode::off;
+            TCSSTextBlock block = LayoutCSSText(Comp->WText, font(), inner.width(), wrap, Comp->WHAlign);
+            const int content = block.Height + 6;
+            if (content > height() && wrap)
+                block = LayoutCSSText(Comp->WText, font(), inner.width() - look::ScrollBarWidth, wrap, Comp->WHAlign);
+            PaintCSSText(p, block, font(), inner.topLeft());
+            look::PaintScrollBar(p, viewport()->rect().adjusted(1, 1, -1, -1), block.Height + 4);
+        }
+        QPainter frame(viewport());
+        look::PaintFrame(frame, viewport()->rect());
     }
 
 private:
     bool FSyncing = false;
 };
 
-class TListItemDelegate : public QStyledItemDelegate {
+class TListBoxView : public TListControlView<TWListBox> {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    TListBoxView(TWListBox* comp, QWidget* parent) : TListControlView(comp, parent)
     {
-        QStyleOptionViewItem o = option;
-        o.rect.adjust(2, 0, 0, 0);
-        o.font.setBold(index.data(Qt::UserRole).toBool());
-        QStyledItemDelegate::paint(p, o, index);
-    }
-};
-
-class TListBoxView : public TView<QListWidget, TWListBox> {
-public:
-    TListBoxView(TWListBox* comp, QWidget* parent) : TView(comp, parent)
-    {
-        setItemDelegate(new TListItemDelegate(this));
         setFocusPolicy(Qt::NoFocus);
         setSelectionMode(QAbstractItemView::MultiSelection);
     }
@@ -320,32 +335,26 @@ public:
     {
         SyncCommon();
         clear();
+        bool inGroup = false;
         for (const TWListBoxItem* item : Comp->WItems) {
             auto* entry = new QListWidgetItem(item->WText, this);
+            inGroup = inGroup || item->WCaption;
             entry->setData(Qt::UserRole, item->WCaption);
+            entry->setData(Qt::UserRole + 1, inGroup && !item->WCaption);
             entry->setSelected(item->WSelected);
         }
         if (Comp->WItems.isEmpty())
             addItem(QString());
+        viewport()->update();
     }
 };
 
+// Cells are painted by the table itself, from the page's layout; the
+// delegate only gives the editor that opens in a cell.
 class TTableDelegate : public QStyledItemDelegate {
 public:
-    TTableDelegate(TWTable* table, QObject* parent) : QStyledItemDelegate(parent), FTable(table) {}
-    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        const QString text = index.data().toString();
-        p->save();
-        p->setFont(option.font);
-        p->setPen(ToQColor(FTable->WTextColor));
-        p->drawText(option.rect.adjusted(2, 1, -2, -1), int(hAlign(FTable->WHAlign) | Qt::AlignTop | Qt::TextWordWrap),
-                    text);
-        p->restore();
-    }
-
-private:
-    TWTable* FTable;
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter*, const QStyleOptionViewItem&, const QModelIndex&) const override {}
 };
 
 class TTableView : public TView<QTableWidget, TWTable> {
@@ -356,10 +365,14 @@ public:
         verticalHeader()->hide();
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setItemDelegate(new TTableDelegate(comp, this));
+        setFrameShape(QFrame::NoFrame);
+        setShowGrid(false);
+        setItemDelegate(new TTableDelegate(this));
         QObject::connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-            if (!FSyncing)
+            if (!FSyncing) {
                 Comp->SetCell(item->row(), item->column(), item->text());
+                Relayout();
+            }
         });
     }
     void Sync() override
@@ -383,22 +396,8 @@ public:
         setEditTriggers(Comp->IsFromTemplate || Comp->WOType == wotDataTableView ? QAbstractItemView::NoEditTriggers
                                              : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                                    QAbstractItemView::AnyKeyPressed);
-        setShowGrid(Comp->WBorder > 0);
-        FitColumns();
-        // Rows grow to the word-wrapped text they hold; they never shrink.
-        const QFontMetrics fm(font());
-        for (int r = 0; r < rowCount(); ++r) {
-            int needed = rowHeight(r);
-            for (int c = 0; c < columnCount(); ++c) {
-                const QString text = Comp->WContent.value(r).value(c);
-                if (!text.isEmpty())
-                    needed = qMax(needed, fm.boundingRect(QRect(0, 0, columnWidth(c) - 4, 100000), Qt::TextWordWrap,
-                                                          text).height() + 2);
-            }
-            if (needed > rowHeight(r))
-                setRowHeight(r, needed);
-        }
         FSyncing = false;
+        Relayout();
     }
     void CommitEdits() override
     {
@@ -414,21 +413,97 @@ public:
     void resizeEvent(QResizeEvent* e) override
     {
         QTableWidget::resizeEvent(e);
-        FitColumns();
+        if (!FRelayingOut)
+            Relayout();
     }
-    // The columns share the table's width, as the cells of the page will.
-    void FitColumns()
+
+protected:
+    // The page's layout: rows keep their height, a box whose content does not
+    // fit scrolls (the bar takes its width from the table). The cells of the
+    // grid lie under the layout's cells, so that a cell is edited where it
+    // is shown.
+    void Relayout()
     {
-        const int n = columnCount();
-        if (n <= 0)
-            return;
-        const int w = viewport()->width();
-        for (int c = 0; c < n; ++c)
-            setColumnWidth(c, w / n + (c < w % n ? 1 : 0));
+        FRelayingOut = true;
+        const QVector<QStringList>& cells = Comp->WContent;
+        FLayout = LayoutTable(*Comp, cells, font(), width());
+        FScrolls = FLayout.ContentHeight > height();
+        if (FScrolls)
+            FLayout = LayoutTable(*Comp, cells, font(), width() - look::ScrollBarWidth);
+        const int gridTop = FLayout.Grid.top();
+        FMargins = QMargins(0, gridTop, FScrolls ? look::ScrollBarWidth : 0, 0);
+        setViewportMargins(FMargins);
+        const int cols = columnCount();
+        for (int c = 0; c < cols; ++c) {
+            const double from = c == 0 ? 0 : FLayout.ColumnLefts.value(c);
+            const double to = c + 1 < cols ? FLayout.ColumnLefts.value(c + 1) : FLayout.Grid.width();
+            setColumnWidth(c, qMax(1, int(std::lround(to)) - int(std::lround(from))));
+        }
+        for (int r = 0; r < rowCount(); ++r) {
+            const int from = r == 0 ? gridTop : FLayout.RowTops.value(r);
+            const int to = r + 1 < rowCount() ? FLayout.RowTops.value(r + 1) : FLayout.Grid.bottom() + 1;
+            setRowHeight(r, qMax(1, to - from));
+        }
+        FRelayingOut = false;
+        viewport()->update();
+        update();
+    }
+    void paintEvent(QPaintEvent* e) override
+    {
+        QTableWidget::paintEvent(e);
+        QPainter p(viewport());
+        p.translate(0, -FLayout.Grid.top() - verticalOffset());
+        paintGrid(p);
+    }
+    // The table view sets its margins for its (hidden) headers: ours stay.
+    void updateGeometries() override
+    {
+        QTableWidget::updateGeometries();
+        setViewportMargins(FMargins);
+    }
+    bool event(QEvent* e) override
+    {
+        const bool done = QTableWidget::event(e);
+        if (e->type() == QEvent::Paint) {
+            // Caption and scroll bar lie outside the cells' area.
+            QPainter p(this);
+            p.fillRect(QRect(0, 0, width(), FLayout.Grid.top()), ToQColor(Comp->WBackgroundColor));
+            if (!FLayout.Caption.isEmpty() && FLayout.Caption.top() == 0) {
+                p.setPen(ToQColor(Comp->WTextColor));
+                PaintCSSText(p, FLayout.CaptionText, font(), FLayout.Caption.topLeft());
+            }
+            if (FScrolls)
+                look::PaintScrollBar(p, rect(), FLayout.ContentHeight);
+        }
+        return done;
     }
 
 private:
+    void paintGrid(QPainter& p)
+    {
+        p.setPen(Qt::NoPen);
+        p.setBrush(ToQColor(Comp->WTextColor));
+        for (const QRect& line : FLayout.Lines)
+            p.drawRect(line);
+        p.setPen(ToQColor(Comp->WTextColor));
+        for (int i = 0; i < FLayout.Cells.size(); ++i) {
+            // The cell being edited shows its editor.
+            const int cols = qMax(1, columnCount());
+            if (state() == QAbstractItemView::EditingState && currentIndex().row() == i / cols &&
+                currentIndex().column() == i % cols)
+                continue;
+            const TTableCell& cell = FLayout.Cells[i];
+            PaintCSSText(p, cell.Text, font(), cell.TextOrigin);
+        }
+        if (!FLayout.Caption.isEmpty() && FLayout.Caption.top() > 0)
+            PaintCSSText(p, FLayout.CaptionText, font(), FLayout.Caption.topLeft());
+    }
+
+    TTableLayout FLayout;
+    QMargins FMargins;
+    bool FScrolls = false;
     bool FSyncing = false;
+    bool FRelayingOut = false;
 };
 
 }  // namespace

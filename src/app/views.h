@@ -28,6 +28,7 @@ void SetViewBackground(QWidget* w, TColor color);
 void SetViewTextColor(QWidget* w, TColor color);
 
 class TWPlaceableRectTextObject;
+class TWRectObject;
 
 // A view whose widget is W and whose component is C.
 template <typename W, typename C>
@@ -50,7 +51,11 @@ public:
     }
     void SyncGeometry() override
     {
-        const QRect r = Comp->Bounds();
+        QRect r;
+        if constexpr (std::is_base_of_v<TWRectObject, C>)
+            r = Comp->PageBox();
+        else
+            r = Comp->Bounds();
         this->setGeometry(r.x(), r.y(), qMax(0, r.width()), qMax(0, r.height()));
     }
     // Geometry, background, font and the read-only state of copies.

@@ -124,26 +124,6 @@ bool IsInstalledFont(const QString& family)
     return families.contains(family);
 }
 
-QString DesignFontName(const QStringList& fonts, const QString& current)
-{
-    if (fonts.isEmpty())
-        return current;
-    const QString first = fonts.first();
-    static const QStringList generic{"serif", "sans-serif", "cursive", "fantasy", "monospace"};
-    static const QStringList screen{"Arial", "Arial", "Comic Sans MS", "Brush Script MT", "Courier"};
-    const int g = generic.indexOf(first);
-    if (g >= 0)
-        return screen[g];
-    if (IsInstalledFont(first))
-        return first;
-    if (first.size() > 2 && first.startsWith(QLatin1Char('\'')) && first.endsWith(QLatin1Char('\''))) {
-        const QString inner = first.mid(1, first.size() - 2);
-        if (IsInstalledFont(inner))
-            return inner;
-    }
-    return QStringLiteral("Arial");
-}
-
 bool IsValidWName(const QString& name)
 {
     if (name.isEmpty())

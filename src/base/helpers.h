@@ -37,8 +37,6 @@ QString GermanColorName(TColor color);
 QString CSSUnitSuffix(TSizeUnit unit);
 // Whole points for the design-time font.
 int SizeToPoints(TSizeUnit unit, double size);
-// The screen font that shows the first entry of a font list.
-QString DesignFontName(const QStringList& fonts, const QString& current = QStringLiteral("Arial"));
 bool IsInstalledFont(const QString& family);
 
 bool IsValidWName(const QString& name);

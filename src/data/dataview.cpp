@@ -1,5 +1,7 @@
 #include "data/dataview.h"
 
+#include "pages/prjinfo.h"
+
 #include <QCollator>
 #include <QHash>
 #include <QSet>
@@ -182,6 +184,18 @@ QString DataDisplayText(const TValue& value, TFieldType type, const QString& tru
     if (value.IsNull())
         return dvtexts::NullText;
     return ValueText(value);
+}
+
+QString ShownNumberText(const QString& text, TFieldType type)
+{
+    const QChar separator = Project().DecimalSeparator;
+    if (!isNumberType(type) || separator == u'.')
+        return text;
+    QString shown = text;
+    const qsizetype point = shown.indexOf(QLatin1Char('.'));
+    if (point >= 0)
+        shown[point] = separator;
+    return shown;
 }
 
 QString DataDisplayText(const TDataSet& ds, int field, const QString& trueText, const QString& falseText)

@@ -91,6 +91,9 @@ private:
 // (no value counts as false), "[NULL]" for no value, else its text.
 QString DataDisplayText(const TDataSet& ds, int field, const QString& trueText, const QString& falseText);
 QString DataDisplayText(const TValue& value, TFieldType type, const QString& trueText, const QString& falseText);
+// A number of a numeric field as the site shows it in tables, labels and
+// text areas: with the project's decimal separator. Other texts unchanged.
+QString ShownNumberText(const QString& text, TFieldType type);
 
 // What a data label or text area shows: the display text of the first data
 // field in the first row that passes the chain filter (also the view's

@@ -215,7 +215,7 @@ void TWDataLabel::SetValue(const QString& sv, TObjectInspectorItem oi)
 
 void TWDataLabel::RefreshView()
 {
-    WText = SingleValueText(View());
+    WText = ShownNumberText(SingleValueText(View()), View().FieldType(View().WDataFields.value(0)));
     if (WAutoSize)
         ApplyAutoSize();
 }
@@ -268,7 +268,7 @@ void TWDataMemo::SetValue(const QString& sv, TObjectInspectorItem oi)
 
 void TWDataMemo::RefreshView()
 {
-    WText = SingleValueText(View());
+    WText = ShownNumberText(SingleValueText(View()), View().FieldType(View().WDataFields.value(0)));
 }
 
 bool TWDataMemo::GetJSON(TJSON& js)
@@ -317,6 +317,9 @@ void TWDataListBox::ShowEntries(const QStringList& entries, int index)
 {
     WEntries = entries;
     WItemIndex = index;
+    // A list that shows all its entries grows with them.
+    if (WAutoSize)
+        ApplyListHeight();
 }
 
 void TWDataListBox::PreviousChanged()
@@ -869,7 +872,7 @@ void TWDataTableView::Refresh()
             QStringList cells;
             cells.reserve(cols);
             for (int c = 0; c < cols; ++c)
-                cells.append(DataDisplayText(*ds, c, WTrueText, WFalseText));
+                cells.append(ShownNumberText(DataDisplayText(*ds, c, WTrueText, WFalseText), ds->Field(c).DataType));
             WContent.append(cells);
         }
         WRowCount = int(WContent.size());

@@ -123,6 +123,7 @@ public:
     void PutJSON(TJSON& js, bool forClipboard) const override;
 
     QStringList Entries() const override { return WEntries; }
+    int EntryCount() const override { return qMax(1, int(WEntries.size())); }
     int StoredIndex() const override { return WItemIndex; }
     void SetStoredIndex(int index) override { WItemIndex = index; }
     void ShowEntries(const QStringList& entries, int index) override;

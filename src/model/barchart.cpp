@@ -5,10 +5,12 @@
 #include <QRawFont>
 #include <cmath>
 
+#include "base/fonts.h"
 #include "base/helpers.h"
 #include "base/host.h"
 #include "charttexts.h"
 #include "jsonio.h"
+#include "pages/prjinfo.h"
 #include "pages/undo.h"
 
 using namespace jsonio;
@@ -83,36 +85,9 @@ int TWBarChart::ChartFontHeight() const
     return qBound(1, int(std::lround(points * 96.0 / 72.0)), 1000);
 }
 
-double TWBarChart::ChartFontPixels() const
-{
-    // The canvas takes the size as the page's style sheet writes it.
-    const double size = qBound(0.0, WFontSize, 10000.0);
-    switch (WFontUnit) {
-    case TSizeUnit::em: return size * 16;
-    case TSizeUnit::px: return size;
-    case TSizeUnit::percent: return size * 16 / 100;
-    case TSizeUnit::pt: return size * 96 / 72;
-    case TSizeUnit::cm: return size * 96 / 2.54;
-    case TSizeUnit::mm: return size * 96 / 25.4;
-    case TSizeUnit::inch: return size * 96;
-    }
-    return size;
-}
+double TWBarChart::ChartFontPixels() const { return CSSPixelSize(WFontSize, WFontUnit); }
 
-QFont TWBarChart::ChartFont() const
-{
-    QFont font(DesignFontName(WFontList));
-    const double pixels = qBound(1.0, ChartFontPixels(), 1000.0);
-    // Whole pixels as they are; fractions through points at the 96 dots per
-    // inch of CSS, which is what the design surface draws with.
-    if (pixels == std::floor(pixels))
-        font.setPixelSize(int(pixels));
-    else
-        font.setPointSizeF(pixels * 72 / 96);
-    font.setBold(WBold);
-    font.setItalic(WCursive);
-    return font;
-}
+QFont TWBarChart::ChartFont() const { return CSSFont(WFontList, ChartFontPixels(), WBold, WCursive); }
 
 TChartSettings TWBarChart::ChartSettings() const
 {
@@ -141,7 +116,9 @@ TChartSettings TWBarChart::ChartSettings() const
     s.BackgroundColor = WBackgroundColor;
     s.TextColor = WTextColor;
     s.FontHeight = ChartFontHeight();
-    s.DecimalPoint = QLocale().decimalPoint().at(0);
+    // The project's separator: the page shows the chart's numbers as its
+    // tables show theirs.
+    s.DecimalPoint = Project().DecimalSeparator;
     return s;
 }
 

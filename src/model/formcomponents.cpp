@@ -1,8 +1,11 @@
 #include "formcomponents.h"
 
 #include <QFontMetrics>
+#include <cmath>
 
 #include "componenttexts.h"
+#include "base/csstext.h"
+#include "base/fonts.h"
 #include "base/helpers.h"
 #include "base/host.h"
 #include "jsonio.h"
@@ -36,6 +39,8 @@ void setPick(const QStringList& list, const QString& sv, E& field)
 
 // The frame the design controls draw around their client area.
 constexpr int FrameExtra = 4;
+// The one-pixel frame of a list on the page.
+constexpr int ListFrame = 1;
 }  // namespace
 
 QString EscapeAmpersands(const QString& text)
@@ -132,8 +137,9 @@ void TWEdit::SetValue(const QString& sv, TObjectInspectorItem oi)
 
 QSize TWEdit::AutoSizeExtent() const
 {
-    // A single-line edit takes the height of its font; its width stays.
-    return QSize(WWidth, QFontMetrics(DesignFont()).height() + 8);
+    // A single-line field is one line of its font inside its frame; its
+    // width stays.
+    return QSize(WWidth, CSSLineHeight(DesignFont()) + 2);
 }
 
 bool TWEdit::GetJSON(TJSON& js)
@@ -298,10 +304,12 @@ void TWCheckBox::SetValue(const QString& sv, TObjectInspectorItem oi)
 
 QSize TWCheckBox::AutoSizeExtent() const
 {
-    // The box is as wide as the control is high, the caption follows it.
-    const QFontMetrics fm(DesignFont());
-    const int height = fm.height() + 4;
-    return QSize(fm.horizontalAdvance(WText) + height, height);
+    // The browser's box and four pixels beside the text, as high as the
+    // higher of the two.
+    const QFont font = DesignFont();
+    const int box = 13;
+    const int text = WText.isEmpty() ? 0 : int(std::ceil(CSSTextWidth(WText, font))) + 4;
+    return QSize(text + box, qMax(box, CSSLineHeight(font)));
 }
 
 bool TWCheckBox::GetJSON(TJSON& js)
@@ -508,12 +516,26 @@ TWListBox::~TWListBox()
         delete WItems.takeLast();
 }
 
-int TWListBox::ItemHeight() const { return QFontMetrics(DesignFont()).height(); }
+int TWListBox::ItemHeight() const { return CSSLineHeight(DesignFont()) + 1; }
+
+int TWListBox::VisibleEntries() const
+{
+    if (WAutoSize)
+        return EntryCount();
+    if (WSize >= 2)
+        return WSize;
+    const int fitting = (WHeight - 2 * ListFrame) / ItemHeight();
+    return fitting >= 2 ? fitting : 1;
+}
+
+int TWListBox::ListHeight() const
+{
+    return ItemHeight() * (WAutoSize ? EntryCount() : qMax(1, WSize)) + 2 * ListFrame;
+}
 
 void TWListBox::ApplyListHeight()
 {
-    const int entries = WAutoSize ? qMax(1, int(WItems.size())) : WSize;
-    WHeight = ItemHeight() * entries + FrameExtra;
+    WHeight = ListHeight();
     SetRow(oiiHeight, QString::number(WHeight));
     SyncGeometry();
 }
@@ -548,19 +570,33 @@ void TWListBox::SetValue(const QString& sv, TObjectInspectorItem oi)
                 widest = qMax(widest, fm.horizontalAdvance(item->WText));
             WWidth = widest + 10 + FrameExtra;
             SetRow(oiiWidth, QString::number(WWidth));
+            ApplyListHeight();
         }
-        ApplyListHeight();
         break;
     case oiiSize:
         if (SetIntValue(sv, oi, WSize, 1))
             ApplyListHeight();
+        break;
+    case oiiHeight:
+        // The list keeps the height the user gave it; "Sichtbare Einträge"
+        // follows with the entries that fit (a list stays a list, a
+        // drop-down keeps it).
+        if (WAutoSize)
+            ApplyListHeight();
+        else if (WSize >= 2) {
+            WSize = qMax(2, (WHeight - 2 * ListFrame) / ItemHeight());
+            SetRow(oiiSize, QString::number(WSize));
+        }
         break;
     case oiiMultiSelect: WMultiSelect = IsYes(sv); break;
     case oiiFontList:
     case oiiFontSize:
     case oiiFontUnit:
     case oiiBold:
-    case oiiCursive: ApplyListHeight(); break;
+    case oiiCursive:
+        if (WAutoSize)
+            ApplyListHeight();
+        break;
     default: break;
     }
 }
@@ -675,8 +711,9 @@ void TWButton::SetValue(const QString& sv, TObjectInspectorItem oi)
 
 QSize TWButton::AutoSizeExtent() const
 {
-    const QFontMetrics fm(DesignFont());
-    return QSize(fm.horizontalAdvance(WText) + 16, fm.height() + 10);
+    // The text, four pixels of padding and the frame on each side.
+    const QFont font = DesignFont();
+    return QSize(int(std::ceil(CSSTextWidth(WText, font))) + 10, CSSLineHeight(font) + 2);
 }
 
 bool TWButton::GetJSON(TJSON& js)

@@ -170,9 +170,29 @@ public:
     // Removes an item (also from the page's components when it is there) and frees it.
     void DeleteItem(TWListBoxItem* item);
     void MoveItem(int from, int to);
+    // An entry's height: the font's line and one pixel below it, as the page's
+    // list draws its options.
     int ItemHeight() const;
-    // The list's height follows its entries: item height × (entries or visible size) + frame.
+    // The entries the list has (at least one: a list without any shows one
+    // empty entry).
+    virtual int EntryCount() const { return qMax(1, int(WItems.size())); }
+    // The entries the list shows at once, as the page's size attribute says:
+    // all of them with auto-size, else "Sichtbare Einträge"; a list left at
+    // one entry that was drawn high enough for two or more shows as many as
+    // fit. One makes it a drop-down.
+    int VisibleEntries() const;
+    bool IsDropDown() const { return VisibleEntries() == 1; }
+    // The height of a list that shows all its entries (auto-size) or its
+    // "Sichtbare Einträge", inside its frame.
+    int ListHeight() const;
+    // Makes the box as high as ListHeight: after the user set the entries to
+    // show, or with auto-size.
     void ApplyListHeight();
+    // A list is as high as it was drawn; with auto-size as its entries.
+    QRect PageBox() const override
+    {
+        return WAutoSize ? QRect(WLeft, WTop, WWidth, ListHeight()) : Bounds();
+    }
     QString ItemsText() const;
 
 protected:

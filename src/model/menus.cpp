@@ -8,6 +8,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "base/csstext.h"
+#include "base/fonts.h"
 #include "base/helpers.h"
 #include "base/host.h"
 #include "componenttexts.h"
@@ -642,4 +644,185 @@ TMenuGrid TWBreadcrumbMenu::DrawMenuText() const
         g.ColumnWidths.append(TextWidth(text) + 6);
     }
     return g;
+}
+
+QList<TMenuEntry> BoundedMenuLevels(QList<TMenuEntry> entries)
+{
+    const int deepest = qMax(0, int(entries.size()) - 1);
+    for (int i = 0; i < entries.size(); ++i)
+        if (entries.at(i).Level < 0 || entries.at(i).Level > deepest)
+            entries[i].Level = qBound(0, entries.at(i).Level, deepest);
+    return entries;
+}
+
+QVector<bool> VerticalMenuVisibility(const QList<TMenuEntry>& original, const QString& currentPage)
+{
+    // A level beyond the entries would index past the lists below.
+    const QList<TMenuEntry> entries = BoundedMenuLevels(original);
+    const int n = int(entries.size());
+    QVector<bool> visible(n, false);
+    if (n == 0)
+        return visible;
+    int levels = 0;
+    int first = -1;
+    int cur = -1;
+    for (int i = 0; i < n; ++i) {
+        levels = qMax(levels, entries[i].Level + 1);
+        if (entries[i].TargetIs(currentPage)) {
+            if (first < 0)
+                first = i;
+            cur = i;
+        }
+    }
+    // path[k]: the last entry of level k up to the first entry of the page.
+    QVector<int> path(levels, -1);
+    for (int i = 0; i <= (first >= 0 ? first : n - 1); ++i)
+        path[entries[i].Level] = i;
+    const int curLevel = cur >= 0 ? entries[cur].Level : 0;
+    if (cur < 0)
+        cur = 0;
+    for (int k = curLevel + 1; k < levels; ++k)
+        path[k] = -1;
+    // parent[k]: the last entry of level k that had a deeper entry after it.
+    QVector<int> parent(levels, 0);
+    visible[0] = true;
+    for (int j = 1; j < n; ++j) {
+        if (entries[j - 1].Level < entries[j].Level)
+            parent[entries[j - 1].Level] = j - 1;
+        const int d = entries[j].Level;
+        visible[j] = d == 0 || path[d] == j || (d == curLevel && parent[d - 1] == path[d - 1]) ||
+                     parent[d - 1] == cur;
+    }
+    return visible;
+}
+
+
+// ---------------------------------------------------------------- page look
+
+namespace {
+
+TDataMenuTexts dataMenuTexts;
+
+// Runs of blanks and line ends as one blank, none at the ends: the inline
+// text of a page.
+QString collapsedSpaces(const QString& text)
+{
+    return text.simplified();
+}
+
+}  // namespace
+
+void SetDataMenuTextsHook(TDataMenuTexts hook) { dataMenuTexts = std::move(hook); }
+
+double TWVerticalMenu::IndentPixels() const
+{
+    // Relative units are the menu's own font size and width.
+    switch (WIndentUnit) {
+    case TSizeUnit::em: return WIndent * CSSPixelSize(WFontSize, WFontUnit);
+    case TSizeUnit::percent: return WIndent * WWidth / 100;
+    default: return CSSPixelSize(WIndent, WIndentUnit);
+    }
+}
+
+TMenuLook TWVerticalMenu::PageLook() const
+{
+    TMenuLook look;
+    look.LineHeight = CSSLineHeight(DesignFont());
+    if (!WMenuStructure || !WPage)
+        return look;
+    const QList<TMenuEntry> entries = BoundedMenuLevels(WMenuStructure->WPages);
+    const QVector<bool> visible = VerticalMenuVisibility(entries, WPage->WName);
+    // One line per shown entry, each level moved in by the indentation; an
+    // entry of a data structure shows a line per record of its page.
+    int row = 0;
+    for (int i = 0; i < entries.size(); ++i) {
+        if (!visible.value(i))
+            continue;
+        QStringList texts{entries[i].Text};
+        bool records = false;
+        if (WMenuStructure->IsDataMenuStructure() && dataMenuTexts) {
+            const QStringList found = dataMenuTexts(entries[i]);
+            if (!found.isEmpty()) {
+                texts = found;
+                records = true;
+            }
+        }
+        const double indent = entries[i].Level * IndentPixels();
+        for (const QString& text : texts) {
+            TMenuLookItem item;
+            item.Box = QRectF(indent, row * look.LineHeight, WWidth - indent, look.LineHeight);
+            item.Text = text;
+            item.Selected = !records && entries[i].TargetIs(WPage->WName);
+            look.Items.append(item);
+            ++row;
+        }
+    }
+    return look;
+}
+
+TMenuLook TWHorizontalMenu::PageLook() const
+{
+    TMenuLook look;
+    const QFont font = DesignFont();
+    look.LineHeight = CSSLineHeight(font);
+    if (!WMenuStructure)
+        return look;
+    const QList<TMenuEntry>& entries = WMenuStructure->WPages;
+    // The top entries side by side, framed, ten pixels of padding at the
+    // sides; neighbours share their frame line. An entry with entries below
+    // it shows " +".
+    double x = 0;
+    for (int i = 0; i < entries.size(); ++i) {
+        if (entries[i].Level != 0)
+            continue;
+        const bool more = i + 1 < entries.size() && entries[i + 1].Level > 0;
+        TMenuLookItem item;
+        item.Text = entries[i].Text + (more ? QStringLiteral(" +") : QString());
+        const double width = CSSTextWidth(item.Text, font) + 2 * 10 + 2;
+        item.Box = QRectF(x, 0, width, look.LineHeight + 2);
+        item.Framed = true;
+        look.Items.append(item);
+        x += width - 1;
+    }
+    return look;
+}
+
+QString TWBreadcrumbMenu::TrailText() const
+{
+    if (!WMenuStructure || !WPage)
+        return QString();
+    const QList<TMenuEntry>& entries = WMenuStructure->WPages;
+    // Each ancestor followed by the separator, a line end between the
+    // entries (a blank on the page), the page's own entry last.
+    QString trail;
+    const auto add = [&](int i) {
+        const QList<int> path = MenuPathTo(entries, i);
+        for (int k = 0; k + 1 < path.size(); ++k)
+            trail += entries[path[k]].Text + WSeperator + QLatin1Char('\n');
+        trail += entries[i].Text + QLatin1Char('\n');
+    };
+    // A template shows the trail of its deepest entry as an example.
+    if (WPage->IsTemplate()) {
+        if (CurrentEntry() >= 0)
+            add(CurrentEntry());
+    } else {
+        for (int i = WMenuStructure->EntryOfPage(WPage->WName); i >= 0;
+             i = WMenuStructure->EntryOfPage(WPage->WName, i + 1))
+            add(i);
+    }
+    return collapsedSpaces(trail);
+}
+
+TMenuLook TWBreadcrumbMenu::PageLook() const
+{
+    TMenuLook look;
+    look.LineHeight = CSSLineHeight(DesignFont());
+    const QString trail = TrailText();
+    if (!trail.isEmpty()) {
+        TMenuLookItem item;
+        item.Box = QRectF(0, 0, WWidth, look.LineHeight);
+        item.Text = trail;
+        look.Items.append(item);
+    }
+    return look;
 }

@@ -5,6 +5,9 @@
 // the structure redraws all of them.
 
 #include <QList>
+#include <QRectF>
+#include <QVector>
+#include <functional>
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +15,20 @@
 #include "wobject.h"
 
 class TWMenu;
+
+// A menu as its page shows it (what the design surface draws): each entry a
+// box with its text, the current page's entry in swapped colours, the
+// horizontal menu's entries framed.
+struct TMenuLookItem {
+    QRectF Box;
+    QString Text;
+    bool Selected = false;
+    bool Framed = false;
+};
+struct TMenuLook {
+    QList<TMenuLookItem> Items;
+    int LineHeight = 0;
+};
 
 // One entry of a structure. The entries are kept in tree order (depth first);
 // the tree is given by the levels.
@@ -49,6 +66,24 @@ QList<TMenuEntry> MenuLevelsClamped(QList<TMenuEntry> entries);
 // every earlier entry whose level is lower than the last one taken, until one
 // of level 0 (the entry itself comes last).
 QList<int> MenuPathTo(const QList<TMenuEntry>& entries, int entry);
+
+// The records an entry of a data menu structure stands for on the page (the
+// links the page writes for it): their texts in order; empty when the entry
+// leads to no page with a data menu item. Installed by the generator, which
+// builds those links.
+using TDataMenuTexts = std::function<QStringList(const TMenuEntry& entry)>;
+void SetDataMenuTextsHook(TDataMenuTexts hook);
+
+// Levels no structure can have (the reader keeps them to what the dialog
+// makes; this holds whatever reaches the writers and the design surface): at
+// most one below the entry count, so that no list, indentation or selector
+// grows beyond what the entries can nest.
+QList<TMenuEntry> BoundedMenuLevels(QList<TMenuEntry> entries);
+
+// Which entries of a vertical menu are shown on a page: the top level, the
+// path to the page, the siblings of the page's entry and its children.
+// One flag per entry.
+QVector<bool> VerticalMenuVisibility(const QList<TMenuEntry>& entries, const QString& currentPage);
 
 // The prefix a template copy's references carry: the names of the templates
 // from the one that defines it down to its document's own, each with "_"
@@ -160,6 +195,8 @@ public:
 
     // The design-time grid (columns, indentation, merged cells, word wrap, path).
     virtual TMenuGrid DrawMenuText() const = 0;
+    // The menu as its page shows it: the entries' boxes and texts.
+    virtual TMenuLook PageLook() const = 0;
     // The font height the grid's rows are made of, in screen pixels.
     int FontPixelHeight() const;
     // A text's width in the design font.
@@ -188,6 +225,9 @@ public:
     bool GetJSON(TJSON& js) override;
     void PutJSON(TJSON& js, bool forClipboard) const override;
     TMenuGrid DrawMenuText() const override;
+    TMenuLook PageLook() const override;
+    // The indentation of one level in pixels.
+    double IndentPixels() const;
 };
 
 class TWHorizontalMenu : public TWMenu {
@@ -195,6 +235,7 @@ public:
     TWHorizontalMenu(TWHTMLWindow* pg, int h, int w, int y, int x);
 
     TMenuGrid DrawMenuText() const override;
+    TMenuLook PageLook() const override;
 };
 
 class TWBreadcrumbMenu : public TWMenu {
@@ -208,6 +249,10 @@ public:
     bool GetJSON(TJSON& js) override;
     void PutJSON(TJSON& js, bool forClipboard) const override;
     TMenuGrid DrawMenuText() const override;
+    TMenuLook PageLook() const override;
+    // The trail as the page shows it on the menu's page: the texts from the
+    // top down, each but the last followed by the separator.
+    QString TrailText() const;
     // The entry the trail ends at: on a template the first entry of the
     // greatest level above 0, on a page the first entry leading to the page;
     // -1 when none.

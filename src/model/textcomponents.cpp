@@ -1,15 +1,19 @@
 #include "textcomponents.h"
 
+#include <cmath>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QImageReader>
 
 #include "componenttexts.h"
+#include "base/csstext.h"
 #include "base/helpers.h"
 #include "base/host.h"
 #include "jsonio.h"
 #include "pages/htmlwindow.h"
+#include "model/tablelayout.h"
 #include "pages/undo.h"
 #include "pages/prjinfo.h"
 #include "richtext/richtextjson.h"
@@ -156,15 +160,33 @@ void TWLabel::SetValue(const QString& sv, TObjectInspectorItem oi)
     }
 }
 
+QSize TWImage::DisplaySize(QSize picture) const
+{
+    const QSize box(WWidth, WHeight);
+    if (WAutoSize || !WProportional)
+        return box;
+    const qint64 iw = picture.width();
+    const qint64 ih = picture.height();
+    // Without a picture size (the file could not be read) there is no ratio
+    // to keep: the box is the only size known.
+    if (iw <= 0 || ih <= 0)
+        return box;
+    if (!WStretch && iw <= WWidth && ih <= WHeight)
+        return QSize(int(iw), int(ih));
+    if (double(iw) / double(ih) >= double(WWidth) / double(WHeight))
+        return QSize(WWidth, int(ih * WWidth / iw));
+    return QSize(int(iw * WHeight / ih), WHeight);
+}
+
 QSize TWLabel::AutoSizeExtent() const
 {
-    const QFontMetrics fm(DesignFont());
-    if (WWordWrap) {
-        const QRect r = fm.boundingRect(QRect(0, 0, qMax(1, WWidth), 100000), Qt::TextWordWrap, WText);
-        return QSize(WWidth, qMax(fm.height(), r.height()));
-    }
-    const QRect r = fm.boundingRect(QRect(0, 0, 100000, 100000), Qt::TextExpandTabs, WText);
-    return QSize(qMax(1, r.width()), qMax(fm.height(), r.height()));
+    // The text's lines as the page lays them out: at the label's width when
+    // they wrap, else as wide as the widest.
+    const TCSSTextBlock block = LayoutCSSText(WText, DesignFont(), WWidth, WWordWrap, WHAlign);
+    const int height = qMax(block.LineHeight, block.Height);
+    if (WWordWrap)
+        return QSize(WWidth, height);
+    return QSize(qMax(1, int(std::ceil(block.Width))), height);
 }
 
 bool TWLabel::GetJSON(TJSON& js)
@@ -445,6 +467,11 @@ void TWTable::StringGridExit() const
         VisComp->CommitEdits();
 }
 
+QSize TWTable::AutoSizeExtent() const
+{
+    return QSize(WWidth, LayoutTable(*this, WContent, DesignFont(), WWidth).ContentHeight);
+}
+
 void TWTable::SetValueEditor()
 {
     TWPlaceableRectTextObject::SetValueEditor();
@@ -515,6 +542,8 @@ void TWTable::SetValue(const QString& sv, TObjectInspectorItem oi)
     case oiiHeaderRow: WHeaderRow = IsYes(sv); break;
     default: break;
     }
+    if (WAutoSize && oi != oiiHeight)
+        ApplyAutoSize();
 }
 
 bool TWTable::GetJSON(TJSON& js)

@@ -68,6 +68,11 @@ public:
     void PutJSON(TJSON& js, bool forClipboard) const override;
 
     void FilenameDlg();
+    // The size the picture is shown at: the box, the picture's own size, or
+    // the picture fitted into the box keeping its aspect ratio. The page and
+    // the design surface show it so, from the top left of the box, cut off
+    // at the box.
+    QSize DisplaySize(QSize picture) const;
     // The file to show: absolute, or relative to the project folder.
     QString ImagePath() const;
     // Reads the picture's natural size; false when there is no readable picture.
@@ -118,6 +123,8 @@ public:
     static bool FitsCells(qint64 rows, qint64 cols) { return qMax<qint64>(rows, 1) * qMax<qint64>(cols, 1) <= MaxCells; }
     // One cell edited in the design grid.
     void SetCell(int row, int col, const QString& text);
+    // With "Größe anpassen" the box is as high as its caption and rows at its width.
+    QSize AutoSizeExtent() const override;
     // Takes over an edit still open in the design grid.
     void StringGridExit() const;
 

@@ -31,6 +31,10 @@ inline const QString RowText = QStringLiteral("Text");
 inline const QString RowAutoSize = QStringLiteral("Größe anpassen");
 inline const QString RowTextColor = QStringLiteral("Schriftfarbe");
 inline const QString RowFont = QStringLiteral("Schrift");
+// A font name the font dialog refuses (it could not stand in a style sheet).
+inline const QString BadFontName =
+    QStringLiteral("Ein Schriftname darf keine Steuerzeichen, keine Leerzeichen am Anfang oder Ende und keines der "
+                   "Zeichen , ; { } < > \" ' \\ enthalten.");
 inline const QString RowFontSize = QStringLiteral("Schriftgröße");
 inline const QString RowFontUnit = QStringLiteral("Schrifteinheit");
 inline const QString RowBold = QStringLiteral("Fette Schrift");

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QSet>
 
+#include "base/fonts.h"
 #include "base/helpers.h"
 #include "jsonio.h"
 #include "base/host.h"
@@ -475,10 +476,20 @@ void TWPlaceableRectTextObject::SetValue(const QString& sv, TObjectInspectorItem
             affectsSize = true;
         }
         break;
-    case oiiFontList:
-        WFontList = DelimitedTextToList(sv);
+    case oiiFontList: {
+        // A name that no font can have would end its string in the style
+        // sheet: the row keeps the old list.
+        const QStringList fonts = DelimitedTextToList(sv);
+        for (const QString& f : fonts) {
+            if (!IsValidFontName(f)) {
+                RefuseValue(oi, FontListText());
+                return;
+            }
+        }
+        WFontList = fonts;
         affectsSize = true;
         break;
+    }
     case oiiFontSize: {
         double size = 0;
         if (!TryParseUserFloat(sv, size)) {
@@ -548,19 +559,12 @@ QString TWPlaceableRectTextObject::GetWebFontShortNotation() const
         s += QStringLiteral("italic ");
     if (WBold)
         s += QStringLiteral("bold ");
-    s += FloatToStrGeneral(WFontSize) + CSSUnitSuffix(WFontUnit) + QLatin1Char(' ');
-    QStringList fonts;
-    for (const QString& f : WFontList)
-        fonts.append(f.contains(QLatin1Char(' ')) ? QLatin1Char('\'') + f + QLatin1Char('\'') : f);
-    return s + fonts.join(QStringLiteral(", "));
+    return s + FloatToStrGeneral(WFontSize) + CSSUnitSuffix(WFontUnit) + QLatin1Char(' ') + CSSFontFamilies(WFontList);
 }
 
 QFont TWPlaceableRectTextObject::DesignFont() const
 {
-    QFont font(DesignFontName(WFontList));
-    font.setPointSize(qMax(1, SizeToPoints(WFontUnit, WFontSize)));
-    font.setBold(WBold);
-    font.setItalic(WCursive);
+    QFont font = CSSFont(WFontList, CSSPixelSize(qBound(0.0, WFontSize, 10000.0), WFontUnit), WBold, WCursive);
     font.setUnderline(WUnderline);
     font.setStrikeOut(WStrikeThrough);
     return font;

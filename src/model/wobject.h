@@ -160,6 +160,10 @@ public:
     void SetValueEditor() override;
     void SetValue(const QString& sv, TObjectInspectorItem oi) override;
     QRect Bounds() const override;
+    // The box the component occupies on the page and on the design surface:
+    // its bounds, or for a component that grows with its content
+    // ("Größe anpassen") the grown size, worked out now.
+    virtual QRect PageBox() const { return Bounds(); }
 
 protected:
     // "top", "left", "width", "height", "backgroundColor".
@@ -228,6 +232,10 @@ public:
     // and WHeight (and the rows) while WAutoSize is on.
     virtual QSize AutoSizeExtent() const;
     void ApplyAutoSize();
+    QRect PageBox() const override
+    {
+        return WAutoSize ? QRect(QPoint(WLeft, WTop), AutoSizeExtent()) : Bounds();
+    }
 
 protected:
     // Which of the shared text rows a class offers and handles.

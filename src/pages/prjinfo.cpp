@@ -88,6 +88,7 @@ void TPrjInfo::Clear2()
     Modified = false;
     LastPageID = 0;
     LastWebsiteUpdate = QDateTime();
+    DecimalSeparator = u'.';
     Publish = TPublishSettings();
     IconFile.clear();
     IncompleteFile.clear();

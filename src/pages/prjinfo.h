@@ -91,6 +91,10 @@ public:
     TJSONFileFormat FileFormat = jffJSON;
     bool JavascriptAsAssociativeArray = true;
     bool JavascriptAsObject = true;
+    // The decimal separator of the numbers the site's pages show (charts,
+    // data tables, data labels): "." or ",", one for every page, in the
+    // editor as on the page.
+    QChar DecimalSeparator = u'.';
     QString DataStandard;
     QString DataVersion;
     QString ProgName;

@@ -280,6 +280,10 @@ bool SaveProject(TPrjInfo& prj)
     js.AddInteger(QStringLiteral("fileFormat"), int(prj.FileFormat));
     js.AddBoolean(QStringLiteral("javascriptAsAssociativeArray"), prj.JavascriptAsAssociativeArray);
     js.AddBoolean(QStringLiteral("javascriptAsObject"), prj.JavascriptAsObject);
+    // Written only when it differs from the point: a project that never
+    // chose keeps its file as it was.
+    if (prj.DecimalSeparator != u'.')
+        js.AddString(QStringLiteral("decimalSeparator"), QString(prj.DecimalSeparator));
     js.AddString(QStringLiteral("dataStandard"), pi.DataStandard);
     js.AddString(QStringLiteral("dataVersion"), pi.DataVersion);
     js.AddString(QStringLiteral("progName"), pi.ProgName);
@@ -344,6 +348,11 @@ bool LoadProject(TPrjInfo& prj, const QString& fn)
         prj.FileFormat = (format & 0xFF) == jffJavascript ? jffJavascript : jffJSON;
     js.GetBoolean(QStringLiteral("javascriptAsAssociativeArray"), prj.JavascriptAsAssociativeArray);
     js.GetBoolean(QStringLiteral("javascriptAsObject"), prj.JavascriptAsObject);
+    // Projects from before the setting show numbers with a point, as their
+    // tables and labels did.
+    QString separator;
+    js.GetString(QStringLiteral("decimalSeparator"), separator);
+    prj.DecimalSeparator = separator == QLatin1String(",") ? u',' : u'.';
     js.GetString(QStringLiteral("dataStandard"), prj.DataStandard);
     js.GetString(QStringLiteral("dataVersion"), prj.DataVersion);
     js.GetString(QStringLiteral("progName"), prj.ProgName);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QUrl>
 
+#include "base/fonts.h"
 #include "base/helpers.h"
 #include "base/numbers.h"
 #include "model/wobject.h"
@@ -146,21 +147,7 @@ QString CSSColor(TColor color)
 
 QString CSSNumber(double value) { return FloatToStrGeneral(value, u'.'); }
 
-QString FontFamilyList(const QStringList& fonts)
-{
-    if (fonts.size() == 1 && !fonts[0].contains(QLatin1Char(' ')))
-        return fonts[0];
-    QString out;
-    for (const QString& f : fonts) {
-        if (!out.isEmpty())
-            out += QLatin1String(", ");
-        if (f.contains(QLatin1Char(' ')))
-            out += QLatin1Char('\'') + f + QLatin1Char('\'');
-        else
-            out += f;
-    }
-    return out;
-}
+QString FontFamilyList(const QStringList& fonts) { return CSSFontFamilies(fonts); }
 
 QString FontSizeText(double size, TSizeUnit unit) { return CSSNumber(size) + CSSUnitSuffix(unit); }
 
@@ -184,16 +171,47 @@ const char* VAlignWord(TTextLayout layout)
     return "top";
 }
 
+TOverflow OverflowOf(TWebObjectType kind)
+{
+    switch (kind) {
+    case wotTable:
+    case wotDataTableView:
+    case wotMemo:
+    case wotDataMemo:
+    case wotListBox:
+    case wotDataListBox:
+    case wotRadioGroup:
+    case wotDataRadioGroup:
+    case wotText:
+    case wotText2: return TOverflow::Scroll;
+    case wotHorizontalMenu: return TOverflow::Open;
+    default: return TOverflow::Clip;
+    }
+}
+
 void AppendPositionLines(TLineList& out, const TWRectObject& c, TBoxLines which)
 {
+    const QRect box = c.PageBox();
     out.Add("position:absolute;");
-    out.Add("top:", c.WTop, "px;");
-    out.Add("left:", c.WLeft, "px;");
-    if (which == TBoxLines::NoSize)
-        return;
-    out.Add("width:", c.WWidth, "px;");
+    out.Add("top:", box.top(), "px;");
+    out.Add("left:", box.left(), "px;");
+    out.Add("width:", box.width(), "px;");
     if (which == TBoxLines::All)
-        out.Add("height:", c.WHeight, "px;");
+        out.Add("height:", box.height(), "px;");
+    out.Add("box-sizing:border-box;");
+    switch (OverflowOf(c.WOType)) {
+    case TOverflow::Clip: out.Add("overflow:hidden;"); break;
+    // Long lines are cut off at the side, as on the design surface; rows
+    // that do not fit scroll.
+    case TOverflow::Scroll:
+        out.Add("overflow-x:hidden;");
+        out.Add("overflow-y:auto;");
+        break;
+    case TOverflow::Open: out.Add("overflow:visible;"); break;
+    }
+    // What the browser gives an element of its own (a form's margin, a field's
+    // margin) would move it out of its box.
+    out.Add("margin:0;");
 }
 
 void AppendBackgroundLine(TLineList& out, TColor color) { out.Add("background-color:", TCSSColor{color}, ';'); }
@@ -237,6 +255,30 @@ void AppendDecorationLine(TLineList& out, const TWPlaceableRectTextObject& c)
 }
 
 void AppendWrapLine(TLineList& out, bool wordWrap) { out.Add(wordWrap ? "white-space:normal;" : "white-space:nowrap;"); }
+
+void AppendScrollBarBlocks(TLineList& out, const QString& selector)
+{
+    // A slim bar without arrows, drawn the same on the design surface.
+    out.Add(selector, "::-webkit-scrollbar {");
+    out.Add("width:12px;");
+    out.Add("height:12px;");
+    CloseBlock(out);
+    out.Add(selector, "::-webkit-scrollbar-track {");
+    out.Add("background-color:#F1F1F1;");
+    CloseBlock(out);
+    out.Add(selector, "::-webkit-scrollbar-thumb {");
+    out.Add("background-color:#C1C1C1;");
+    CloseBlock(out);
+}
+
+void AppendLinkBlock(TLineList& out, const QString& name, const char* suffix)
+{
+    OpenBlock(out, name, suffix);
+    out.Add("color:inherit;");
+    // An underline of the text around it goes on under the link all the same.
+    out.Add("text-decoration:none;");
+    CloseBlock(out);
+}
 
 void OpenBlock(TLineList& out, const QString& name, const char* suffix) { out.Add('#', name, suffix, " {"); }
 

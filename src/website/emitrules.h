@@ -50,18 +50,31 @@ QString TextToHTML(const QString& text, bool mask);
 QString CSSColor(TColor color);
 // Integers as they are, reals in the general form with "." (10.5, 12).
 QString CSSNumber(double value);
-// The fonts joined by ", ", a name with a blank in apostrophes.
+// The fonts as quoted, escaped CSS strings joined by ", ", generic families
+// as keywords and a generic family last (see CSSFontFamilies).
 QString FontFamilyList(const QStringList& fonts);
 // The size directly followed by its unit ("10.5pt").
 QString FontSizeText(double size, TSizeUnit unit);
 const char* HAlignWord(TAlignment align);
 const char* VAlignWord(TTextLayout layout);
 
-// Which of the box lines a block takes: tables that size themselves leave out
-// width and height, some data views leave out the height.
-enum class TBoxLines { All, NoHeight, NoSize };
+// Which of the box lines a block takes: a data menu grows with its records
+// and leaves out the height.
+enum class TBoxLines { All, NoHeight };
 
-// "position:absolute;" and the box in pixels.
+// The box rule, one per component kind: every component occupies exactly the
+// box the design surface draws, its border and padding inside the box
+// ("box-sizing:border-box"), and shows what does not fit as the design
+// surface shows it: cut off at the box, or, where cutting would hide data
+// (tables, lists, text areas, rich text), scrolling inside the box. Only the
+// drop-downs of a horizontal menu open over the page below it.
+enum class TOverflow { Clip, Scroll, Open };
+TOverflow OverflowOf(TWebObjectType kind);
+// A table's box holds the table and its caption: the box is an element of its
+// own around the table, named by the table's name and this suffix.
+inline constexpr char TableBoxSuffix[] = "-box";
+
+// "position:absolute;", the box in pixels and the box rule of the kind.
 void AppendPositionLines(TLineList& out, const TWRectObject& c, TBoxLines which = TBoxLines::All);
 // Font family, font size, background and alignment.
 void AppendFontLines(TLineList& out, const TWPlaceableRectTextObject& c);
@@ -74,6 +87,11 @@ void AppendWeightStyleLines(TLineList& out, const TWPlaceableRectTextObject& c);
 void AppendDecorationLine(TLineList& out, const TWPlaceableRectTextObject& c);
 void AppendBackgroundLine(TLineList& out, TColor color);
 void AppendWrapLine(TLineList& out, bool wordWrap);
+// The scroll bar of a box that scrolls (selector: "#" and the element's id).
+void AppendScrollBarBlocks(TLineList& out, const QString& selector);
+// A link inside a text looks like the text around it: its colour, and its
+// underline only when the text is underlined. Block "#" + name + suffix.
+void AppendLinkBlock(TLineList& out, const QString& name, const char* suffix);
 // A block opener: "#" + name + suffix + " {" (suffix such as " span", " td").
 void OpenBlock(TLineList& out, const QString& name, const char* suffix = "");
 // "}" and the empty line that ends every block.

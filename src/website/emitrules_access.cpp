@@ -46,8 +46,10 @@ void emitGroup(TWebsiteBuilder& b, const TPagePlan& plan, const QList<TWPageObje
         // order they overlap in on the design surface. The horizontal menu
         // stands above everything with its own, for its drop-downs.
         if (c->WOType != wotHorizontalMenu && dynamic_cast<TWRectObject*>(c)) {
+            // A table's box is what stands on the page, the table inside it.
+            const bool table = c->WOType == wotTable || c->WOType == wotDataTableView;
             TLineList& css = b.ComponentStyleLines;
-            OpenBlock(css, c->WName);
+            OpenBlock(css, c->WName, table ? TableBoxSuffix : "");
             css.Add("z-index:", plan.Stack.value(c), ';');
             CloseBlock(css);
         }

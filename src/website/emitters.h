@@ -44,16 +44,31 @@ void RegisterDataPageHooks(TPageHooks& hooks);
 // menu texts of the data menu items before it in its chain
 // (TWebsiteBuilder::MenuDataTable).
 void BuildMenuData(TWebsiteBuilder& b, TWHTMLWindow& page);
+// The same, saying nothing about a chain with other components in it (the
+// design surface asks while the user works).
+void BuildMenuDataTree(TWebsiteBuilder& b, TWHTMLWindow& page, bool reportErrors);
 
-// Pieces the data views share with the plain components: the start tag and
-// the style blocks of a table (its box and its cells), and the start tag of a
-// text area.
-void AddTableStartLine(TLineList& html, const TWTable& c);
+// Lets the design surface show a data menu's entries as the page's links of
+// their records (the editor installs it at start).
+void InstallDesignMenuRecords();
+
+// Pieces the data views share with the plain components: the start tags of a
+// table in its box and their end tags, the style blocks of a table (its box,
+// the table and its cells), the style blocks of a label, and the start tag of
+// a text area.
+void AddTableStartLines(TLineList& html, const TWTable& c);
+void AddTableEndLines(TLineList& html);
 void AppendTableStyleBlocks(TLineList& css, const TWTable& c);
+class TWLabel;
+void AppendLabelStyleBlocks(TLineList& css, const TWLabel& c);
+// The style of a form field (text field, text area, check box, radio button,
+// radio group, list box, button and their data views): its box, font and
+// colours, and the look of its control, one rule per kind.
+class TWPlaceableRectTextObject;
+void AppendFieldLook(TLineList& css, const TWPlaceableRectTextObject& c);
 // attributes: further attributes, with their leading blank.
 void AddTextAreaStartLine(TLineList& html, const TWMemo& c, const QString& attributes = QString());
 // A radio group's fieldset and its legend (the caller closes it).
-class TWPlaceableRectTextObject;
 void OpenRadioFieldset(TWebsiteBuilder& b, const TWPlaceableRectTextObject& c);
 
 // A data table with more rows than this shows them a page of this many at a

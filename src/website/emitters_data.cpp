@@ -158,6 +158,31 @@ int emitDataMenuEntry(TMenuListWriter& w, int i, int level)
     return next;
 }
 
+// The texts of the links the page writes for a data entry: the menu texts of
+// its page's records, when that page is open.
+QStringList dataMenuRecordTexts(const TMenuEntry& e)
+{
+    const TPageInfo* target = e.Target();
+    if (!target || target->DataMenuItemName.isEmpty())
+        return {};
+    TWHTMLWindow* page = Project().OpenPage(e.TargetName());
+    if (!page)
+        return {};
+    TWebsiteBuilder b(Project().FileDir);
+    BuildMenuDataTree(b, *page, false);
+    for (const auto& [key, node] : b.MenuDataTable) {
+        if (key.section(QLatin1Char('='), 0, 0) != e.TargetName() || !node)
+            continue;
+        if (!IsMenuLeaf(*node) || node->Lines.size() < 2)
+            return {};
+        QStringList texts;
+        for (int p = 0; p + 1 < node->Lines.size(); p += 2)
+            texts.append(node->Lines[p]);
+        return texts;
+    }
+    return {};
+}
+
 }  // namespace
 
 namespace datascripts {
@@ -250,3 +275,5 @@ void RegisterDataEmitters(TEmitterTable& table)
     RegisterDataViewEmitters(table);
     SetMenuDataEntryHook(emitDataMenuEntry);
 }
+
+void InstallDesignMenuRecords() { SetDataMenuTextsHook(dataMenuRecordTexts); }

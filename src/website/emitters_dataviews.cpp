@@ -9,6 +9,7 @@
 #include "base/host.h"
 #include "data/dataviews.h"
 #include "pages/htmlwindow.h"
+#include "pages/prjinfo.h"
 #include "website/builder.h"
 #include "website/chartscript.h"
 #include "website/datascripts.h"
@@ -39,8 +40,18 @@ QString kindLiteral(const TWPageObject* c)
     return kind ? QLatin1Char('"') + QLatin1String(kind) + QLatin1Char('"') : QStringLiteral("\"\"");
 }
 
+// A page whose numbers take a comma says so to its scripts.
+void declareNumbers(TWebsiteBuilder& b)
+{
+    const QChar separator = Project().DecimalSeparator;
+    if (separator == u'.' || !b.FirstOnPage(QStringLiteral("numbers declared")))
+        return;
+    b.VarLines.Insert(0, "var decimalSeparator = ", ScriptString(QString(separator)), ';');
+}
+
 void declareViews(TWebsiteBuilder& b)
 {
+    declareNumbers(b);
     if (!b.FirstOnPage(QStringLiteral("views declared")))
         return;
     b.VarLines.Insert(0, "var afterLoad = true;");
@@ -220,29 +231,10 @@ void emitDataLabel(TWebsiteBuilder& b, TWDataLabel& c)
 {
     if (!writeEntry(b, c, -1))
         return;
-    b.HTMLLines.Add("<div id=\"", c.WName, "\">");
-    b.HTMLLines.Add("</div>");
-    TLineList& css = b.ComponentStyleLines;
-    OpenBlock(css, c.WName);
-    AppendPositionLines(css, c);
-    AppendFontLines(css, c);
-    css.Add("vertical-align:", VAlignWord(c.WVAlign), ';');
-    AppendWrapLine(css, c.WWordWrap);
-    AppendTextLookLines(css, c);
-    CloseBlock(css);
+    // A label whose text the browser fills in: its span takes the text.
+    b.HTMLLines.Add("<div id=\"", c.WName, "\"><span></span></div>");
+    AppendLabelStyleBlocks(b.ComponentStyleLines, c);
     addFill(b, "dataLabelSetData", c.WName);
-}
-
-void appendBoxStyle(TWebsiteBuilder& b, const TWPlaceableRectTextObject& c, TBoxLines lines, bool scroll)
-{
-    TLineList& css = b.ComponentStyleLines;
-    OpenBlock(css, c.WName);
-    AppendPositionLines(css, c, lines);
-    if (scroll)
-        css.Add("overflow:auto;");
-    AppendFontLines(css, c);
-    AppendTextLookLines(css, c);
-    CloseBlock(css);
 }
 
 void emitDataMemo(TWebsiteBuilder& b, TWDataMemo& c)
@@ -251,7 +243,7 @@ void emitDataMemo(TWebsiteBuilder& b, TWDataMemo& c)
         return;
     AddTextAreaStartLine(b.HTMLLines, c, FieldNameAttributes(b, c, c.WName));
     b.HTMLLines.Add("</textarea>");
-    appendBoxStyle(b, c, TBoxLines::All, false);
+    AppendFieldLook(b.ComponentStyleLines, c);
     addFill(b, "dataMemoSetData", c.WName);
 }
 
@@ -271,11 +263,10 @@ void emitDataListBox(TWebsiteBuilder& b, TWDataListBox& c)
         selectFirstEntry(c);
     if (!writeEntry(b, c, c.StoredIndex()))
         return;
-    b.HTMLLines.Add("<select id=\"", c.WName, "\" name=\"", c.WName, "\" size=\"", c.WSize, '"',
-                    c.WMultiSelect ? " multiple" : "", FieldNameAttributes(b, c, c.WName), " onchange=\"dataViewChange('",
-                    c.WName, "')\">");
+    b.HTMLLines.Add("<select id=\"", c.WName, "\" name=\"", c.WName, "\" size=\"", c.VisibleEntries(), '"',
+                    c.WMultiSelect ? " multiple" : "", FieldNameAttributes(b, c, c.WName), " onchange=\"dataViewChange('", c.WName, "')\">");
     b.HTMLLines.Add("</select>");
-    appendBoxStyle(b, c, TBoxLines::NoHeight, false);
+    AppendFieldLook(b.ComponentStyleLines, c);
     addChooserFill(b, "dataListBoxSetData", c.WName);
 }
 
@@ -294,7 +285,7 @@ void emitDataRadioGroup(TWebsiteBuilder& b, TWDataRadioGroup& c)
     html.Add("</table>");
     html.Add("</div>");
     html.Add("</fieldset>");
-    appendBoxStyle(b, c, TBoxLines::All, true);
+    AppendFieldLook(b.ComponentStyleLines, c);
     addChooserFill(b, "dataRadioGroupSetData", c.WName);
 }
 
@@ -352,14 +343,15 @@ void emitDataTable(TWebsiteBuilder& b, TWDataTableView& c)
     TWDataSource* s = siteSource(c.WDataSource);
     if (!s)
         return;
+    declareNumbers(b);
     TLineList& html = b.HTMLLines;
-    AddTableStartLine(html, c);
+    AddTableStartLines(html, c);
     // The caption before the body: a caption inside it is no valid table.
     if (!c.WCaption.isEmpty())
         html.Add("<caption>", c.WMaskHTML ? EscapeHTML(c.WCaption) : c.WCaption, "</caption>");
     html.Add("<tbody>");
     html.Add("</tbody>");
-    html.Add("</table>");
+    AddTableEndLines(html);
     AppendTableStyleBlocks(b.ComponentStyleLines, c);
     // The first row the script writes holds the column names.
     AppendHeaderCellBlock(b.ComponentStyleLines, c);
@@ -383,7 +375,9 @@ void emitDataTable(TWebsiteBuilder& b, TWDataTableView& c)
 
 }  // namespace
 
-void BuildMenuData(TWebsiteBuilder& b, TWHTMLWindow& page)
+void BuildMenuData(TWebsiteBuilder& b, TWHTMLWindow& page) { BuildMenuDataTree(b, page, true); }
+
+void BuildMenuDataTree(TWebsiteBuilder& b, TWHTMLWindow& page, bool reportErrors)
 {
     auto* item = dynamic_cast<TWDataMenuItem*>(page.WDataMenuItem);
     if (!item)
@@ -397,7 +391,8 @@ void BuildMenuData(TWebsiteBuilder& b, TWHTMLWindow& page)
         seen.insert(p);
         auto* link = dynamic_cast<TWDataMenuItem*>(p);
         if (!link) {
-            Host().ShowMessage(ChainError);
+            if (reportErrors)
+                Host().ShowMessage(ChainError);
             return;
         }
         chain.prepend(link);

@@ -12,19 +12,6 @@
 
 namespace {
 
-// Levels no structure can have (the reader keeps them to what the dialog
-// makes; this holds whatever reaches the writers): at most one below the
-// entry count, so that no list, indentation or selector grows beyond what the
-// entries can nest.
-QList<TMenuEntry> boundedLevels(QList<TMenuEntry> entries)
-{
-    const int deepest = qMax(0, int(entries.size()) - 1);
-    for (int i = 0; i < entries.size(); ++i)
-        if (entries.at(i).Level < 0 || entries.at(i).Level > deepest)
-            entries[i].Level = qBound(0, entries.at(i).Level, deepest);
-    return entries;
-}
-
 TMenuDataEntryHook dataEntryHook = nullptr;
 
 // Two blanks per level.
@@ -84,7 +71,7 @@ void emitVerticalMenu(TWebsiteBuilder& b, TWVerticalMenu& c)
     const TWMenuStructure* s = structureToWrite(b, c);
     if (!s)
         return;
-    const QList<TMenuEntry> entries = boundedLevels(s->WPages);
+    const QList<TMenuEntry> entries = BoundedMenuLevels(s->WPages);
     const QVector<bool> flags = VerticalMenuVisibility(entries, c.WPage->WName);
     TMenuListWriter(b, c, flags).EmitMenuDiv();
 
@@ -162,7 +149,9 @@ void emitHorizontalMenu(TWebsiteBuilder& b, TWHorizontalMenu& c)
     CloseBlock(css);
 
     fixedBlock(css, n, " ul", {"list-style: none;", "margin: 0;", "padding: 0;", "position: relative;"});
-    fixedBlock(css, n, " ul li", {"margin: 0px -7px 0 0;", "display:inline-block;"});
+    // The top entries side by side, neighbours sharing their frame line.
+    fixedBlock(css, n, " > ul", {"display:flex;"});
+    fixedBlock(css, n, " ul li", {"margin: 0 -1px 0 0;", "display:inline-block;"});
 
     OpenBlock(css, n, " a");
     css.Add("display:block;");
@@ -229,9 +218,9 @@ void emitBreadcrumbMenu(TWebsiteBuilder& b, TWBreadcrumbMenu& c)
 
     plainListBlock(css, c.WName);
     fixedBlock(css, c.WName, " li", {"display: inline;"});
-    // The links stand inside the trail's text: underlined, told apart from
-    // it by more than their colour.
-    fixedBlock(css, c.WName, " li a{", {"text-decoration: underline;"});
+    // The links stand inside the trail's text: in its colour, but underlined,
+    // told apart from it by more than their colour.
+    fixedBlock(css, c.WName, " li a", {"color:inherit;", "text-decoration:underline;"});
 
     css.Add('#', c.WName, " li a:hover{");
     closeHoverColors(css, c);
@@ -239,53 +228,10 @@ void emitBreadcrumbMenu(TWebsiteBuilder& b, TWBreadcrumbMenu& c)
 
 }  // namespace
 
-// ---------------------------------------------------------------- visibility
-
-QVector<bool> VerticalMenuVisibility(const QList<TMenuEntry>& original, const QString& currentPage)
-{
-    // A level beyond the entries would index past the lists below.
-    const QList<TMenuEntry> entries = boundedLevels(original);
-    const int n = int(entries.size());
-    QVector<bool> visible(n, false);
-    if (n == 0)
-        return visible;
-    int levels = 0;
-    int first = -1;
-    int cur = -1;
-    for (int i = 0; i < n; ++i) {
-        levels = qMax(levels, entries[i].Level + 1);
-        if (entries[i].TargetIs(currentPage)) {
-            if (first < 0)
-                first = i;
-            cur = i;
-        }
-    }
-    // path[k]: the last entry of level k up to the first entry of the page.
-    QVector<int> path(levels, -1);
-    for (int i = 0; i <= (first >= 0 ? first : n - 1); ++i)
-        path[entries[i].Level] = i;
-    const int curLevel = cur >= 0 ? entries[cur].Level : 0;
-    if (cur < 0)
-        cur = 0;
-    for (int k = curLevel + 1; k < levels; ++k)
-        path[k] = -1;
-    // parent[k]: the last entry of level k that had a deeper entry after it.
-    QVector<int> parent(levels, 0);
-    visible[0] = true;
-    for (int j = 1; j < n; ++j) {
-        if (entries[j - 1].Level < entries[j].Level)
-            parent[entries[j - 1].Level] = j - 1;
-        const int d = entries[j].Level;
-        visible[j] = d == 0 || path[d] == j || (d == curLevel && parent[d - 1] == path[d - 1]) ||
-                     parent[d - 1] == cur;
-    }
-    return visible;
-}
-
 // ---------------------------------------------------------------- lists
 
 TMenuListWriter::TMenuListWriter(TWebsiteBuilder& builder, const TWMenu& menu, const QVector<bool>& flags)
-    : Builder(builder), Menu(menu), Entries(boundedLevels(menu.WMenuStructure->WPages)), Flags(flags)
+    : Builder(builder), Menu(menu), Entries(BoundedMenuLevels(menu.WMenuStructure->WPages)), Flags(flags)
 {
     FHrefs.reserve(Entries.size());
     for (const TMenuEntry& e : Entries)

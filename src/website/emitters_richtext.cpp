@@ -28,6 +28,7 @@ void emitText(TWebsiteBuilder& b, TWText& c)
     OpenBlock(css, c.WName);
     AppendPositionLines(css, c);
     CloseBlock(css);
+    AppendScrollBarBlocks(css, QLatin1Char('#') + c.WName);
 }
 
 // Runs of blanks stay visible: each blank but the last of a run becomes "&nbsp;".
@@ -71,6 +72,7 @@ void emitText2(TWebsiteBuilder& b, TWText2& c)
     css.Add("color:", TCSSColor{c.WTextColor}, ';');
     AppendBackgroundLine(css, c.WBackgroundColor);
     CloseBlock(css);
+    AppendScrollBarBlocks(css, QLatin1Char('#') + c.WName);
     OpenBlock(css, c.WName, " a");
     css.Add(c.WLinkUnderline ? "text-decoration:underline;" : "text-decoration:none;");
     css.Add("}");

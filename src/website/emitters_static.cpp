@@ -24,35 +24,17 @@ void emitLabel(TWebsiteBuilder& b, TWLabel& c)
     else
         b.HTMLLines.Add("<span>", TextToHTML(c.WText, c.WMaskHTML), "</span>");
     b.HTMLLines.Add("</", element, '>');
-
-    TLineList& css = b.ComponentStyleLines;
-    OpenBlock(css, c.WName);
-    AppendPositionLines(css, c);
-    AppendFontLines(css, c);
-    // A table box with a table-cell span is what lets the text sit at the
-    // vertical position inside the fixed box.
-    css.Add("display: table;");
-    AppendWrapLine(css, c.WWordWrap);
-    AppendTextLookLines(css, c);
-    CloseBlock(css);
-
-    OpenBlock(css, c.WName, " span");
-    css.Add("display: table-cell;");
-    css.Add("vertical-align: ", VAlignWord(c.WVAlign), ';');
-    CloseBlock(css);
-
+    AppendLabelStyleBlocks(b.ComponentStyleLines, c);
     // A heading has the label's own look: none of the browser's margins.
     if (c.WHeading > 0) {
-        OpenBlock(css, c.WName);
-        css.Add("margin:0;");
-        CloseBlock(css);
+        OpenBlock(b.ComponentStyleLines, c.WName);
+        b.ComponentStyleLines.Add("margin:0;");
+        CloseBlock(b.ComponentStyleLines);
     }
-
-    if (link && !c.WUnderline) {
-        css.Add('#', c.WName, " span a{");
-        css.Add("text-decoration:none;");
-        CloseBlock(css);
-    }
+    // A link looks like the label's text, as the design surface shows it: in
+    // its colour, underlined only when the label is.
+    if (link)
+        AppendLinkBlock(b.ComponentStyleLines, c.WName, " span a");
 }
 
 // Copies the picture into the site's image folder and returns the name the
@@ -79,32 +61,12 @@ QString copyImage(TWebsiteBuilder& b, const TWImage& c)
     return name;
 }
 
-// The displayed size of the picture: the box, the picture's own size, or the
-// picture fitted into the box keeping its aspect ratio.
-QSize imageDisplaySize(const TWImage& c, QSize picture)
-{
-    const QSize box(c.WWidth, c.WHeight);
-    if (c.WAutoSize || !c.WProportional)
-        return box;
-    const qint64 iw = picture.width();
-    const qint64 ih = picture.height();
-    // Without a picture size (the file could not be read) there is no ratio
-    // to keep: the box is the only size known.
-    if (iw <= 0 || ih <= 0)
-        return box;
-    if (!c.WStretch && iw <= c.WWidth && ih <= c.WHeight)
-        return QSize(int(iw), int(ih));
-    if (double(iw) / double(ih) >= double(c.WWidth) / double(c.WHeight))
-        return QSize(c.WWidth, int(ih * c.WWidth / iw));
-    return QSize(int(iw * c.WHeight / ih), c.WHeight);
-}
-
 void emitImage(TWebsiteBuilder& b, TWImage& c)
 {
     const QString name = copyImage(b, c);
     // The picture as it is on disk now, as the editor shows it; the size the
     // page file holds may be 0 × 0 or that of a picture since replaced.
-    const QSize shown = imageDisplaySize(c, c.PictureSize());
+    const QSize shown = c.DisplaySize(c.PictureSize());
 
     b.HTMLLines.Add("<div id=\"", c.WName, "\">");
     // Without a file there is nothing to show: an empty src would make the
@@ -113,10 +75,10 @@ void emitImage(TWebsiteBuilder& b, TWImage& c)
         b.HTMLLines.Add("<img src=\"images/", FileURL(name), '"', ImageAltAttribute(c), '>');
     b.HTMLLines.Add("</div>");
 
+    // No frame: the box shows the picture and nothing else, as on the design surface.
     TLineList& css = b.ComponentStyleLines;
     OpenBlock(css, c.WName);
     AppendPositionLines(css, c);
-    css.Add("border:1px solid #000;");
     CloseBlock(css);
 
     OpenBlock(css, c.WName, " img");
@@ -136,7 +98,7 @@ void emitTable(TWebsiteBuilder& b, TWTable& c)
     c.StringGridExit();
 
     TLineList& html = b.HTMLLines;
-    AddTableStartLine(html, c);
+    AddTableStartLines(html, c);
     if (!c.WCaption.isEmpty())
         html.Add("<caption>", c.WMaskHTML ? EscapeHTML(c.WCaption) : c.WCaption, "</caption>");
     for (int r = 0; r < c.WRowCount; ++r) {
@@ -151,7 +113,7 @@ void emitTable(TWebsiteBuilder& b, TWTable& c)
         }
         html.Add("</tr>");
     }
-    html.Add("</table>");
+    AddTableEndLines(html);
     AppendTableStyleBlocks(b.ComponentStyleLines, c);
     if (c.WHeaderRow)
         AppendHeaderCellBlock(b.ComponentStyleLines, c);
@@ -159,16 +121,35 @@ void emitTable(TWebsiteBuilder& b, TWTable& c)
 
 }  // namespace
 
-void AddTableStartLine(TLineList& html, const TWTable& c)
+void AddTableStartLines(TLineList& html, const TWTable& c)
 {
+    // The box holds the table and its caption and scrolls what does not fit.
+    html.Add("<div id=\"", c.WName, TableBoxSuffix, "\">");
     html.Add("<table id=\"", c.WName, "\">");
+}
+
+void AddTableEndLines(TLineList& html)
+{
+    html.Add("</table>");
+    html.Add("</div>");
 }
 
 void AppendTableStyleBlocks(TLineList& css, const TWTable& c)
 {
+    const QString box = QLatin1Char('#') + c.WName + QLatin1String(TableBoxSuffix);
+    css.Add(box, " {");
+    AppendPositionLines(css, c);
+    AppendBackgroundLine(css, c.WBackgroundColor);
+    CloseBlock(css);
+    AppendScrollBarBlocks(css, box);
+
     AppendTableRuleBlocks(css, c);
+    // The table fills the box's width in columns of equal width; its rows
+    // keep their own height.
     OpenBlock(css, c.WName);
-    AppendPositionLines(css, c, c.WAutoSize ? TBoxLines::NoSize : TBoxLines::All);
+    css.Add("width:100%;");
+    css.Add("table-layout:fixed;");
+    css.Add("margin:0;");
     AppendFontLines(css, c);
     AppendWrapLine(css, c.WWordWrap);
     AppendTextLookLines(css, c);
@@ -183,6 +164,25 @@ void AppendTableStyleBlocks(TLineList& css, const TWTable& c)
     OpenBlock(css, c.WName, " td");
     css.Add("vertical-align:", VAlignWord(c.WVAlign), ';');
     css.Add("padding:", c.WCellPadding, "px;");
+    CloseBlock(css);
+}
+
+void AppendLabelStyleBlocks(TLineList& css, const TWLabel& c)
+{
+    OpenBlock(css, c.WName);
+    AppendPositionLines(css, c);
+    AppendFontLines(css, c);
+    // The text's lines sit at their vertical position inside the fixed box
+    // (a column whose content is pushed to its start, middle or end).
+    css.Add("display:flex;");
+    css.Add("flex-direction:column;");
+    css.Add("justify-content:", c.WVAlign == tlCenter ? "center" : c.WVAlign == tlBottom ? "flex-end" : "flex-start", ';');
+    AppendWrapLine(css, c.WWordWrap);
+    AppendTextLookLines(css, c);
+    CloseBlock(css);
+
+    OpenBlock(css, c.WName, " span");
+    css.Add("display:block;");
     CloseBlock(css);
 }
 

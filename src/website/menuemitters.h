@@ -7,14 +7,11 @@
 #include <QStringList>
 #include <QVector>
 
+#include "model/menus.h"
+
 class TWebsiteBuilder;
 class TWMenu;
 struct TMenuEntry;
-
-// Which entries of a vertical menu are shown on a page: the top level, the
-// path to the page, the siblings of the page's entry and its children.
-// One flag per entry.
-QVector<bool> VerticalMenuVisibility(const QList<TMenuEntry>& entries, const QString& currentPage);
 
 // Writes the nested lists of a menu's structure into the page.
 class TMenuListWriter {

@@ -1,5 +1,8 @@
 #include "website/sitecheck.h"
 
+#include "base/csstext.h"
+#include "model/tablelayout.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -50,7 +53,8 @@ bool isFormField(TWebObjectType kind)
 // Components whose text the design surface draws in a box of their size.
 bool showsTextInBox(TWebObjectType kind)
 {
-    return kind == wotLabel || kind == wotEdit || kind == wotCheckBox || kind == wotRadioButton || kind == wotButton;
+    return kind == wotLabel || kind == wotEdit || kind == wotCheckBox || kind == wotRadioButton || kind == wotButton ||
+           kind == wotTable || kind == wotMemo || kind == wotDataLabel || kind == wotDataTableView;
 }
 
 bool isDataView(TWebObjectType kind)
@@ -509,15 +513,35 @@ private:
                  checktexts::ChainWithOtherSource(previous->WName, previousSource->WName, source->WName));
     }
 
+    // Measured as the page lays the text out (the same layout the design
+    // surface draws): a label or field cuts off what does not fit, a table
+    // or text area scrolls it.
     void checkTextFits(const TWPlaceableRectTextObject& c)
     {
         // An auto-sized component takes the size of its text.
-        if (c.WAutoSize || c.WText.isEmpty())
+        if (c.WAutoSize)
             return;
+        const QRect box = c.PageBox();
+        if (const auto* table = dynamic_cast<const TWTable*>(&c)) {
+            const int need = LayoutTable(*table, table->WContent, c.DesignFont(), box.width()).ContentHeight;
+            if (need > box.height())
+                note(TFindingKind::TextDoesNotFit, &c, checktexts::ContentScrolls(need, box.height()));
+            return;
+        }
+        if (c.WText.isEmpty())
+            return;
+        if (const auto* memo = dynamic_cast<const TWMemo*>(&c)) {
+            // Inside the frame and the padding of two pixels.
+            const TCSSTextBlock block = LayoutCSSText(c.WText, c.DesignFont(), box.width() - 6,
+                                                      memo->WWrapMode != TWrapMode::off, c.WHAlign);
+            if (block.Height + 6 > box.height())
+                note(TFindingKind::TextDoesNotFit, &c, checktexts::ContentScrolls(block.Height + 6, box.height()));
+            return;
+        }
         const QSize need = c.AutoSizeExtent();
-        if (need.width() > c.WWidth || need.height() > c.WHeight)
+        if (need.width() > box.width() || need.height() > box.height())
             note(TFindingKind::TextDoesNotFit, &c,
-                 checktexts::TextDoesNotFit(need.width(), need.height(), c.WWidth, c.WHeight));
+                 checktexts::TextDoesNotFit(need.width(), need.height(), box.width(), box.height()));
     }
 
     void checkPlace(const TWRectObject& c)

@@ -128,6 +128,13 @@ inline QString TextDoesNotFit(int needWidth, int needHeight, int width, int heig
         .arg(width)
         .arg(height);
 }
+inline QString ContentScrolls(int needHeight, int height)
+{
+    return QStringLiteral("Der Inhalt braucht %1 Pixel Höhe, die Komponente ist nur %2 Pixel hoch; der Besucher "
+                          "muss in ihr blättern.")
+        .arg(needHeight)
+        .arg(height);
+}
 inline QString OutsidePage(int left, int top)
 {
     return QStringLiteral("Die Komponente liegt ganz oder teilweise außerhalb der Seite (links %1, oben %2 Pixel); "

@@ -1,6 +1,7 @@
 #include "testsupport.h"
 
 #include "model/formcomponents.h"
+#include "base/fonts.h"
 #include "base/helpers.h"
 #include "model/inspector.h"
 #include "model/textcomponents.h"
@@ -69,6 +70,10 @@ private Q_SLOTS:
         QTest::newRow("top") << int(oiiTop) << "abc" << "20" << 1;
         QTest::newRow("height") << int(oiiHeight) << "1.5" << "30" << 1;
         QTest::newRow("font size") << int(oiiFontSize) << "zwölf" << "12" << 1;
+        // A font name that could end its string in the style sheet.
+        QTest::newRow("font name with a rule") << int(oiiFontList) << "'Arial;}body{background:url(//x.example)}'"
+                                               << "Arial" << 1;
+        QTest::newRow("font name with a quote") << int(oiiFontList) << "Arial, Foo\"Bar" << "Arial" << 1;
         // An invalid component name stays typed in the row, without a sound.
         QTest::newRow("name with digit first") << int(oiiName) << "3D" << "3D" << 0;
         QTest::newRow("name with underscore") << int(oiiName) << "Bild_1" << "Bild_1" << 0;
@@ -89,6 +94,7 @@ private Q_SLOTS:
         QCOMPARE(label->WTop, 20);
         QCOMPARE(label->WHeight, 30);
         QCOMPARE(label->WFontSize, 12.0);
+        QCOMPARE(label->WFontList, QStringList{"Arial"});
     }
 
     void acceptedValuesReachTheFields()
@@ -103,7 +109,7 @@ private Q_SLOTS:
         QCOMPARE(label->WTop, 77);
         QCOMPARE(label->WBackgroundColor, clRed);
         QCOMPARE(label->WFontList, (QStringList{"Arial", "Times New Roman"}));
-        QCOMPARE(label->GetWebFontShortNotation(), QStringLiteral("bold 12px Arial, 'Times New Roman'"));
+        QCOMPARE(label->GetWebFontShortNotation(), QStringLiteral("bold 12px \"Arial\", \"Times New Roman\", sans-serif"));
         QVERIFY(page->Modified);
         QVERIFY(Project().Modified);
     }
@@ -182,18 +188,6 @@ private Q_SLOTS:
         QFETCH(double, size);
         QFETCH(int, points);
         QCOMPARE(SizeToPoints(TSizeUnit(unit), size), points);
-    }
-
-    void designFontNames()
-    {
-        QCOMPARE(DesignFontName({"fantasy"}), QStringLiteral("Brush Script MT"));
-        QCOMPARE(DesignFontName({"monospace", "Arial"}), QStringLiteral("Courier"));
-        QCOMPARE(DesignFontName({"Keine Schrift dieses Namens"}), QStringLiteral("Arial"));
-        const QString installed = QFontDatabase::families().value(0);
-        QVERIFY(!installed.isEmpty());
-        QCOMPARE(DesignFontName({installed}), installed);
-        QCOMPARE(DesignFontName({"'" + installed + "'"}), installed);
-        QCOMPARE(DesignFontName({}, "Courier"), QStringLiteral("Courier"));
     }
 
     void delimitedFontLists()
@@ -293,8 +287,25 @@ private Q_SLOTS:
         QCOMPARE(a->WName, QStringLiteral("Eintrag1"));
         QCOMPARE(list->ItemsText(), QStringLiteral("Eintrag1, Eintrag2"));
         QVERIFY(page->PageComponents.contains(a));
+        // "Sichtbare Einträge" makes the list as high as that many entries
+        // inside its one-pixel frame; a height the user gives stays, and the
+        // entries that fit in it follow. One entry is a drop-down; a list
+        // left at one entry but drawn higher shows the entries that fit, in
+        // the editor as on the page.
         qmtest::CommitRow(list, oiiSize, "3");
-        QCOMPARE(list->WHeight, list->ItemHeight() * 3 + 4);
+        QCOMPARE(list->WHeight, list->ItemHeight() * 3 + 2);
+        QCOMPARE(list->ItemHeight(), CSSLineHeight(list->DesignFont()) + 1);
+        qmtest::CommitRow(list, oiiHeight, QString::number(list->ItemHeight() * 5 + 4));
+        QCOMPARE(Inspector().ValueOf(oiiSize), QStringLiteral("5"));
+        QCOMPARE(list->WHeight, list->ItemHeight() * 5 + 4);
+        QCOMPARE(list->PageBox().height(), list->WHeight);
+        qmtest::CommitRow(list, oiiSize, "1");
+        QVERIFY(list->IsDropDown());
+        QCOMPARE(list->WHeight, list->ItemHeight() + 2);
+        qmtest::CommitRow(list, oiiHeight, QString::number(list->ItemHeight() * 3 + 2));
+        QCOMPARE(list->WSize, 1);
+        QCOMPARE(list->VisibleEntries(), 3);
+        QCOMPARE(list->PageBox().height(), list->ItemHeight() * 3 + 2);
         list->DeleteItem(a);
         QVERIFY(!page->PageComponents.contains(a));
         QCOMPARE(list->ItemsText(), QStringLiteral("Eintrag2"));

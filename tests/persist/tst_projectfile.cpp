@@ -96,6 +96,7 @@ private Q_SLOTS:
         prj.FileName = "site.tpr";
         prj.FileFormat = jffJavascript;
         prj.LastPageID = 7;
+        prj.DecimalSeparator = u',';
         auto add = [](TInfoList& list, const char* name, const char* file, QDateTime saved, const char* tpl = "") {
             auto info = std::make_unique<TPageInfo>();
             info->Name = name;
@@ -122,6 +123,7 @@ private Q_SLOTS:
         QVERIFY(LoadProject(prj, path("site.tpr")));
         QCOMPARE(prj.FileFormat, jffJavascript);
         QCOMPARE(prj.LastPageID, 7);
+        QCOMPARE(prj.DecimalSeparator, QChar(u','));
         QVERIFY(prj.LastWebsiteUpdate.isNull());
         QCOMPARE(prj.FileName, QStringLiteral("site.tpr"));
         QCOMPARE(prj.FileDir, FDir->path());

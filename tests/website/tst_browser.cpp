@@ -113,7 +113,7 @@ private Q_SLOTS:
                     auto* r = dynamic_cast<TWRectObject*>(c);
                     if (!r)
                         continue;
-                    const QRect box(origin + QPoint(r->WLeft, r->WTop), QSize(r->WWidth, r->WHeight));
+                    const QRect box = r->PageBox().translated(origin);
                     QTest::newRow(qPrintable(page + "/" + c->WName)) << page << c->WName << box;
                     if (auto* form = dynamic_cast<TWForm*>(c))
                         walk(page, form->IncludedComponents, box.topLeft());
@@ -127,16 +127,14 @@ private Q_SLOTS:
         QFETCH(QString, page);
         QFETCH(QString, id);
         QFETCH(QRect, box);
-        const QJsonObject e = element(page, id);
+        // A table stands in a box of its own with its caption.
+        const QJsonObject tableBox = element(page, id + "-box");
+        const QJsonObject e = tableBox.isEmpty() ? element(page, id) : tableBox;
         QVERIFY2(!e.isEmpty(), "element not in the page");
         QCOMPARE(QPoint(e["x"].toInt(), e["y"].toInt()), box.topLeft());
-        // The size the style sheet gives is the content box, or the border box
-        // for the controls the browser sizes that way.
-        const bool borderBox = e["sizing"].toString() == "border-box";
-        QSize size = borderBox ? QSize(e["w"].toInt(), e["h"].toInt()) : QSize(e["cw"].toInt(), e["ch"].toInt());
-        // A table's caption is drawn outside the table's own box.
-        size.rheight() -= e["caption"].toInt();
-        QCOMPARE(size, box.size());
+        // Every component occupies its drawn box, border and padding inside.
+        QCOMPARE(e["sizing"].toString(), QStringLiteral("border-box"));
+        QCOMPARE(QSize(e["w"].toInt(), e["h"].toInt()), box.size());
     }
 
     void pictures_data()

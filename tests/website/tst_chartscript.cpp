@@ -108,7 +108,7 @@ private Q_SLOTS:
                               "</canvas>", "<script>", "function init" + n + "() {",
                               "  var cv = document.getElementById(\"" + n + "\");", "  var ctx = cv.getContext(\"2d\");",
                               "  cv.width = 320;", "  cv.height = 220;",
-                              "  ctx.font = \"12px \\'Liberation Sans\\', Arial\";", "  ctx.textBaseline = \"bottom\";"}));
+                              "  ctx.font = \"12px \\\"Liberation Sans\\\", \\\"Arial\\\", sans-serif\";", "  ctx.textBaseline = \"bottom\";"}));
         QCOMPARE(out.html.mid(out.html.size() - 5),
                  QStringList({"}", "init" + n + "();", "", "</script>", ""}));
         QCOMPARE(out.css, QStringList({"#" + n + " {", "position:absolute;", "top:40px;", "left:30px;", "}"}));

@@ -6,6 +6,7 @@
 #include "data/datacomponents.h"
 #include "data/dataviews.h"
 #include "datapage.h"
+#include "model/barchart.h"
 #include "model/menus.h"
 #include "pages/htmlwindow.h"
 #include "pages/prjinfo.h"
@@ -121,6 +122,39 @@ private Q_SLOTS:
         FProject.reset();
     }
 
+    // One number format per page: with the project's decimal comma a data
+    // label and a data table show "1,9" in the editor and in the browser,
+    // and so do the chart's values.
+    void numbersTakeTheProjectsSeparator()
+    {
+        Project().DecimalSeparator = u',';
+        TWDataSource* s = tableSource(FPage, "orte.tqf");
+        auto* label = create<TWDataLabel>(wotDataLabel);
+        qmtest::CommitRow(label, oiiDataSource, s->WName);
+        qmtest::CommitRow(label, oiiDataField, "Einwohner");
+        auto* table = create<TWDataTableView>(wotDataTableView);
+        qmtest::CommitRow(table, oiiDataSource, s->WName);
+        QCOMPARE(label->WText, QStringLiteral("1,9"));
+        QCOMPARE(table->WContent.value(1).value(2), QStringLiteral("1,9"));
+        auto* chart = create<TWBarChart>(wotBarChart);
+        chart->WTextValues = {"A"};
+        chart->WDoubleValues = {84.4};
+        chart->WColorValues = QVector<TColor>{0};
+        chart->WValueCount = 1;
+        QVERIFY(chart->Layout().Texts.contains("84,4"));
+        QVERIFY(BuildWebsite(false));
+        if (browserrun::Chromium().isEmpty())
+            QM_SKIP_MISSING("chromium is not installed");
+        const datapage::TRun run = datapage::Run(
+            FProject->Site(), "P",
+            "return { label: document.getElementById('" + label->WName + "').textContent,"
+            " cell: document.getElementById('" + table->WName + "').rows[1].cells[2].textContent };");
+        QVERIFY2(run.Failure.isEmpty(), qPrintable(run.Failure));
+        QCOMPARE(run.Errors, QStringList());
+        QCOMPARE(run.Report["label"].toString(), QStringLiteral("1,9"));
+        QCOMPARE(run.Report["cell"].toString(), QStringLiteral("1,9"));
+    }
+
     // Two lists and a label (and a text area) over a join whose columns come
     // in another order than the lists use them: every choice in the first
     // list gives, in the browser, the towns and the value the editor shows.
@@ -184,7 +218,8 @@ private Q_SLOTS:
                                   + "\", \"Field\": \"Name\", \"DataType\": \"WideString\"};"}));
         QVERIFY(sitetest::ReadGenerated(FProject->Site() + "/P.htm")
                     .contains("<select id=\"" + countries->WName + "\" name=\"" + countries->WName
-                              + "\" size=\"1\" aria-label=\"" + countries->WName + "\" onchange=\"dataViewChange('"
+                              + "\" size=\"" + QString::number(countries->VisibleEntries())
+                              + "\" aria-label=\"" + countries->WName + "\" onchange=\"dataViewChange('"
                               + countries->WName + "')\">"));
 
         if (browserrun::Chromium().isEmpty())

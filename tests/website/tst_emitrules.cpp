@@ -1,5 +1,7 @@
 #include "testsupport.h"
 
+#include "base/fonts.h"
+
 #include <QLocale>
 
 #include "base/helpers.h"
@@ -113,10 +115,49 @@ private Q_SLOTS:
         QCOMPARE(got, text);
     }
 
+    // Every name a quoted CSS string, a generic family last (that of the
+    // first family when the list names none), and nothing of a name that
+    // could end the string or the rule.
+    void fontFamilies_data()
+    {
+        QTest::addColumn<QStringList>("fonts");
+        QTest::addColumn<QString>("css");
+        QTest::newRow("with its own generic") << QStringList{"Arial", "Times New Roman", "serif"}
+                                              << "\"Arial\", \"Times New Roman\", serif";
+        QTest::newRow("sans-serif kind") << QStringList{"Arial"} << "\"Arial\", sans-serif";
+        QTest::newRow("serif kind") << QStringList{"Georgia"} << "\"Georgia\", serif";
+        QTest::newRow("monospace kind") << QStringList{"Courier New"} << "\"Courier New\", monospace";
+        QTest::newRow("unknown family") << QStringList{"Keine Schrift"} << "\"Keine Schrift\", sans-serif";
+        QTest::newRow("generic in capitals") << QStringList{"SERIF"} << "serif";
+        QTest::newRow("empty list") << QStringList{} << "sans-serif";
+        QTest::newRow("rule in a name") << QStringList{"x;}body{background:url(//evil.example/a)}"} << "sans-serif";
+        QTest::newRow("string end in a name") << QStringList{"Arial", "a\" onload=\""} << "\"Arial\", sans-serif";
+        QTest::newRow("markup in a name") << QStringList{"</style><script>"} << "sans-serif";
+    }
     void fontFamilies()
     {
-        QCOMPARE(FontFamilyList({"Arial", "Times New Roman", "serif"}), QStringLiteral("Arial, 'Times New Roman', serif"));
-        QCOMPARE(FontFamilyList({}), QString());
+        QFETCH(QStringList, fonts);
+        QFETCH(QString, css);
+        QCOMPARE(FontFamilyList(fonts), css);
+    }
+
+    void fontNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("valid");
+        for (const char* good : {"Arial", "Times New Roman", "Noto Sans CJK JP", "Source Sans 3", "M+ 1p", "Font-Awesome"})
+            QTest::newRow(good) << QString::fromUtf8(good) << true;
+        QTest::newRow("Japanese") << QStringLiteral("ＭＳ ゴシック") << true;
+        for (const char* bad : {"", " Arial", "Arial ", "a;b", "a{b", "a}b", "a<b", "a>b", "a\"b", "a'b", "a\\b", "a,b"})
+            QTest::newRow(bad) << QString::fromUtf8(bad) << false;
+        QTest::newRow("line break") << QStringLiteral("a\nb") << false;
+        QTest::newRow("C1 control") << QStringLiteral("a\u0085b") << false;
+    }
+    void fontNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, valid);
+        QCOMPARE(IsValidFontName(name), valid);
     }
 
     void alignmentWords()
@@ -154,7 +195,8 @@ private Q_SLOTS:
         AppendFontLines(lines, label);
         AppendTextLookLines(lines, label);
         QCOMPARE(lines.Lines(), QStringList({"position:absolute;", "top:5px;", "left:7px;", "width:100px;", "height:20px;",
-                                     "font-family:Arial, 'Times New Roman';", "font-size:12px;",
+                                     "box-sizing:border-box;", "overflow:hidden;", "margin:0;",
+                                     "font-family:\"Arial\", \"Times New Roman\", sans-serif;", "font-size:12px;",
                                      "background-color:#FFFBF0;", "text-align:left;", "color:#000000;",
                                      "font-weight:bold;", "font-style:normal;", decoration}));
     }

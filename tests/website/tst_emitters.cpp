@@ -37,14 +37,35 @@ T* add(TWHTMLWindow* page, TWebObjectType kind, int left = 10, int top = 20, int
     return static_cast<T*>(page->CreateComponent(kind, container ? container : page, left, top, w, h, false));
 }
 
-const QStringList fieldStyle(const QString& name, int left, int top, int w, int h)
+// The box lines: the drawn box, its border inside it, and what it shows of
+// content that does not fit.
+QStringList boxLines(int left, int top, int w, int h, bool scroll = false)
 {
-    return {"#" + name + " {", "position:absolute;", "top:" + QString::number(top) + "px;",
-            "left:" + QString::number(left) + "px;", "width:" + QString::number(w) + "px;",
-            "height:" + QString::number(h) + "px;", "font-family:Arial;", "font-size:12px;",
-            "background-color:#FFFBF0;", "text-align:left;", "color:#000000;", "font-weight:normal;",
-            "font-style:normal;", "text-decoration:none;", "}", ""};
+    return QStringList{"position:absolute;", "top:" + QString::number(top) + "px;", "left:" + QString::number(left) + "px;",
+                       "width:" + QString::number(w) + "px;", "height:" + QString::number(h) + "px;",
+                       "box-sizing:border-box;"} +
+           (scroll ? QStringList{"overflow-x:hidden;", "overflow-y:auto;"} : QStringList{"overflow:hidden;"}) +
+           QStringList{"margin:0;"};
 }
+
+const QStringList fieldStyle(const QString& name, int left, int top, int w, int h, const QStringList& look = {},
+                             bool scroll = false)
+{
+    return QStringList{"#" + name + " {"} + boxLines(left, top, w, h, scroll) +
+           QStringList{"font-family:\"Arial\", sans-serif;", "font-size:12px;", "background-color:#FFFBF0;",
+                       "text-align:left;", "color:#000000;", "font-weight:normal;", "font-style:normal;",
+                       "text-decoration:none;"} +
+           look + QStringList{"}", ""};
+}
+
+const QStringList scrollBarBlocks(const QString& selector)
+{
+    return {selector + "::-webkit-scrollbar {", "width:12px;", "height:12px;", "}", "",
+            selector + "::-webkit-scrollbar-track {", "background-color:#F1F1F1;", "}", "",
+            selector + "::-webkit-scrollbar-thumb {", "background-color:#C1C1C1;", "}", ""};
+}
+
+const QStringList frameLines{"border:1px solid #767676;", "border-radius:0;"};
 
 void writeImage(const QString& path, int w, int h)
 {
@@ -78,36 +99,48 @@ private Q_SLOTS:
         c->WHAlign = taCenter;
         const Output out = emitOne(c);
         QCOMPARE(out.html, QStringList({"<div id=\"Textfeld1\">", "<span>a&lt;b&gt; &nbsp;c</span>", "</div>", ""}));
-        QCOMPARE(out.css, QStringList({"#Textfeld1 {", "position:absolute;", "top:20px;", "left:10px;", "width:100px;",
-                                       "height:50px;", "font-family:Arial;", "font-size:12px;",
-                                       "background-color:#FFFBF0;", "text-align:center;", "display: table;",
-                                       "white-space:normal;", "color:#000000;", "font-weight:normal;",
-                                       "font-style:normal;", "text-decoration:none;", "}", "",
-                                       "#Textfeld1 span {", "display: table-cell;", "vertical-align: bottom;", "}", ""}));
+        // Its lines sit at the bottom of the box, which cuts off what does not fit.
+        QCOMPARE(out.css, (QStringList{"#Textfeld1 {"} + boxLines(10, 20, 100, 50) +
+                              QStringList{"font-family:\"Arial\", sans-serif;", "font-size:12px;",
+                                          "background-color:#FFFBF0;", "text-align:center;", "display:flex;",
+                                          "flex-direction:column;", "justify-content:flex-end;", "white-space:normal;",
+                                          "color:#000000;", "font-weight:normal;", "font-style:normal;",
+                                          "text-decoration:none;", "}", "", "#Textfeld1 span {", "display:block;", "}",
+                                          ""}));
         c->WMaskHTML = false;
         QCOMPARE(emitOne(c).html[1], QStringLiteral("<span>a<b> &nbsp;c</span>"));
     }
 
+    // The link looks like the label's text: its colour, underlined only
+    // when the label is (the label's underline goes on under the link).
     void labelLink_data()
     {
         QTest::addColumn<bool>("underline");
-        QTest::addColumn<int>("blocks");
-        QTest::newRow("not underlined: link decoration removed") << false << 3;
-        QTest::newRow("underlined") << true << 2;
+        QTest::newRow("not underlined") << false;
+        QTest::newRow("underlined") << true;
     }
     void labelLink()
     {
         QFETCH(bool, underline);
-        QFETCH(int, blocks);
         auto* c = add<TWLabel>(page, wotLabel);
         c->WLinkURL = "kontakt.htm?a=1&b=\"2\"";
         c->WUnderline = underline;
         const Output out = emitOne(c);
         QCOMPARE(out.html[1], QStringLiteral("<span><a href=\"kontakt.htm?a=1&amp;b=&quot;2&quot;\">Text</a></span>"));
-        QCOMPARE(out.css.count("}"), blocks);
-        if (!underline)
-            QCOMPARE(out.css.mid(out.css.size() - 4),
-                     QStringList({"#Textfeld1 span a{", "text-decoration:none;", "}", ""}));
+        QCOMPARE(out.css.mid(out.css.size() - 5),
+                 QStringList({"#Textfeld1 span a {", "color:inherit;", "text-decoration:none;", "}", ""}));
+        QVERIFY(out.css.contains(underline ? "text-decoration:underline;" : "text-decoration:none;"));
+    }
+
+    // A font name from a damaged or made-up page file cannot add rules to
+    // the style sheet: it is left out, the others are quoted strings.
+    void fontNamesCannotAddRules()
+    {
+        auto* c = add<TWLabel>(page, wotLabel);
+        c->WFontList = {"Georgia", "x;}body{background:url(//evil.example/a)}#y{"};
+        const QStringList css = emitOne(c).css;
+        QVERIFY(css.contains("font-family:\"Georgia\", serif;"));
+        QCOMPARE(css.filter("evil"), QStringList());
     }
 
     void imageSize_data()
@@ -157,10 +190,9 @@ private Q_SLOTS:
         c->WProportional = proportional;
         const Output out = emitOne(c);
         const QString w = QString::number(box.width()), h = QString::number(box.height());
-        const QStringList css = QStringList{"#Bild1 {", "position:absolute;", "top:4px;", "left:3px;",
-                                            "width:" + w + "px;", "height:" + h + "px;", "border:1px solid #000;",
-                                            "}", "", "#Bild1 img {"}
-                                + imgLines + QStringList{"}", ""};
+        // No frame: the box shows the picture alone, as the design surface does.
+        const QStringList css = QStringList{"#Bild1 {"} + boxLines(3, 4, box.width(), box.height()) +
+                                QStringList{"}", "", "#Bild1 img {"} + imgLines + QStringList{"}", ""};
         QCOMPARE(out.css, css);
     }
 
@@ -268,19 +300,24 @@ private Q_SLOTS:
         c->WCellPadding = 2;
         c->WBorder = 0;
         const Output out = emitOne(c);
-        QCOMPARE(out.html, QStringList({"<table id=\"Tabelle1\">",
+        // The box holds the table with its caption and scrolls rows that do
+        // not fit; the table fills its width in columns of equal width.
+        QCOMPARE(out.html, QStringList({"<div id=\"Tabelle1-box\">", "<table id=\"Tabelle1\">",
                                         "<caption>&lt;i&gt;Liste&lt;/i&gt;</caption>", "<tr>", "<td>a &amp; b</td>",
-                                        "<td>x<br>y</td>", "</tr>", "</table>", ""}));
-        // The rules and the frame as CSS first: the table's own lines set widths over them.
-        QCOMPARE(out.css, QStringList({"#Tabelle1 {", "border-style:hidden;", "border-collapse:collapse;", "}", "",
-                                       "#Tabelle1 td, #Tabelle1 th {", "border-width:1px;", "border-style:none;",
-                                       "border-color:inherit;", "}", "",
-                                       "#Tabelle1 {", "position:absolute;", "top:20px;", "left:10px;", "width:100px;",
-                                       "height:50px;", "font-family:Arial;", "font-size:12px;",
-                                       "background-color:#FFFBF0;", "text-align:left;", "white-space:nowrap;",
-                                       "color:#000000;", "font-weight:normal;", "font-style:normal;",
-                                       "text-decoration:none;", "border-width:0px;", "caption-side:bottom;", "}", "",
-                                       "#Tabelle1 td {", "vertical-align:middle;", "padding:2px;", "}", ""}));
+                                        "<td>x<br>y</td>", "</tr>", "</table>", "</div>", ""}));
+        // The rules and the frame as CSS before the table's own lines, which
+        // set widths over them.
+        QCOMPARE(out.css, (QStringList{"#Tabelle1-box {"} + boxLines(10, 20, 100, 50, true) +
+                              QStringList{"background-color:#FFFBF0;", "}", ""} + scrollBarBlocks("#Tabelle1-box") +
+                              QStringList{"#Tabelle1 {", "border-style:hidden;", "border-collapse:collapse;", "}", "",
+                                          "#Tabelle1 td, #Tabelle1 th {", "border-width:1px;", "border-style:none;",
+                                          "border-color:inherit;", "}", "",
+                                          "#Tabelle1 {", "width:100%;", "table-layout:fixed;", "margin:0;",
+                                          "font-family:\"Arial\", sans-serif;", "font-size:12px;",
+                                          "background-color:#FFFBF0;", "text-align:left;", "white-space:nowrap;",
+                                          "color:#000000;", "font-weight:normal;", "font-style:normal;",
+                                          "text-decoration:none;", "border-width:0px;", "caption-side:bottom;", "}", "",
+                                          "#Tabelle1 td {", "vertical-align:middle;", "padding:2px;", "}", ""}));
     }
 
     void tableVariants()
@@ -291,11 +328,13 @@ private Q_SLOTS:
         c->WRowCount = 0;
         c->ResizeContent();
         const Output out = emitOne(c);
-        QCOMPARE(out.html, QStringList({"<table id=\"Tabelle1\">", "</table>", ""}));
-        QCOMPARE(out.css.mid(0, 11), QStringList({"#Tabelle1 {", "border-style:solid;", "border-collapse:collapse;", "}", "",
-                                                  "#Tabelle1 td, #Tabelle1 th {", "border-width:1px;",
-                                                  "border-style:solid;", "border-color:inherit;", "}", ""}));
-        QCOMPARE(out.css.mid(out.css.indexOf("position:absolute;"), 4), QStringList({"position:absolute;", "top:20px;", "left:10px;", "font-family:Arial;"}));
+        QCOMPARE(out.html, QStringList({"<div id=\"Tabelle1-box\">", "<table id=\"Tabelle1\">", "</table>", "</div>", ""}));
+        const qsizetype rules = out.css.indexOf("border-style:solid;") - 1;
+        QCOMPARE(out.css.mid(rules, 11), QStringList({"#Tabelle1 {", "border-style:solid;", "border-collapse:collapse;", "}", "",
+                                                      "#Tabelle1 td, #Tabelle1 th {", "border-width:1px;",
+                                                      "border-style:solid;", "border-color:inherit;", "}", ""}));
+        // Grown to its content: no rows, the table's two border lines.
+        QCOMPARE(out.css.mid(1, 5), boxLines(10, 20, 100, 2).mid(0, 5));
         QCOMPARE(out.css.mid(out.css.lastIndexOf("border-width:1px;"), 5),
                  QStringList({"border-width:1px;", "caption-side:top;", "border-spacing:3px;",
                               "border-collapse: separate;", "}"}));
@@ -307,8 +346,8 @@ private Q_SLOTS:
         c->WMaskHTML = false;
         c->WCaption = "<i>Liste</i>";
         const QStringList unmasked = emitOne(c).html;
-        QCOMPARE(unmasked[1], QStringLiteral("<caption><i>Liste</i></caption>"));
-        QCOMPARE(unmasked[3], QStringLiteral("<td><b>1</b><br>2</td>"));
+        QCOMPARE(unmasked[2], QStringLiteral("<caption><i>Liste</i></caption>"));
+        QCOMPARE(unmasked[4], QStringLiteral("<td><b>1</b><br>2</td>"));
     }
 
     void form()
@@ -325,8 +364,8 @@ private Q_SLOTS:
         Output out = emitOne(f);
         QCOMPARE(out.html, QStringList({"<div id=\"Formular1\">", "<form action=\"mailto:a@b.de\" method=\"post\">", "",
                                         "</form>", "</div>", ""}));
-        QCOMPARE(out.css, QStringList({"#Formular1 {", "position:absolute;", "top:60px;", "left:50px;", "width:300px;",
-                                       "height:200px;", "background-color:#C0C0C0;", "}", ""}));
+        QCOMPARE(out.css, (QStringList{"#Formular1 {"} + boxLines(50, 60, 300, 200) +
+                              QStringList{"background-color:#C0C0C0;", "}", ""}));
 
         auto* e = add<TWEdit>(page, wotEdit, 5, 6, 80, 20, f);
         out = emitOne(f);
@@ -336,7 +375,8 @@ private Q_SLOTS:
                                         "maxlength=\"24\" aria-label=\"Eingabefeld1\">",
                                         "</div>", "", "</form>", "</div>", ""}));
         // The field's box is relative to the form's.
-        QCOMPARE(out.css.mid(9), fieldStyle(e->WName, 5, 6, 80, 20));
+        const QStringList field = fieldStyle(e->WName, 5, 6, 80, 20);
+        QCOMPARE(out.css.mid(12, field.size()), field);
     }
 
     void edit_data()
@@ -371,7 +411,13 @@ private Q_SLOTS:
         c->WPassword = password;
         const Output out = emitOne(c);
         QCOMPARE(out.html, QStringList({"<div id=\"Eingabefeld1\">", line, "</div>", ""}));
-        QCOMPARE(out.css, fieldStyle("Eingabefeld1", 10, 20, 100, 50));
+        // The field fills the box, its frame inside it.
+        QCOMPARE(out.css, (fieldStyle("Eingabefeld1", 10, 20, 100, 50) +
+                              QStringList{"#Eingabefeld1 input {", "box-sizing:border-box;", "width:100%;", "height:100%;",
+                                          "margin:0;"} +
+                              frameLines +
+                              QStringList{"padding:0 2px;", "font:inherit;", "color:inherit;", "text-align:inherit;",
+                                          "background-color:inherit;", "}", ""}));
     }
 
     void memo_data()
@@ -401,7 +447,9 @@ private Q_SLOTS:
         const Output out = emitOne(c);
         // The content is the text alone: the end tag follows it directly.
         QCOMPARE(out.html, QStringList({start, "Zeile1 &amp; &lt;b&gt;\r\n&lt;/textarea&gt;</textarea>", ""}));
-        QCOMPARE(out.css, fieldStyle("Eingabebereich1", 10, 20, 100, 50));
+        QCOMPARE(out.css, (fieldStyle("Eingabebereich1", 10, 20, 100, 50,
+                                     frameLines + QStringList{"padding:2px;", "resize:none;"}, true) +
+                              scrollBarBlocks("#Eingabebereich1")));
         c->WText.clear();
         QCOMPARE(emitOne(c).html, QStringList({start, "</textarea>", ""}));
     }
@@ -436,7 +484,10 @@ private Q_SLOTS:
         c->WTextPosition = TLeftRight(position);
         const Output out = emitOne(c);
         QCOMPARE(out.html, html);
-        QCOMPARE(out.css, fieldStyle("X", 10, 20, 100, 50));
+        // The box and its text side by side in the middle of the height.
+        QCOMPARE(out.css, (fieldStyle("X", 10, 20, 100, 50,
+                                     {"display:flex;", "align-items:center;", "column-gap:4px;", "white-space:nowrap;"}) +
+                              QStringList{"#X input {", "margin:0;", "flex:none;", "}", ""}));
         c->WChecked = false;
         c->WDisabled = true;
         QVERIFY(emitOne(c).html.filter("<input").value(0).contains("value=\"ja\" disabled>"));
@@ -452,14 +503,21 @@ private Q_SLOTS:
         c->SetItems({{"Eins", "1", false, false}, {"Zwei <2>", "2", true, true}});
         c->WTextPosition = taLeftJustify;
         const Output out = emitOne(c);
-        // A fieldset that draws nothing, named by a legend for screen readers alone.
+        // A fieldset that draws nothing, named by a legend for screen readers
+        // alone; text and button on one line, the gap the style sheet's.
         QCOMPARE(out.html, QStringList({"<fieldset class=\"qm-gruppe\"><legend class=\"qm-sr\">Optionsschaltergruppe1</legend>",
                                         "<table id=\"Optionsschaltergruppe1\">", "<tbody>",
-                                        "<tr><td><label>", "Eins", "<input type=\"radio\" name=\"g\" value=\"1\">",
-                                        "</label></td></tr>", "<tr><td><label>", "Zwei &lt;2&gt;",
-                                        "<input type=\"radio\" name=\"g\" value=\"2\" checked disabled>",
-                                        "</label></td></tr>", "</tbody>", "</table>", "</fieldset>", ""}));
-        QCOMPARE(out.css, fieldStyle("Optionsschaltergruppe1", 10, 20, 100, 50));
+                                        "<tr><td><label>Eins<input type=\"radio\" name=\"g\" value=\"1\"></label></td></tr>",
+                                        "<tr><td><label>Zwei &lt;2&gt;<input type=\"radio\" name=\"g\" value=\"2\" checked "
+                                        "disabled></label></td></tr>",
+                                        "</tbody>", "</table>", "</fieldset>", ""}));
+        const QString n = "#Optionsschaltergruppe1";
+        QCOMPARE(out.css, (fieldStyle("Optionsschaltergruppe1", 10, 20, 100, 50,
+                                     {"border-collapse:collapse;", "border-spacing:0;"}, true) +
+                              scrollBarBlocks(n) +
+                              QStringList{n + " td {", "padding:0;", "vertical-align:middle;", "white-space:nowrap;",
+                                          "}", "", n + " input {", "margin:0 0 0 4px;", "vertical-align:middle;", "}",
+                                          ""}));
     }
 
     void listBox_data()
@@ -504,7 +562,32 @@ private Q_SLOTS:
                                              "aria-label=\"Auswahlliste1\">"}
                                  + options + QStringList{"</select>", ""};
         QCOMPARE(out.html, html);
-        QCOMPARE(out.css, fieldStyle("Auswahlliste1", 10, 20, 100, 50).mid(0, 16));
+        // As high as it was drawn, whatever its entries to show say.
+        QCOMPARE(out.css, (fieldStyle("Auswahlliste1", 10, 20, 100, 50,
+                                     frameLines + QStringList{"padding:0;"}, true) +
+                              scrollBarBlocks("#Auswahlliste1") +
+                              QStringList{"#Auswahlliste1 option {", "min-block-size:0;", "padding:0 2px 1px;", "}", ""}));
+    }
+
+    // A list left at one entry is a drop-down only where it was drawn too
+    // low for two; drawn higher, the page shows the entries that fit.
+    void listBoxDrawnHigh_data()
+    {
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<QString>("size");
+        QTest::newRow("one line: drop-down") << 1 << "1";
+        QTest::newRow("room for two") << 2 << "2";
+        QTest::newRow("room for five") << 5 << "5";
+    }
+    void listBoxDrawnHigh()
+    {
+        QFETCH(int, entries);
+        QFETCH(QString, size);
+        auto* c = add<TWListBox>(page, wotListBox);
+        c->WHeight = c->ItemHeight() * entries + 2;
+        const Output out = emitOne(c);
+        QCOMPARE(out.html.value(0), "<select id=\"Auswahlliste1\" name=\"Auswahlliste1\" size=\"" + size + "\">");
+        QVERIFY(out.css.contains("height:" + QString::number(c->WHeight) + "px;"));
     }
 
     void button()
@@ -521,7 +604,7 @@ private Q_SLOTS:
         Output out = emitOne(c);
         QCOMPARE(out.html, QStringList({"<button id=\"Schaltflaeche1\" name=\"Schaltflaeche1\" type=\"submit\" value=\"s\">",
                                         "Senden &gt;&gt;", "</button>", ""}));
-        QCOMPARE(out.css, fieldStyle("Schaltflaeche1", 10, 20, 100, 50));
+        QCOMPARE(out.css, (fieldStyle("Schaltflaeche1", 10, 20, 100, 50, frameLines + QStringList{"padding:0 4px;"})));
         c->WButtonType = TSendButtonType::reset;
         c->WDisabled = true;
         QCOMPARE(emitOne(c).html[0],

@@ -77,18 +77,20 @@ private Q_SLOTS:
                                         "  <ul>", "  <li><a class=\"m_selected\" aria-current=\"page\" href=\"A1.htm\">A1</a></li>",
                                         "  </ul>", "</li>", "<li><a href=\"B.htm\">B</a></li>", "</ul>", "</nav>",
                                         ""}));
-        QCOMPARE(out.css, QStringList({
-            "#VertikalMenue1 {", "position:absolute;", "top:20px;", "left:10px;", "width:100px;", "height:50px;",
-            "font-family:Arial;", "font-size:12px;", "background-color:#FFFBF0;", "white-space:nowrap;",
-            "font-weight:normal;", "font-style:normal;", "text-decoration:none;", "}", "",
-            "#VertikalMenue1 ul {", "list-style: none;", "margin: 0;", "padding: 0;", "}", "",
-            "#VertikalMenue1 li {", "}", "",
-            "#VertikalMenue1 li a{", "display: block;", "text-decoration: none;", "color:#000000;", "}", "",
-            "#VertikalMenue1 li a.m_selected{", "background-color:#000000;", "color:#FFFBF0;", "}", "",
-            "#VertikalMenue1 ul a:hover{", "background-color:#000000;", "color:#FFFBF0;", "}", "",
-            "#VertikalMenue1 ul ul{", "position:relative;", "left:12px;", "width:88px;", "}", "",
-            "#VertikalMenue1 ul ul a:hover{", "background-color:#000000;", "color:#FFFBF0;", "margin-left:-12px;",
-            "text-indent:12px;", "}", ""}));
+        QCOMPARE(out.css,
+                 QStringList({"#VertikalMenue1 {", "position:absolute;", "top:20px;", "left:10px;", "width:100px;",
+                              "height:50px;", "box-sizing:border-box;", "overflow:hidden;", "margin:0;",
+                              "font-family:\"Arial\", sans-serif;", "font-size:12px;", "background-color:#FFFBF0;",
+                              "white-space:nowrap;", "font-weight:normal;", "font-style:normal;",
+                              "text-decoration:none;", "}", "", "#VertikalMenue1 ul {", "list-style: none;",
+                              "margin: 0;", "padding: 0;", "}", "", "#VertikalMenue1 li {", "}", "",
+                              "#VertikalMenue1 li a{", "display: block;", "text-decoration: none;", "color:#000000;",
+                              "}", "", "#VertikalMenue1 li a.m_selected{", "background-color:#000000;",
+                              "color:#FFFBF0;", "}", "", "#VertikalMenue1 ul a:hover{", "background-color:#000000;",
+                              "color:#FFFBF0;", "}", "", "#VertikalMenue1 ul ul{", "position:relative;",
+                              "left:12px;", "width:88px;", "}", "", "#VertikalMenue1 ul ul a:hover{",
+                              "background-color:#000000;", "color:#FFFBF0;", "margin-left:-12px;",
+                              "text-indent:12px;", "}", ""}));
 
         onPage("B", "A/0 A1/1 B/0");
         v = add<TWVerticalMenu>(wotVerticalMenu);
@@ -182,10 +184,12 @@ private Q_SLOTS:
             "  <li><a href=\"A1.htm\">A1</a>", "    <ul>", "    <li><a href=\"A11.htm\">A11</a></li>", "    </ul>",
             "  </li>", "  </ul>", "</li>", "<li><a href=\"B.htm\">B</a>", "  <ul>",
             "  <li><a class=\"m_selected\" aria-current=\"page\" href=\"B1.htm\">B1</a></li>", "  </ul>", "</li>", "</ul>", "</nav>", ""}));
-        QCOMPARE(out.css.mid(0, 16), QStringList({
-            "#HorizontalMenue1 {", "position:absolute;", "top:20px;", "left:10px;", "width:100px;", "height:50px;",
-            "z-index:1000;", "font-family:Arial;", "font-size:12px;", "background-color:#FFFBF0;", "white-space:nowrap;",
-            "color:#000000;", "font-weight:normal;", "font-style:normal;", "}", ""}));
+        QCOMPARE(out.css.mid(0, 16),
+                 QStringList({"#HorizontalMenue1 {", "position:absolute;", "top:20px;", "left:10px;", "width:100px;",
+                              "height:50px;", "box-sizing:border-box;", "overflow:visible;", "margin:0;",
+                              "z-index:1000;", "font-family:\"Arial\", sans-serif;", "font-size:12px;",
+                              "background-color:#FFFBF0;", "white-space:nowrap;", "color:#000000;",
+                              "font-weight:normal;"}));
         const QString css = out.css.join('\n');
         QVERIFY(css.contains("#HorizontalMenue1 ul ul {\ndisplay: none;\nposition: absolute;\ntop: 100%;\n}\n"));
         QVERIFY(css.contains("#HorizontalMenue1 ul li:hover > ul {\ndisplay:inherit;\n}\n"));
@@ -206,14 +210,18 @@ private Q_SLOTS:
                                         "<li><a href=\"A.htm\">A</a><span aria-hidden=\"true\"> &nbsp;&gt; &nbsp;</span></li>",
                                         "<li><a href=\"B.htm\">B</a><span aria-hidden=\"true\"> &nbsp;&gt; &nbsp;</span></li>", "<li aria-current=\"page\">C</li>", "</ul>",
                                         "</nav>", ""}));
-        QCOMPARE(out.css, QStringList({
-            "#BreadcrumbMenue1 {", "position:absolute;", "top:20px;", "left:10px;", "width:100px;", "height:50px;",
-            "font-family:Arial;", "font-size:12px;", "background-color:#FFFBF0;", "white-space:nowrap;",
-            "color:#000000;", "font-weight:normal;", "font-style:normal;", "text-decoration:none;", "}", "",
-            "#BreadcrumbMenue1 ul {", "list-style: none;", "margin: 0;", "padding: 0;", "}", "",
-            "#BreadcrumbMenue1 li {", "display: inline;", "}", "",
-            "#BreadcrumbMenue1 li a{", "text-decoration: underline;", "}", "",
-            "#BreadcrumbMenue1 li a:hover{", "background-color:#000000;", "color:#FFFBF0;", "}", ""}));
+        // The trail's links underlined: told apart from its text by more than
+        // their colour.
+        QCOMPARE(out.css,
+                 QStringList({"#BreadcrumbMenue1 {", "position:absolute;", "top:20px;", "left:10px;", "width:100px;",
+                              "height:50px;", "box-sizing:border-box;", "overflow:hidden;", "margin:0;",
+                              "font-family:\"Arial\", sans-serif;", "font-size:12px;", "background-color:#FFFBF0;",
+                              "white-space:nowrap;", "color:#000000;", "font-weight:normal;", "font-style:normal;",
+                              "text-decoration:none;", "}", "", "#BreadcrumbMenue1 ul {", "list-style: none;",
+                              "margin: 0;", "padding: 0;", "}", "", "#BreadcrumbMenue1 li {", "display: inline;",
+                              "}", "", "#BreadcrumbMenue1 li a {", "color:inherit;", "text-decoration:underline;", "}",
+                              "", "#BreadcrumbMenue1 li a:hover{", "background-color:#000000;", "color:#FFFBF0;",
+                              "}", ""}));
 
         // A top-level page is its own trail; a page outside the menu has none.
         onPage("S", "S/0 A/0");

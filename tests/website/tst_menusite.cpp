@@ -176,7 +176,7 @@ private Q_SLOTS:
         const QStringList css = sitetest::ReadGenerated(site + "/css/Drucker.css");
         const int v = int(css.indexOf("#Rahmen_VertikalMenue1 {"));
         QVERIFY(v >= 0);
-        QCOMPARE(css[v + 6], QStringLiteral("font-family:'Liberation Sans', sans-serif;"));
+        QCOMPARE(css[v + 9], QStringLiteral("font-family:\"Liberation Sans\", sans-serif;"));
         QVERIFY(css.contains("#Rahmen_VertikalMenue1 ul ul ul{"));
         QVERIFY(css.contains("width:calc(180px - 3em);"));
         // The template's own page is not built; Impressum has the menus too.

@@ -278,8 +278,13 @@ private Q_SLOTS:
                               "<b>Hallo</b> <a href=\"kontakt.htm\" target=\"_blank\"><u>"
                               "<span style=\"color:#FF0000;\">Welt</span></u></a><br>")
                               .replace("\"T\"", "\"Textbereich1\""));
-        QCOMPARE(css, QStringList({"#Textbereich1 {", "position:absolute;", "top:20px;", "left:10px;", "width:200px;",
-                                   "height:80px;", "}", ""}));
+        QCOMPARE(css,
+                 QStringList({"#Textbereich1 {", "position:absolute;", "top:20px;", "left:10px;", "width:200px;",
+                              "height:80px;", "box-sizing:border-box;", "overflow-x:hidden;", "overflow-y:auto;",
+                              "margin:0;", "}", "", "#Textbereich1::-webkit-scrollbar {", "width:12px;",
+                              "height:12px;", "}", "", "#Textbereich1::-webkit-scrollbar-track {",
+                              "background-color:#F1F1F1;", "}", "", "#Textbereich1::-webkit-scrollbar-thumb {",
+                              "background-color:#C1C1C1;", "}", ""}));
     }
 
     void linkEndsBeforeTheNextTextsFormatting()
@@ -322,14 +327,17 @@ private Q_SLOTS:
                               "<UL style=\"margin:0; padding-left:1.2em\">",
                               "<LI style=\"margin:0\"><A href=\"s.htm?a=1&amp;b=&quot;2&quot;\">x&lt;y</A></LI>",
                               "</UL>", "</div>"}));
-        QCOMPARE(css, QStringList({"#Textbereich1 {", "position:absolute;", "top:6px;", "left:5px;", "width:300px;",
-                                   "height:100px;", "color:#112233;", "background-color:#FFFFFF;", "}", "",
-                                   "#Textbereich1 a {", "text-decoration:underline;", "}",
-                                   "#Textbereich1 a:link {", "color:#0000FF;", "}",
-                                   "#Textbereich1 a:visited {", "color:#660066;", "}",
-                                   "#Textbereich1 a:hover {", "color:#FF9900;", "}",
-                                   "#Textbereich1 a:focus {", "color:#00FF00;", "}",
-                                   "#Textbereich1 a:active {", "color:#999999;", "}", ""}));
+        QCOMPARE(css,
+                 QStringList({"#Textbereich1 {", "position:absolute;", "top:6px;", "left:5px;", "width:300px;",
+                              "height:100px;", "box-sizing:border-box;", "overflow-x:hidden;", "overflow-y:auto;",
+                              "margin:0;", "color:#112233;", "background-color:#FFFFFF;", "}", "",
+                              "#Textbereich1::-webkit-scrollbar {", "width:12px;", "height:12px;", "}", "",
+                              "#Textbereich1::-webkit-scrollbar-track {", "background-color:#F1F1F1;", "}", "",
+                              "#Textbereich1::-webkit-scrollbar-thumb {", "background-color:#C1C1C1;", "}", "",
+                              "#Textbereich1 a {", "text-decoration:underline;", "}", "#Textbereich1 a:link {",
+                              "color:#0000FF;", "}", "#Textbereich1 a:visited {", "color:#660066;", "}",
+                              "#Textbereich1 a:hover {", "color:#FF9900;", "}", "#Textbereich1 a:focus {",
+                              "color:#00FF00;", "}", "#Textbereich1 a:active {", "color:#999999;", "}", ""}));
         // No pictures: no picture folder, and the current folder stays.
         const QString cwd = QDir::currentPath();
         QVERIFY(!QDir(prj.Site() + "/images").exists());

@@ -34,7 +34,7 @@ function collect() {
       }
     } else if (display === 'inline') {
       out.breadcrumb = top.textContent.replace(/\s+/g, ' ').trim();
-    } else if (display === 'inline-block') {
+    } else if (display === 'inline-block' || getComputedStyle(top).display === 'flex') {
       const item = top.querySelector(':scope > li > ul');
       if (item) {
         item.setAttribute('data-hover-probe', '1');
