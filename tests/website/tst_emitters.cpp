@@ -484,10 +484,12 @@ private Q_SLOTS:
         c->WTextPosition = TLeftRight(position);
         const Output out = emitOne(c);
         QCOMPARE(out.html, html);
-        // The box and its text side by side in the middle of the height.
+        // The box and its text side by side in the middle of the height; the
+        // label around them makes no box of its own.
         QCOMPARE(out.css, (fieldStyle("X", 10, 20, 100, 50,
                                      {"display:flex;", "align-items:center;", "column-gap:4px;", "white-space:nowrap;"}) +
-                              QStringList{"#X input {", "margin:0;", "flex:none;", "}", ""}));
+                              QStringList{"#X input {", "margin:0;", "flex:none;", "}", "", "#X label {",
+                                          "display:contents;", "}", ""}));
         c->WChecked = false;
         c->WDisabled = true;
         QVERIFY(emitOne(c).html.filter("<input").value(0).contains("value=\"ja\" disabled>"));
@@ -586,7 +588,8 @@ private Q_SLOTS:
         auto* c = add<TWListBox>(page, wotListBox);
         c->WHeight = c->ItemHeight() * entries + 2;
         const Output out = emitOne(c);
-        QCOMPARE(out.html.value(0), "<select id=\"Auswahlliste1\" name=\"Auswahlliste1\" size=\"" + size + "\">");
+        QCOMPARE(out.html.value(0), "<select id=\"Auswahlliste1\" name=\"Auswahlliste1\" size=\"" + size +
+                                          "\" aria-label=\"Auswahlliste1\">");
         QVERIFY(out.css.contains("height:" + QString::number(c->WHeight) + "px;"));
     }
 
