@@ -118,9 +118,8 @@ private Q_SLOTS:
         // A radio group is a fieldset named by its label's text; each button by its own.
         QVERIFY(out.html.contains("<fieldset class=\"qm-gruppe\"><legend class=\"qm-sr\">Ihr \"Name\"</legend>\n"
                                   "<table id=\"Farbe\">"));
-        QVERIFY(out.html.contains("<tr><td><label>\n<input type=\"radio\" name=\"RadioGroup1\" value=\"r\">\nRot\n"
-                                  "</label></td></tr>") ||
-                out.html.contains("value=\"r\">\nRot\n</label>"));
+        QVERIFY(out.html.contains("<tr><td><label><input type=\"radio\" name=\"" + group->WGroup + "\" value=\"r\">Rot"
+                                  "</label></td></tr>"));
         QVERIFY(out.html.contains("value=\"leer\" aria-label=\"leer\">"));
         QVERIFY(out.css.contains(".qm-sr {") && out.css.contains(".qm-gruppe {\nborder:0;"));
     }
@@ -251,6 +250,9 @@ private Q_SLOTS:
         QVERIFY(out.css.contains("#Tabelle1 th {\nfont-weight:inherit;\ntext-align:inherit;"));
         QVERIFY(out.css.contains("border-style:hidden hidden hidden solid;"));
         QVERIFY(out.css.contains("#Tabelle1 > tbody {"));
+        // The box that holds the table stands on the page: it takes the stacking.
+        QCOMPARE(zIndexOf(out.css, "Tabelle1-box"), 1);
+        QCOMPARE(zIndexOf(out.css, "Tabelle1"), 0);
         table->WHeaderRow = false;
         QVERIFY(!generate(*page).html.contains("<th"));
     }
@@ -269,6 +271,10 @@ private Q_SLOTS:
         QVERIFY2(canvas.contains(" role=\"img\" aria-label=\"Umsatz. Mo: 12") && canvas.contains("Di: 3\""),
                  qPrintable(canvas));
         QVERIFY(!out.html.contains("language="));
+        // The values read as the chart writes them, with the project's separator.
+        Project().DecimalSeparator = u',';
+        const QString comma = startTag(generate(*page).html, chart->WName);
+        QVERIFY2(comma.contains("Mo: 12,5"), qPrintable(comma));
     }
 
     void contrastFollowsTheFormula_data()
